@@ -1,0 +1,12 @@
+# One place for the warnings and sanitizer flags every target of the project shares.
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE -Wall -Wextra)
+if(PICTAVO_WERROR)
+  target_compile_options(project_options INTERFACE -Werror)
+endif()
+
+if(PICTAVO_SANITIZE)
+  target_compile_options(project_options INTERFACE
+    -fsanitize=${PICTAVO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(project_options INTERFACE -fsanitize=${PICTAVO_SANITIZE})
+endif()

@@ -1,0 +1,150 @@
+#include "Region.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The pixels a rect covers: floor both edges, then the right and bottom edges are inside.
+// Coordinates are clamped so that absurd rectangles cannot overflow pixman's int32 boxes.
+int32 ToPixel(float value) {
+    constexpr float kLimit = 1 << 29;
+    return static_cast<int32>(std::floor(std::clamp(value, -kLimit, kLimit)));
+}
+
+bool ToBox(const BRect& rect, pixman_box32_t& box) {
+    if (!rect.IsValid())
+        return false;
+    box.x1 = ToPixel(rect.left);
+    box.y1 = ToPixel(rect.top);
+    box.x2 = ToPixel(rect.right) + 1;
+    box.y2 = ToPixel(rect.bottom) + 1;
+    return box.x1 < box.x2 && box.y1 < box.y2;
+}
+
+BRect ToRect(const pixman_box32_t& box) {
+    return BRect(box.x1, box.y1, box.x2 - 1, box.y2 - 1);
+}
+
+}  // namespace
+
+BRegion::BRegion() { pixman_region32_init(&region_); }
+
+BRegion::BRegion(const BRect& rect) : BRegion() { Set(rect); }
+
+BRegion::BRegion(const BRegion& other) : BRegion() { pixman_region32_copy(&region_, &other.region_); }
+
+BRegion::BRegion(BRegion&& other) noexcept : BRegion() { *this = std::move(other); }
+
+BRegion::~BRegion() { pixman_region32_fini(&region_); }
+
+BRegion& BRegion::operator=(const BRegion& other) {
+    if (this != &other)
+        pixman_region32_copy(&region_, &other.region_);
+    return *this;
+}
+
+BRegion& BRegion::operator=(BRegion&& other) noexcept {
+    // pixman regions may point at their own inline box, so swapping the structs is unsafe;
+    // a copy followed by clearing the source keeps both valid.
+    if (this != &other) {
+        pixman_region32_copy(&region_, &other.region_);
+        pixman_region32_clear(&other.region_);
+    }
+    return *this;
+}
+
+bool BRegion::operator==(const BRegion& other) const {
+    return pixman_region32_equal(&region_, &other.region_);
+}
+
+void BRegion::Set(const BRect& rect) {
+    pixman_box32_t box;
+    if (ToBox(rect, box))
+        pixman_region32_reset(&region_, &box);
+    else
+        pixman_region32_clear(&region_);
+}
+
+void BRegion::MakeEmpty() { pixman_region32_clear(&region_); }
+
+void BRegion::Include(const BRect& rect) {
+    pixman_box32_t box;
+    if (ToBox(rect, box))
+        pixman_region32_union_rect(&region_, &region_, box.x1, box.y1, box.x2 - box.x1,
+                                   box.y2 - box.y1);
+}
+
+void BRegion::Include(const BRegion& region) {
+    pixman_region32_union(&region_, &region_, &region.region_);
+}
+
+void BRegion::Exclude(const BRect& rect) {
+    pixman_box32_t box;
+    if (!ToBox(rect, box))
+        return;
+    pixman_region32_t cut;
+    pixman_region32_init_with_extents(&cut, &box);
+    pixman_region32_subtract(&region_, &region_, &cut);
+    pixman_region32_fini(&cut);
+}
+
+void BRegion::Exclude(const BRegion& region) {
+    pixman_region32_subtract(&region_, &region_, &region.region_);
+}
+
+void BRegion::IntersectWith(const BRect& rect) {
+    pixman_box32_t box;
+    if (!ToBox(rect, box)) {
+        MakeEmpty();
+        return;
+    }
+    pixman_region32_intersect_rect(&region_, &region_, box.x1, box.y1, box.x2 - box.x1,
+                                   box.y2 - box.y1);
+}
+
+void BRegion::IntersectWith(const BRegion& region) {
+    pixman_region32_intersect(&region_, &region_, &region.region_);
+}
+
+void BRegion::OffsetBy(int32 dx, int32 dy) { pixman_region32_translate(&region_, dx, dy); }
+
+bool BRegion::Contains(BPoint point) const {
+    return pixman_region32_contains_point(&region_, ToPixel(point.x), ToPixel(point.y), nullptr);
+}
+
+bool BRegion::Intersects(const BRect& rect) const {
+    pixman_box32_t box;
+    if (!ToBox(rect, box))
+        return false;
+    return pixman_region32_contains_rectangle(&region_, &box) != PIXMAN_REGION_OUT;
+}
+
+bool BRegion::IsEmpty() const { return !pixman_region32_not_empty(&region_); }
+
+BRect BRegion::Frame() const {
+    if (IsEmpty())
+        return BRect();
+    return ToRect(*pixman_region32_extents(&region_));
+}
+
+int32 BRegion::CountRects() const { return pixman_region32_n_rects(&region_); }
+
+BRect BRegion::RectAt(int32 index) const {
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region_, &count);
+    if (index < 0 || index >= count)
+        return BRect();
+    return ToRect(boxes[index]);
+}
+
+void BRegion::PrintToStream() const {
+    BRect frame = Frame();
+    std::printf("BRegion(frame: l:%.0f t:%.0f r:%.0f b:%.0f, %d rects)\n", frame.left, frame.top,
+                frame.right, frame.bottom, CountRects());
+    for (int32 i = 0; i < CountRects(); i++) {
+        BRect r = RectAt(i);
+        std::printf("  (l:%.0f t:%.0f r:%.0f b:%.0f)\n", r.left, r.top, r.right, r.bottom);
+    }
+}

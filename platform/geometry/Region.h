@@ -1,0 +1,51 @@
+// A set of pixels as a union of non-overlapping rectangles, over pixman's region algebra.
+// Coordinates are whole pixels: a BRect given to a region is floored, and every rectangle a
+// region hands back has integral edges and includes its right and bottom edges.
+#pragma once
+
+#include <pixman.h>
+
+#include "Rect.h"
+
+class BRegion {
+public:
+    BRegion();
+    explicit BRegion(const BRect& rect);
+    BRegion(const BRegion& other);
+    BRegion(BRegion&& other) noexcept;
+    ~BRegion();
+
+    BRegion& operator=(const BRegion& other);
+    BRegion& operator=(BRegion&& other) noexcept;
+    bool operator==(const BRegion& other) const;
+
+    void Set(const BRect& rect);
+    void MakeEmpty();
+
+    void Include(const BRect& rect);
+    void Include(const BRegion& region);
+    void Exclude(const BRect& rect);
+    void Exclude(const BRegion& region);
+    void IntersectWith(const BRect& rect);
+    void IntersectWith(const BRegion& region);
+    void OffsetBy(int32 dx, int32 dy);
+
+    bool Contains(BPoint point) const;
+    bool Intersects(const BRect& rect) const;
+    bool IsEmpty() const;
+
+    // The bounding box; invalid when the region is empty.
+    BRect Frame() const;
+    int32 CountRects() const;
+    // The rectangles in y-x banded order; an invalid rect for an index out of range.
+    BRect RectAt(int32 index) const;
+
+    void PrintToStream() const;
+
+    // For the drawing layer, which clips pixman operations with it.
+    const pixman_region32_t* PixmanRegion() const { return &region_; }
+    pixman_region32_t* PixmanRegion() { return &region_; }
+
+private:
+    pixman_region32_t region_;
+};

@@ -1,0 +1,21 @@
+#include "EntryRef.h"
+
+#include <filesystem>
+
+entry_ref::entry_ref(const char* path) {
+    if (path == nullptr || *path == '\0')
+        return;
+    // Absolute and lexically normal, without following any link: a ref names what was given.
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return;
+    this->path = absolute.lexically_normal().string();
+    while (this->path.size() > 1 && this->path.back() == '/')
+        this->path.pop_back();
+}
+
+std::string entry_ref::Name() const {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
