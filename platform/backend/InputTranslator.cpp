@@ -1,0 +1,120 @@
+#include "InputTranslator.h"
+
+#include <cmath>
+
+#include "AppDefs.h"
+#include "InterfaceDefs.h"
+#include "Message.h"
+
+namespace backend {
+
+InputTranslator::InputTranslator(WindowLink link) : link_(std::move(link)) {}
+
+void InputTranslator::Send(BMessage& message) { link_.window.SendMessage(&message); }
+
+void InputTranslator::UpdatePointer(BPoint where) {
+    where_ = where;
+    if (link_.pointer)
+        link_.pointer->Set({where_, buttons_, modifiers_});
+}
+
+void InputTranslator::AddPointerFields(BMessage& message, BPoint where, bigtime_t when) const {
+    message.AddInt64("when", when);
+    message.AddPoint("where", where);
+    message.AddInt32("buttons", static_cast<int32>(buttons_));
+    message.AddInt32("modifiers", static_cast<int32>(modifiers_));
+}
+
+void InputTranslator::PointerMoved(BPoint where, bigtime_t when) {
+    UpdatePointer(where);
+    BMessage message(B_MOUSE_MOVED);
+    AddPointerFields(message, where, when);
+    Send(message);
+}
+
+int32 InputTranslator::CountClick(BPoint where, uint32 button, bigtime_t when) {
+    bool continues = clicks_ > 0 && button == lastClickButton_ &&
+                     when - lastClickTime_ <= kClickInterval &&
+                     std::fabs(where.x - lastClickWhere_.x) <= kClickDistance &&
+                     std::fabs(where.y - lastClickWhere_.y) <= kClickDistance;
+    clicks_ = continues ? clicks_ + 1 : 1;
+    lastClickButton_ = button;
+    lastClickTime_ = when;
+    lastClickWhere_ = where;
+    return clicks_;
+}
+
+void InputTranslator::ButtonPressed(BPoint where, uint32 button, bigtime_t when) {
+    buttons_ |= button;
+    UpdatePointer(where);
+    BMessage message(B_MOUSE_DOWN);
+    AddPointerFields(message, where, when);
+    message.AddInt32("clicks", CountClick(where, button, when));
+    Send(message);
+}
+
+void InputTranslator::ButtonReleased(BPoint where, uint32 button, bigtime_t when) {
+    buttons_ &= ~button;
+    UpdatePointer(where);
+    BMessage message(B_MOUSE_UP);
+    AddPointerFields(message, where, when);
+    Send(message);
+}
+
+void InputTranslator::WheelTurned(float deltaX, float deltaY, bigtime_t when) {
+    BMessage message(B_MOUSE_WHEEL_CHANGED);
+    message.AddInt64("when", when);
+    message.AddFloat("be:wheel_delta_x", deltaX);
+    message.AddFloat("be:wheel_delta_y", deltaY);
+    Send(message);
+}
+
+void InputTranslator::KeyPressed(const std::string& bytes, int32 key, bigtime_t when) {
+    BMessage message(B_KEY_DOWN);
+    message.AddInt64("when", when);
+    message.AddString("bytes", bytes);
+    message.AddInt32("key", key);
+    message.AddInt32("raw_char", bytes.empty() ? 0 : static_cast<uint8>(bytes[0]));
+    message.AddInt32("modifiers", static_cast<int32>(modifiers_));
+    Send(message);
+}
+
+void InputTranslator::KeyReleased(const std::string& bytes, int32 key, bigtime_t when) {
+    BMessage message(B_KEY_UP);
+    message.AddInt64("when", when);
+    message.AddString("bytes", bytes);
+    message.AddInt32("key", key);
+    message.AddInt32("modifiers", static_cast<int32>(modifiers_));
+    Send(message);
+}
+
+void InputTranslator::SetModifiers(uint32 modifiers) {
+    modifiers_ = modifiers;
+    UpdatePointer(where_);
+}
+
+void InputTranslator::Activated(bool active) {
+    BMessage message(B_WINDOW_ACTIVATED);
+    message.AddBool("active", active);
+    Send(message);
+}
+
+void InputTranslator::Resized(int32 width, int32 height) {
+    BMessage message(B_WINDOW_RESIZED);
+    message.AddInt32("width", width);
+    message.AddInt32("height", height);
+    Send(message);
+}
+
+void InputTranslator::Moved(BPoint screenLeftTop) {
+    BMessage message(B_WINDOW_MOVED);
+    message.AddPoint("where", screenLeftTop);
+    Send(message);
+}
+
+void InputTranslator::CloseRequested() {
+    BMessage message(B_QUIT_REQUESTED);
+    Send(message);
+}
+
+}  // namespace backend

@@ -1,0 +1,138 @@
+#include "OffscreenBackend.h"
+
+#include "Looper.h"
+
+namespace backend {
+
+// The display side of one offscreen window: it only remembers what it was told.
+class OffscreenWindow : public DisplayWindow {
+public:
+    OffscreenWindow(OffscreenBackend& backend, const WindowLink& link, BRect frame,
+                    const char* title)
+        : backend_(backend), input_(link), frame_(frame), title_(title ? title : "") {
+        BLooper* looper = nullptr;
+        link.window.Target(&looper);
+        backend_.Register(looper, this);
+    }
+    ~OffscreenWindow() override { backend_.Unregister(this); }
+
+    void SetTitle(const char* title) override {
+        std::lock_guard lock(mutex_);
+        title_ = title ? title : "";
+    }
+    void SetFrame(BRect frame) override {
+        std::lock_guard lock(mutex_);
+        frame_ = frame;
+    }
+    void Show() override { SetShown(true); }
+    void Hide() override { SetShown(false); }
+    void Activate() override {}
+    void Present(const BRegion& dirty) override {
+        std::lock_guard lock(mutex_);
+        presented_.Include(dirty);
+    }
+
+    InputTranslator& Input() { return input_; }
+    BRegion TakePresented() {
+        std::lock_guard lock(mutex_);
+        BRegion presented = presented_;
+        presented_.MakeEmpty();
+        return presented;
+    }
+    bool IsShown() {
+        std::lock_guard lock(mutex_);
+        return shown_;
+    }
+    std::string Title() {
+        std::lock_guard lock(mutex_);
+        return title_;
+    }
+    BRect Frame() {
+        std::lock_guard lock(mutex_);
+        return frame_;
+    }
+
+private:
+    void SetShown(bool shown) {
+        std::lock_guard lock(mutex_);
+        shown_ = shown;
+    }
+
+    OffscreenBackend& backend_;
+    InputTranslator input_;
+    std::mutex mutex_;
+    BRect frame_;
+    std::string title_;
+    bool shown_ = false;
+    BRegion presented_;
+};
+
+std::unique_ptr<DisplayWindow> OffscreenBackend::CreateWindow(const WindowLink& link, BRect frame,
+                                                              const char* title) {
+    return std::make_unique<OffscreenWindow>(*this, link, frame, title);
+}
+
+void OffscreenBackend::Run(const std::function<bool()>& drain) {
+    while (drain()) {
+        std::unique_lock lock(wakeMutex_);
+        wakeCondition_.wait(lock, [this] { return woken_; });
+        woken_ = false;
+    }
+}
+
+void OffscreenBackend::Wake() {
+    {
+        std::lock_guard lock(wakeMutex_);
+        woken_ = true;
+    }
+    wakeCondition_.notify_one();
+}
+
+OffscreenBackend* OffscreenBackend::Instance() {
+    if (!IsSelected())
+        return nullptr;
+    return dynamic_cast<OffscreenBackend*>(&Current());
+}
+
+void OffscreenBackend::Register(const BLooper* window, OffscreenWindow* display) {
+    std::lock_guard lock(windowsMutex_);
+    windows_[window] = display;
+}
+
+void OffscreenBackend::Unregister(OffscreenWindow* display) {
+    std::lock_guard lock(windowsMutex_);
+    std::erase_if(windows_, [display](const auto& entry) { return entry.second == display; });
+}
+
+OffscreenWindow* OffscreenBackend::Find(const BLooper* window) {
+    std::lock_guard lock(windowsMutex_);
+    auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+InputTranslator* OffscreenBackend::InputFor(const BLooper* window) {
+    OffscreenWindow* display = Find(window);
+    return display ? &display->Input() : nullptr;
+}
+
+BRegion OffscreenBackend::TakePresented(const BLooper* window) {
+    OffscreenWindow* display = Find(window);
+    return display ? display->TakePresented() : BRegion();
+}
+
+bool OffscreenBackend::IsShown(const BLooper* window) {
+    OffscreenWindow* display = Find(window);
+    return display && display->IsShown();
+}
+
+std::string OffscreenBackend::TitleOf(const BLooper* window) {
+    OffscreenWindow* display = Find(window);
+    return display ? display->Title() : std::string();
+}
+
+BRect OffscreenBackend::FrameOf(const BLooper* window) {
+    OffscreenWindow* display = Find(window);
+    return display ? display->Frame() : BRect();
+}
+
+}  // namespace backend

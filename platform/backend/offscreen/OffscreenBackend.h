@@ -1,0 +1,55 @@
+// Windows as back buffers in memory, with input injected by the caller: used by the tests
+// and by headless runs that write a window to a PNG file.
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+#include "Backend.h"
+#include "InputTranslator.h"
+
+class BLooper;
+
+namespace backend {
+
+class OffscreenWindow;
+
+class OffscreenBackend : public Backend {
+public:
+    OffscreenBackend() = default;
+
+    const char* Name() const override { return "offscreen"; }
+    std::unique_ptr<DisplayWindow> CreateWindow(const WindowLink& link, BRect frame,
+                                                const char* title) override;
+    void Run(const std::function<bool()>& drain) override;
+    void Wake() override;
+    BRect ScreenFrame() const override { return BRect(0, 0, 1919, 1079); }
+
+    // The selected backend when it is the offscreen one, else null.
+    static OffscreenBackend* Instance();
+
+    // The input of a window (by its looper); null for a window this backend does not know.
+    InputTranslator* InputFor(const BLooper* window);
+    // What has been presented of a window since the last call, and forgets it.
+    BRegion TakePresented(const BLooper* window);
+    // The window's state as the backend sees it.
+    bool IsShown(const BLooper* window);
+    std::string TitleOf(const BLooper* window);
+    BRect FrameOf(const BLooper* window);
+
+private:
+    friend class OffscreenWindow;
+    void Register(const BLooper* window, OffscreenWindow* display);
+    void Unregister(OffscreenWindow* display);
+    OffscreenWindow* Find(const BLooper* window);
+
+    std::mutex windowsMutex_;
+    std::map<const BLooper*, OffscreenWindow*> windows_;
+
+    std::mutex wakeMutex_;
+    std::condition_variable wakeCondition_;
+    bool woken_ = false;
+};
+
+}  // namespace backend
