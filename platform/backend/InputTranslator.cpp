@@ -5,6 +5,7 @@
 #include "AppDefs.h"
 #include "InterfaceDefs.h"
 #include "Message.h"
+#include "Modifiers.h"
 
 namespace backend {
 
@@ -90,6 +91,7 @@ void InputTranslator::KeyReleased(const std::string& bytes, int32 key, bigtime_t
 
 void InputTranslator::SetModifiers(uint32 modifiers) {
     modifiers_ = modifiers;
+    SetCurrentModifiers(modifiers);
     UpdatePointer(where_);
 }
 

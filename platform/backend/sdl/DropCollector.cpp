@@ -1,0 +1,40 @@
+#include "DropCollector.h"
+
+#include "AppDefs.h"
+#include "Message.h"
+
+namespace backend {
+
+DropCollector::DropCollector(Sink sink) : sink_(std::move(sink)) {}
+
+void DropCollector::Begin() {
+    collecting_ = true;
+    refs_.clear();
+}
+
+void DropCollector::AddFile(const char* path) {
+    entry_ref ref(path);
+    if (ref.path.empty())
+        return;
+    if (collecting_)
+        refs_.push_back(std::move(ref));
+    else
+        Send({ref});
+}
+
+void DropCollector::Complete() {
+    collecting_ = false;
+    Send(refs_);
+    refs_.clear();
+}
+
+void DropCollector::Send(const std::vector<entry_ref>& refs) {
+    if (refs.empty())
+        return;
+    BMessage message(B_REFS_RECEIVED);
+    for (const entry_ref& ref : refs)
+        message.AddRef("refs", &ref);
+    sink_(message);
+}
+
+}  // namespace backend

@@ -1,0 +1,184 @@
+#include "SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "AppDefs.h"
+#include "Application.h"
+#include "Errors.h"
+#include "Message.h"
+#include "SdlDisplayWindow.h"
+#include "SdlInput.h"
+#include "SdlWindow.h"
+
+namespace backend {
+
+namespace {
+
+void SetHints() {
+    // Pixels go through the window surface (X shared memory), never a GPU renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A desktop program: let compositors and screen savers do their work, keep Ctrl+C's
+    // default meaning, and let the windows decide when the program ends.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The click that activates a window is a click in it as well.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
+uint32 RegisterWakeEvent() {
+    uint32 type = SDL_RegisterEvents(1);
+    return type == uint32(-1) ? uint32(SDL_USEREVENT) : type;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(status_t* result) {
+    SetHints();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *result = B_NO_DISPLAY;
+        return nullptr;
+    }
+    *result = B_OK;
+    return std::make_unique<SdlBackend>();
+}
+
+SdlBackend::SdlBackend()
+    : wakeEvent_(RegisterWakeEvent()), drops_([this](BMessage& refs) { PostDrop(refs); }) {
+    SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
+    SDL_StartTextInput();
+    UpdateScreenFrame();
+}
+
+SdlBackend::~SdlBackend() {
+    // Windows closed after Run ended are still queued.
+    RunCommands();
+    windows_.clear();
+    SDL_Quit();
+}
+
+std::unique_ptr<DisplayWindow> SdlBackend::CreateWindow(const WindowLink& link, BRect frame,
+                                                        const char* title) {
+    auto window = std::make_shared<SdlWindow>(link);
+    Queue([this, window, frame, title = std::string(title ? title : "")] {
+        if (window->Create(frame, title))
+            windows_[window->Id()] = window;
+    });
+    return std::make_unique<SdlDisplayWindow>(*this, std::move(window));
+}
+
+void SdlBackend::Close(std::shared_ptr<SdlWindow> window) {
+    Queue([this, window = std::move(window)] {
+        windows_.erase(window->Id());
+        window->Destroy();
+    });
+}
+
+void SdlBackend::Queue(std::function<void()> command) {
+    {
+        std::lock_guard lock(commandsMutex_);
+        commands_.push_back(std::move(command));
+    }
+    Wake();
+}
+
+void SdlBackend::Wake() {
+    // One wake event in SDL's queue is enough however often the threads ask.
+    if (wakePending_.exchange(true))
+        return;
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+}
+
+void SdlBackend::Run(const std::function<bool()>& drain) {
+    if (!drain())
+        return;
+    SDL_Event event;
+    while (SDL_WaitEvent(&event)) {
+        bool woken = false;
+        do {
+            if (event.type == wakeEvent_) {
+                // Cleared before the work it asks for, so that a later Wake is not lost.
+                wakePending_ = false;
+                woken = true;
+            } else {
+                HandleEvent(event);
+            }
+        } while (SDL_PollEvent(&event));
+        RunCommands();
+        PresentWindows();
+        if (woken && !drain())
+            return;
+    }
+    std::fprintf(stderr, "waiting for display events failed: %s\n", SDL_GetError());
+}
+
+void SdlBackend::HandleEvent(SDL_Event& event) {
+    switch (event.type) {
+        case SDL_DROPBEGIN:
+            drops_.Begin();
+            break;
+        case SDL_DROPFILE:
+            drops_.AddFile(event.drop.file);
+            break;
+        case SDL_DROPCOMPLETE:
+            drops_.Complete();
+            break;
+        case SDL_DISPLAYEVENT:
+            UpdateScreenFrame();
+            break;
+        default:
+            if (auto found = windows_.find(WindowIdOf(event)); found != windows_.end())
+                found->second->HandleEvent(event);
+            break;
+    }
+    // SDL hands over the strings of drops (null for begin and complete).
+    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT)
+        SDL_free(event.drop.file);
+}
+
+void SdlBackend::RunCommands() {
+    std::vector<std::function<void()>> commands;
+    {
+        std::lock_guard lock(commandsMutex_);
+        commands.swap(commands_);
+    }
+    for (const auto& command : commands)
+        command();
+}
+
+void SdlBackend::PresentWindows() {
+    for (auto& [id, window] : windows_)
+        window->PresentPending();
+}
+
+BRect SdlBackend::ScreenFrame() const {
+    std::lock_guard lock(screenMutex_);
+    return screenFrame_;
+}
+
+void SdlBackend::UpdateScreenFrame() {
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0)
+        return;
+    std::lock_guard lock(screenMutex_);
+    screenFrame_ = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+}
+
+void SdlBackend::PostDrop(BMessage& refs) {
+    // SDL does not say where a drop landed; the pointer is still there when it is handled.
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    refs.AddPoint("where", BPoint(x, y));
+    if (be_app != nullptr)
+        be_app->PostMessage(&refs);
+}
+
+}  // namespace backend

@@ -1,0 +1,240 @@
+#include "SdlWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "InterfaceDefs.h"
+#include "SdlInput.h"
+
+namespace backend {
+
+namespace {
+
+// Sizes of a frame whose edges are included; SDL refuses windows of no pixels.
+int FrameWidth(BRect frame) {
+    return std::max(1, frame.IntegerWidth() + 1);
+}
+int FrameHeight(BRect frame) {
+    return std::max(1, frame.IntegerHeight() + 1);
+}
+
+SDL_Rect ToSdlRect(BRect rect) {
+    return SDL_Rect{int(rect.left), int(rect.top), rect.IntegerWidth() + 1,
+                    rect.IntegerHeight() + 1};
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const WindowLink& link) : link_(link), input_(link) {}
+
+SdlWindow::~SdlWindow() {
+    Destroy();
+}
+
+bool SdlWindow::Create(BRect frame, const std::string& title) {
+    window_ = SDL_CreateWindow(title.c_str(), int(frame.left), int(frame.top), FrameWidth(frame),
+                               FrameHeight(frame), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr)
+        std::fprintf(stderr, "cannot create a window: %s\n", SDL_GetError());
+    return window_ != nullptr;
+}
+
+void SdlWindow::Destroy() {
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+uint32 SdlWindow::Id() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
+
+void SdlWindow::SetTitle(const std::string& title) {
+    if (window_ != nullptr)
+        SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlWindow::SetFrame(BRect frame) {
+    if (window_ == nullptr)
+        return;
+    SDL_SetWindowPosition(window_, int(frame.left), int(frame.top));
+    SDL_SetWindowSize(window_, FrameWidth(frame), FrameHeight(frame));
+}
+
+void SdlWindow::Show() {
+    if (window_ != nullptr)
+        SDL_ShowWindow(window_);
+}
+
+void SdlWindow::Hide() {
+    if (window_ != nullptr)
+        SDL_HideWindow(window_);
+}
+
+void SdlWindow::Activate() {
+    if (window_ != nullptr)
+        SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& event) {
+    bigtime_t now = system_time();
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_MOUSEMOTION:
+            input_.PointerMoved(BPoint(event.motion.x, event.motion.y), now);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            uint32 button = KitButton(event.button.button);
+            if (button == 0)
+                break;
+            TakeModifiersFromSdl();
+            BPoint where(event.button.x, event.button.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                input_.ButtonPressed(where, button, now);
+            else
+                input_.ButtonReleased(where, button, now);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            WheelDelta delta = KitWheelDelta(event.wheel);
+            input_.WheelTurned(delta.x, delta.y, now);
+            break;
+        }
+        case SDL_KEYDOWN:
+            HandleKeyDown(event.key);
+            break;
+        case SDL_KEYUP:
+            HandleKeyUp(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            HandleText(event.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            PendWholeWindow();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The old surface is gone; show what there is until the window has redrawn.
+            PendWholeWindow();
+            input_.Resized(event.data1, event.data2);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            input_.Moved(BPoint(event.data1, event.data2));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            TakeModifiersFromSdl();
+            input_.Activated(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input_.Activated(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            input_.CloseRequested();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
+    input_.SetModifiers(KitModifiers(key.keysym.mod));
+    std::string bytes = SpecialKeyBytes(key.keysym.sym);
+    if (bytes.empty() && (key.keysym.mod & KMOD_CTRL))
+        bytes = PrintableKeyBytes(key.keysym.sym);
+    if (bytes.empty()) {
+        // Printable text follows as SDL_TEXTINPUT, composed by the input method.
+        textKey_ = key.keysym.scancode;
+        return;
+    }
+    input_.KeyPressed(bytes, key.keysym.scancode, system_time());
+}
+
+void SdlWindow::HandleKeyUp(const SDL_KeyboardEvent& key) {
+    input_.SetModifiers(KitModifiers(key.keysym.mod));
+    std::string bytes = SpecialKeyBytes(key.keysym.sym);
+    if (bytes.empty())
+        bytes = PrintableKeyBytes(key.keysym.sym);
+    if (!bytes.empty())
+        input_.KeyReleased(bytes, key.keysym.scancode, system_time());
+}
+
+void SdlWindow::HandleText(const SDL_TextInputEvent& text) {
+    // With Ctrl held the key down has already been sent from the key symbol.
+    if (input_.Modifiers() & B_CONTROL_KEY)
+        return;
+    input_.KeyPressed(text.text, textKey_, system_time());
+}
+
+void SdlWindow::TakeModifiersFromSdl() {
+    input_.SetModifiers(KitModifiers(SDL_GetModState()));
+}
+
+void SdlWindow::AddPending(const BRegion& dirty) {
+    std::lock_guard lock(pendingMutex_);
+    pending_.Include(dirty);
+}
+
+void SdlWindow::PendWholeWindow() {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    AddPending(BRegion(BRect(0, 0, width - 1, height - 1)));
+}
+
+BRegion SdlWindow::TakePending() {
+    std::lock_guard lock(pendingMutex_);
+    BRegion pending = pending_;
+    pending_.MakeEmpty();
+    return pending;
+}
+
+void SdlWindow::PresentPending() {
+    BRegion pending = TakePending();
+    if (pending.IsEmpty() || window_ == nullptr)
+        return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr)
+        return;
+    pending.IntersectWith(BRect(0, 0, surface->w - 1, surface->h - 1));
+    {
+        std::lock_guard lock(link_.buffer->Mutex());
+        pending.IntersectWith(link_.buffer->Bounds());
+        CopyToSurface(pending, surface);
+    }
+    std::vector<SDL_Rect> rects;
+    for (int32 i = 0; i < pending.CountRects(); i++)
+        rects.push_back(ToSdlRect(pending.RectAt(i)));
+    if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+}
+
+void SdlWindow::CopyToSurface(const BRegion& region, SDL_Surface* surface) const {
+    const BackBuffer& buffer = *link_.buffer;
+    if (!buffer.IsValid() || SDL_LockSurface(surface) != 0)
+        return;
+    const uint8* source = reinterpret_cast<const uint8*>(buffer.Pixels());
+    uint8* target = static_cast<uint8*>(surface->pixels);
+    int targetBytes = surface->format->BytesPerPixel;
+    for (int32 i = 0; i < region.CountRects(); i++) {
+        SDL_Rect rect = ToSdlRect(region.RectAt(i));
+        // The back buffer is x8r8g8b8, SDL's XRGB8888; SDL converts when the surface differs.
+        SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_XRGB8888,
+                          source + int64(rect.y) * buffer.Stride() + rect.x * 4, buffer.Stride(),
+                          surface->format->format,
+                          target + int64(rect.y) * surface->pitch + rect.x * targetBytes,
+                          surface->pitch);
+    }
+    SDL_UnlockSurface(surface);
+}
+
+}  // namespace backend

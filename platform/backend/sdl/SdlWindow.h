@@ -1,0 +1,64 @@
+// The main thread's side of one window on SDL: the SDL window, the translation of its input
+// into the kit's messages, and the rectangles waiting to be copied to the screen. Only
+// AddPending may be called from another thread; everything else touches SDL and runs on
+// the main thread.
+#pragma once
+
+#include <SDL.h>
+
+#include <mutex>
+#include <string>
+
+#include "Backend.h"
+#include "InputTranslator.h"
+
+namespace backend {
+
+class SdlWindow {
+public:
+    explicit SdlWindow(const WindowLink& link);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Makes the hidden SDL window; false (and a note on stderr) when SDL cannot.
+    bool Create(BRect frame, const std::string& title);
+    void Destroy();
+    // SDL's id of the window, 0 before Create or after Destroy.
+    uint32 Id() const;
+
+    void SetTitle(const std::string& title);
+    void SetFrame(BRect frame);
+    void Show();
+    void Hide();
+    void Activate();
+
+    // An input or window event whose window id is this window's.
+    void HandleEvent(const SDL_Event& event);
+
+    // Any thread: `dirty` (window coordinates) is to be copied to the screen.
+    void AddPending(const BRegion& dirty);
+    // Copies the pending part of the back buffer to the window surface and shows it.
+    void PresentPending();
+
+private:
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void HandleKeyDown(const SDL_KeyboardEvent& key);
+    void HandleKeyUp(const SDL_KeyboardEvent& key);
+    void HandleText(const SDL_TextInputEvent& text);
+    void TakeModifiersFromSdl();
+    void PendWholeWindow();
+    BRegion TakePending();
+    void CopyToSurface(const BRegion& region, SDL_Surface* surface) const;
+
+    WindowLink link_;
+    InputTranslator input_;
+    SDL_Window* window_ = nullptr;
+    // The key whose text SDL delivers separately, for the "key" field of that text.
+    int32 textKey_ = 0;
+
+    std::mutex pendingMutex_;
+    BRegion pending_;
+};
+
+}  // namespace backend
