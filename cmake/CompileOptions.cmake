@@ -1,6 +1,7 @@
 # One place for the warnings and sanitizer flags every target of the project shares.
 add_library(project_options INTERFACE)
-target_compile_options(project_options INTERFACE -Wall -Wextra)
+# Four-character message codes ('_QRQ') are the kit's convention, hence -Wno-multichar.
+target_compile_options(project_options INTERFACE -Wall -Wextra -Wno-multichar)
 if(PICTAVO_WERROR)
   target_compile_options(project_options INTERFACE -Werror)
 endif()

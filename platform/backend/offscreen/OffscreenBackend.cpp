@@ -24,9 +24,16 @@ public:
         std::lock_guard lock(mutex_);
         frame_ = frame;
     }
-    void Show() override { SetShown(true); }
-    void Hide() override { SetShown(false); }
-    void Activate() override {}
+    // Like a window manager, the offscreen desktop focuses a window when it is shown.
+    void Show() override {
+        SetShown(true);
+        backend_.Focus(this);
+    }
+    void Hide() override {
+        SetShown(false);
+        backend_.Unfocus(this);
+    }
+    void Activate() override { backend_.Focus(this); }
     void Present(const BRegion& dirty) override {
         std::lock_guard lock(mutex_);
         presented_.Include(dirty);
@@ -101,7 +108,27 @@ void OffscreenBackend::Register(const BLooper* window, OffscreenWindow* display)
 
 void OffscreenBackend::Unregister(OffscreenWindow* display) {
     std::lock_guard lock(windowsMutex_);
+    if (focused_ == display)
+        focused_ = nullptr;
     std::erase_if(windows_, [display](const auto& entry) { return entry.second == display; });
+}
+
+void OffscreenBackend::Focus(OffscreenWindow* display) {
+    std::lock_guard lock(windowsMutex_);
+    if (focused_ == display)
+        return;
+    if (focused_ != nullptr)
+        focused_->Input().Activated(false);
+    focused_ = display;
+    display->Input().Activated(true);
+}
+
+void OffscreenBackend::Unfocus(OffscreenWindow* display) {
+    std::lock_guard lock(windowsMutex_);
+    if (focused_ != display)
+        return;
+    focused_ = nullptr;
+    display->Input().Activated(false);
 }
 
 OffscreenWindow* OffscreenBackend::Find(const BLooper* window) {

@@ -43,9 +43,12 @@ private:
     void Register(const BLooper* window, OffscreenWindow* display);
     void Unregister(OffscreenWindow* display);
     OffscreenWindow* Find(const BLooper* window);
+    void Focus(OffscreenWindow* display);
+    void Unfocus(OffscreenWindow* display);
 
     std::mutex windowsMutex_;
     std::map<const BLooper*, OffscreenWindow*> windows_;
+    OffscreenWindow* focused_ = nullptr;
 
     std::mutex wakeMutex_;
     std::condition_variable wakeCondition_;

@@ -1,0 +1,240 @@
+#include "Painter.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "Bitmap.h"
+
+namespace {
+
+uint32 PackOpaque(rgb_color color) {
+    return 0xff000000u | (uint32(color.red) << 16) | (uint32(color.green) << 8) | color.blue;
+}
+
+// Solid colours in B_OP_OVER skip the transparent colour; B_OP_ALPHA blends by alpha.
+bool SkipsColor(rgb_color color, drawing_mode mode) {
+    return (mode == B_OP_OVER && color == B_TRANSPARENT_COLOR) ||
+           (mode == B_OP_ALPHA && color.alpha == 0);
+}
+
+uint8 Blend(uint8 under, uint8 over, uint8 alpha) {
+    return static_cast<uint8>((over * alpha + under * (255 - alpha) + 127) / 255);
+}
+
+pixman_color_t ToPixman(rgb_color color, drawing_mode mode) {
+    uint16 alpha = mode == B_OP_ALPHA ? color.alpha * 257 : 0xffff;
+    auto channel = [alpha](uint8 value) { return static_cast<uint16>(value * 257 * alpha / 0xffff); };
+    return {channel(color.red), channel(color.green), channel(color.blue), alpha};
+}
+
+int32 Floor(float value) { return static_cast<int32>(std::floor(value)); }
+
+}  // namespace
+
+void Painter::FillRect(BRect rect, rgb_color color, drawing_mode mode) {
+    BRegion area(rect);
+    FillRegion(area, color, mode);
+}
+
+void Painter::FillRegion(const BRegion& area, rgb_color color, drawing_mode mode) {
+    if (SkipsColor(color, mode))
+        return;
+    BRegion visible(area);
+    visible.IntersectWith(clip_);
+    if (visible.IsEmpty())
+        return;
+    int count = 0;
+    pixman_box32_t* boxes = pixman_region32_rectangles(visible.PixmanRegion(), &count);
+    pixman_color_t fill = ToPixman(color, mode);
+    pixman_op_t op = mode == B_OP_ALPHA && color.alpha != 255 ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
+    pixman_image_fill_boxes(op, target_, &fill, count, boxes);
+}
+
+void Painter::FillPattern(const BRegion& area, const pattern& p, BPoint patternOrigin,
+                          rgb_color high, rgb_color low, drawing_mode mode) {
+    BRegion visible(area);
+    visible.IntersectWith(clip_);
+    int32 originX = Floor(patternOrigin.x);
+    int32 originY = Floor(patternOrigin.y);
+    for (int32 i = 0; i < visible.CountRects(); i++) {
+        BRect box = visible.RectAt(i);
+        for (int32 y = int32(box.top); y <= int32(box.bottom); y++) {
+            uint8 bits = p.data[((y - originY) % 8 + 8) % 8];
+            for (int32 x = int32(box.left); x <= int32(box.right); x++) {
+                bool set = bits & (0x80 >> (((x - originX) % 8 + 8) % 8));
+                PlotPixel(x, y, set ? high : low, mode);
+            }
+        }
+    }
+}
+
+void Painter::PlotPixel(int32 x, int32 y, rgb_color color, drawing_mode mode) {
+    if (SkipsColor(color, mode) || !pixman_region32_contains_point(clip_.PixmanRegion(), x, y, nullptr))
+        return;
+    int32 width = pixman_image_get_width(target_);
+    int32 height = pixman_image_get_height(target_);
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
+    uint8* row = reinterpret_cast<uint8*>(pixman_image_get_data(target_)) +
+                 int64(y) * pixman_image_get_stride(target_);
+    uint32& pixel = reinterpret_cast<uint32*>(row)[x];
+    if (mode == B_OP_ALPHA && color.alpha != 255) {
+        color.red = Blend((pixel >> 16) & 0xff, color.red, color.alpha);
+        color.green = Blend((pixel >> 8) & 0xff, color.green, color.alpha);
+        color.blue = Blend(pixel & 0xff, color.blue, color.alpha);
+    }
+    pixel = PackOpaque(color);
+}
+
+void Painter::StrokeLine(BPoint start, BPoint end, rgb_color color, drawing_mode mode) {
+    int32 x0 = Floor(start.x), y0 = Floor(start.y);
+    int32 x1 = Floor(end.x), y1 = Floor(end.y);
+    if (x0 == x1 || y0 == y1) {
+        FillRect(BRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)),
+                 color, mode);
+        return;
+    }
+    // Bresenham; a diagonal line's pixels are few, so each is tested against the clip.
+    int32 dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int32 stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
+    int32 error = dx + dy;
+    for (;;) {
+        PlotPixel(x0, y0, color, mode);
+        if (x0 == x1 && y0 == y1)
+            break;
+        int32 doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            x0 += stepX;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            y0 += stepY;
+        }
+    }
+}
+
+namespace {
+
+// A premultiplied copy of a B_RGB32 bitmap in which the transparent colour has alpha 0, for
+// B_OP_OVER; such bitmaps are icons and glyphs, small enough to convert on every draw.
+pixman_image_t* CreateKeyedCopy(const BBitmap& bitmap, int32 width, int32 height) {
+    pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0);
+    if (copy == nullptr)
+        return nullptr;
+    const uint8* bits = static_cast<const uint8*>(bitmap.Bits());
+    uint32* out = pixman_image_get_data(copy);
+    int32 outStride = pixman_image_get_stride(copy) / 4;
+    uint32 transparent = (uint32(B_TRANSPARENT_COLOR.red) << 16) |
+                         (uint32(B_TRANSPARENT_COLOR.green) << 8) | B_TRANSPARENT_COLOR.blue;
+    for (int32 y = 0; y < height; y++) {
+        const uint32* in = reinterpret_cast<const uint32*>(bits + int64(y) * bitmap.BytesPerRow());
+        for (int32 x = 0; x < width; x++) {
+            uint32 rgb = in[x] & 0x00ffffff;
+            out[int64(y) * outStride + x] = rgb == transparent ? 0 : (0xff000000u | rgb);
+        }
+    }
+    return copy;
+}
+
+pixman_image_t* WrapBits(const BBitmap& bitmap, pixman_format_code_t format, int32 width,
+                         int32 height) {
+    return pixman_image_create_bits(format, width, height,
+                                    static_cast<uint32*>(const_cast<void*>(bitmap.Bits())),
+                                    bitmap.BytesPerRow());
+}
+
+// The source (and, for straight alpha, the mask) of one bitmap drawing. B_RGBA32 keeps
+// straight alpha, so its colours are the source and its alpha a mask of the same pixels.
+struct BitmapSource {
+    pixman_image_t* image = nullptr;
+    pixman_image_t* mask = nullptr;
+    pixman_op_t op = PIXMAN_OP_SRC;
+
+    BitmapSource(const BBitmap& bitmap, drawing_mode mode) {
+        int32 width = bitmap.Bounds().IntegerWidth() + 1;
+        int32 height = bitmap.Bounds().IntegerHeight() + 1;
+        if (mode != B_OP_COPY && bitmap.ColorSpace() == B_RGBA32) {
+            image = WrapBits(bitmap, PIXMAN_x8r8g8b8, width, height);
+            mask = WrapBits(bitmap, PIXMAN_a8r8g8b8, width, height);
+            op = PIXMAN_OP_OVER;
+        } else if (mode == B_OP_OVER) {
+            image = CreateKeyedCopy(bitmap, width, height);
+            op = PIXMAN_OP_OVER;
+        } else {
+            image = WrapBits(bitmap, PIXMAN_x8r8g8b8, width, height);
+        }
+    }
+    ~BitmapSource() {
+        if (image != nullptr)
+            pixman_image_unref(image);
+        if (mask != nullptr)
+            pixman_image_unref(mask);
+    }
+    BitmapSource(const BitmapSource&) = delete;
+    BitmapSource& operator=(const BitmapSource&) = delete;
+};
+
+pixman_fixed_t Fixed(double value) { return pixman_double_to_fixed(value); }
+
+void SetScalingFilter(pixman_image_t* image, double scaleX, double scaleY) {
+    if (scaleX == 1.0 && scaleY == 1.0) {
+        pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        return;
+    }
+    if (scaleX <= 1.0 && scaleY <= 1.0) {
+        pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        return;
+    }
+    // Shrinking: a box-sampled linear filter averages every source pixel instead of
+    // skipping most of them as bilinear sampling would.
+    int count = 0;
+    pixman_fixed_t* params = pixman_filter_create_separable_convolution(
+        &count, Fixed(scaleX), Fixed(scaleY), PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_LINEAR,
+        PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 1, 1);
+    pixman_image_set_filter(image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
+    free(params);
+}
+
+}  // namespace
+
+void Painter::DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination,
+                         drawing_mode mode) {
+    if (bitmap.InitCheck() != B_OK || !source.IsValid() || !destination.IsValid())
+        return;
+    BRegion area(destination);
+    area.IntersectWith(clip_);
+    if (area.IsEmpty())
+        return;
+    BitmapSource from(bitmap, mode);
+    if (from.image == nullptr)
+        return;
+
+    int32 destLeft = Floor(destination.left), destTop = Floor(destination.top);
+    double scaleX = (std::floor(source.right) - std::floor(source.left) + 1) /
+                    double(Floor(destination.right) - destLeft + 1);
+    double scaleY = (std::floor(source.bottom) - std::floor(source.top) + 1) /
+                    double(Floor(destination.bottom) - destTop + 1);
+    // Destination pixel centres map to source coordinates: scaled, then shifted to the
+    // source rectangle's corner.
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, Fixed(scaleX), Fixed(scaleY));
+    pixman_transform_translate(&transform, nullptr, Fixed(std::floor(source.left)),
+                               Fixed(std::floor(source.top)));
+    for (pixman_image_t* image : {from.image, from.mask}) {
+        if (image == nullptr)
+            continue;
+        pixman_image_set_transform(image, &transform);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+        SetScalingFilter(image, scaleX, scaleY);
+    }
+
+    pixman_image_set_clip_region32(target_, area.PixmanRegion());
+    BRect box = area.Frame();
+    int32 sourceX = int32(box.left) - destLeft, sourceY = int32(box.top) - destTop;
+    pixman_image_composite32(from.op, from.image, from.mask, target_, sourceX, sourceY, sourceX,
+                             sourceY, int32(box.left), int32(box.top), box.IntegerWidth() + 1,
+                             box.IntegerHeight() + 1);
+    pixman_image_set_clip_region32(target_, nullptr);
+}

@@ -1,0 +1,717 @@
+#include "View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "AppDefs.h"
+#include "BackBuffer.h"
+#include "Backend.h"
+#include "Bitmap.h"
+#include "Message.h"
+#include "Painter.h"
+#include "TextRenderer.h"
+#include "Window.h"
+
+BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
+    : BHandler(name),
+      frame_(frame),
+      resizingMode_(resizingMode),
+      flags_(flags),
+      viewColor_(ui_color(B_PANEL_BACKGROUND_COLOR)),
+      highColor_(make_color(0, 0, 0)),
+      lowColor_(ui_color(B_PANEL_BACKGROUND_COLOR)),
+      font_(*be_plain_font) {}
+
+BView::~BView() {
+    RemoveSelf();
+    // Children are detached with us, so they only need destroying; each is unlinked first
+    // so that its own destructor finds no parent.
+    for (BView* child : children_) {
+        child->parent_ = nullptr;
+        delete child;
+    }
+}
+
+// ---- hooks: the defaults do nothing ----
+
+void BView::AttachedToWindow() {}
+void BView::AllAttached() {}
+void BView::DetachedFromWindow() {}
+void BView::AllDetached() {}
+void BView::Draw(BRect) {}
+void BView::FrameMoved(BPoint) {}
+void BView::FrameResized(float, float) {}
+void BView::WindowActivated(bool) {}
+void BView::MouseDown(BPoint) {}
+void BView::MouseUp(BPoint) {}
+void BView::MouseMoved(BPoint, uint32, const BMessage*) {}
+void BView::KeyDown(const char*, int32) {}
+void BView::KeyUp(const char*, int32) {}
+void BView::TargetedByScrollView(BScrollView*) {}
+void BView::MessageReceived(BMessage* message) { BHandler::MessageReceived(message); }
+
+void BView::MakeFocus(bool focus) {
+    if (window_ == nullptr)
+        return;
+    if (focus)
+        window_->SetFocus(this);
+    else if (window_->CurrentFocus() == this)
+        window_->SetFocus(nullptr);
+}
+
+bool BView::IsFocus() const { return window_ != nullptr && window_->CurrentFocus() == this; }
+
+// ---- the tree ----
+
+void BView::AddChild(BView* child, BView* sibling) {
+    if (child == nullptr || child->parent_ != nullptr || child == this)
+        return;
+    auto position = std::find(children_.begin(), children_.end(), sibling);
+    children_.insert(sibling ? position : children_.end(), child);
+    child->parent_ = this;
+    if (window_ != nullptr) {
+        child->AttachTo(window_);
+        child->NotifyAllAttached();
+        window_->LayoutChanged();
+        if (!child->hidden_)
+            window_->InvalidateInWindow(child->VisibleAreaInWindow());
+    }
+}
+
+bool BView::RemoveChild(BView* child) {
+    auto position = std::find(children_.begin(), children_.end(), child);
+    if (child == nullptr || position == children_.end())
+        return false;
+    BWindow* window = window_;
+    BRegion uncovered = window ? child->VisibleAreaInWindow() : BRegion();
+    if (window != nullptr) {
+        child->DetachFromWindow();
+        child->NotifyAllDetached();
+    }
+    children_.erase(std::find(children_.begin(), children_.end(), child));
+    child->parent_ = nullptr;
+    if (window != nullptr) {
+        window->LayoutChanged();
+        window->InvalidateInWindow(uncovered);
+    }
+    return true;
+}
+
+bool BView::RemoveSelf() {
+    if (parent_ == nullptr)
+        return false;
+    return parent_->RemoveChild(this);
+}
+
+BView* BView::Parent() const {
+    // Top-level views hang below the window's hidden root view.
+    if (parent_ == nullptr || (window_ != nullptr && parent_ == window_->root_))
+        return nullptr;
+    return parent_;
+}
+
+BView* BView::ChildAt(int32 index) const {
+    if (index < 0 || index >= CountChildren())
+        return nullptr;
+    return children_[index];
+}
+
+BView* BView::NextSibling() const {
+    if (parent_ == nullptr)
+        return nullptr;
+    auto& siblings = parent_->children_;
+    auto position = std::find(siblings.begin(), siblings.end(), this);
+    return position + 1 < siblings.end() ? *(position + 1) : nullptr;
+}
+
+BView* BView::PreviousSibling() const {
+    if (parent_ == nullptr)
+        return nullptr;
+    auto& siblings = parent_->children_;
+    auto position = std::find(siblings.begin(), siblings.end(), this);
+    return position != siblings.begin() ? *(position - 1) : nullptr;
+}
+
+BView* BView::FindView(const char* name) const {
+    if (name == nullptr)
+        return nullptr;
+    if (Name() != nullptr && std::strcmp(Name(), name) == 0)
+        return const_cast<BView*>(this);
+    for (BView* child : children_) {
+        if (BView* found = child->FindView(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void BView::AttachTo(BWindow* window) {
+    window_ = window;
+    window->AddHandler(this);
+    AttachedToWindow();
+    for (size_t i = 0; i < children_.size(); i++)
+        children_[i]->AttachTo(window);
+}
+
+void BView::NotifyAllAttached() {
+    for (size_t i = 0; i < children_.size(); i++)
+        children_[i]->NotifyAllAttached();
+    AllAttached();
+}
+
+void BView::DetachFromWindow() {
+    DetachedFromWindow();
+    for (size_t i = 0; i < children_.size(); i++)
+        children_[i]->DetachFromWindow();
+}
+
+void BView::NotifyAllDetached() {
+    for (size_t i = 0; i < children_.size(); i++)
+        children_[i]->NotifyAllDetached();
+    AllDetached();
+    window_->ViewDetached(this);
+    window_->RemoveHandler(this);
+    window_ = nullptr;
+}
+
+// ---- geometry ----
+
+BRect BView::Bounds() const {
+    return BRect(scroll_.x, scroll_.y, scroll_.x + frame_.Width(), scroll_.y + frame_.Height());
+}
+
+void BView::SetFrame(BRect frame) {
+    BRegion before = window_ ? VisibleAreaInWindow() : BRegion();
+    frame_ = frame;
+    if (window_ != nullptr) {
+        window_->LayoutChanged();
+        InvalidateChange(before);
+    }
+}
+
+// Repaints what a change of this view's area left and what it now covers.
+void BView::InvalidateChange(const BRegion& before) {
+    if (hidden_)
+        return;
+    BRegion changed(before);
+    changed.Include(VisibleAreaInWindow());
+    window_->InvalidateInWindow(changed);
+}
+
+void BView::MoveTo(BPoint where) {
+    if (where == frame_.LeftTop())
+        return;
+    SetFrame(frame_.OffsetToCopy(where));
+    if (flags_ & B_FRAME_EVENTS)
+        FrameMoved(where);
+}
+
+void BView::MoveBy(float dx, float dy) { MoveTo(frame_.LeftTop() + BPoint(dx, dy)); }
+
+void BView::ResizeTo(float width, float height) {
+    width = std::max(width, 0.0f);
+    height = std::max(height, 0.0f);
+    float dx = width - frame_.Width();
+    float dy = height - frame_.Height();
+    if (dx == 0 && dy == 0)
+        return;
+    SetFrame(BRect(frame_.left, frame_.top, frame_.left + width, frame_.top + height));
+    ApplyResizingModeOfChildren(dx, dy);
+    if (flags_ & B_FRAME_EVENTS)
+        FrameResized(width, height);
+}
+
+void BView::ResizeBy(float dx, float dy) { ResizeTo(frame_.Width() + dx, frame_.Height() + dy); }
+
+namespace {
+
+// The new left and right (or top and bottom) of a child edge pair when its parent grows by
+// `delta` along that axis.
+void Follow(uint32 mode, float delta, float& low, float& high) {
+    switch (mode) {
+        case 0x2:  // right
+            low += delta;
+            high += delta;
+            break;
+        case 0x3:  // both edges
+            high += delta;
+            break;
+        case 0x4:  // centre
+            low += delta / 2;
+            high += delta / 2;
+            break;
+        default:  // left, or none
+            break;
+    }
+}
+
+}  // namespace
+
+void BView::ApplyResizingModeOfChildren(float dx, float dy) {
+    for (size_t i = 0; i < children_.size(); i++) {
+        BView* child = children_[i];
+        BRect frame = child->frame_;
+        Follow(child->resizingMode_ & 0x0f, dx, frame.left, frame.right);
+        Follow((child->resizingMode_ >> 4) & 0x0f, dy, frame.top, frame.bottom);
+        if (frame.LeftTop() != child->frame_.LeftTop())
+            child->MoveTo(frame.LeftTop());
+        child->ResizeTo(frame.Width(), frame.Height());
+    }
+}
+
+void BView::GetPreferredSize(float* width, float* height) {
+    if (width != nullptr)
+        *width = frame_.Width();
+    if (height != nullptr)
+        *height = frame_.Height();
+}
+
+void BView::ResizeToPreferred() {
+    float width = 0, height = 0;
+    GetPreferredSize(&width, &height);
+    ResizeTo(width, height);
+}
+
+void BView::ScrollTo(BPoint where) {
+    if (where == scroll_)
+        return;
+    scroll_ = where;
+    if (window_ != nullptr) {
+        window_->LayoutChanged();
+        Invalidate();
+    }
+}
+
+void BView::ScrollBy(float dx, float dy) { ScrollTo(scroll_ + BPoint(dx, dy)); }
+
+BPoint BView::ConvertToParent(BPoint point) const { return point - scroll_ + frame_.LeftTop(); }
+
+BRect BView::ConvertToParent(BRect rect) const {
+    return rect.OffsetByCopy(frame_.LeftTop() - scroll_);
+}
+
+BPoint BView::ConvertFromParent(BPoint point) const { return point - frame_.LeftTop() + scroll_; }
+
+BRect BView::ConvertFromParent(BRect rect) const {
+    return rect.OffsetByCopy(scroll_ - frame_.LeftTop());
+}
+
+BPoint BView::ConvertToWindow(BPoint point) const {
+    for (const BView* view = this; view != nullptr; view = view->parent_)
+        point = view->ConvertToParent(point);
+    return point;
+}
+
+BRect BView::ConvertToWindow(BRect rect) const {
+    BPoint offset = ConvertToWindow(BPoint(0, 0));
+    return rect.OffsetByCopy(offset);
+}
+
+BPoint BView::ConvertFromWindow(BPoint point) const {
+    return point - ConvertToWindow(BPoint(0, 0));
+}
+
+BRect BView::ConvertFromWindow(BRect rect) const {
+    return rect.OffsetByCopy(-ConvertToWindow(BPoint(0, 0)));
+}
+
+BPoint BView::ConvertToScreen(BPoint point) const {
+    point = ConvertToWindow(point);
+    return window_ ? window_->ConvertToScreen(point) : point;
+}
+
+void BView::ConvertToScreen(BPoint* point) const { *point = ConvertToScreen(*point); }
+
+BRect BView::ConvertToScreen(BRect rect) const {
+    return rect.OffsetByCopy(ConvertToScreen(BPoint(0, 0)));
+}
+
+void BView::ConvertToScreen(BRect* rect) const { *rect = ConvertToScreen(*rect); }
+
+BPoint BView::ConvertFromScreen(BPoint point) const {
+    return point - ConvertToScreen(BPoint(0, 0));
+}
+
+void BView::ConvertFromScreen(BPoint* point) const { *point = ConvertFromScreen(*point); }
+
+BRect BView::ConvertFromScreen(BRect rect) const {
+    return rect.OffsetByCopy(-ConvertToScreen(BPoint(0, 0)));
+}
+
+void BView::ConvertFromScreen(BRect* rect) const { *rect = ConvertFromScreen(*rect); }
+
+// ---- visibility ----
+
+void BView::Show() {
+    if (!hidden_)
+        return;
+    hidden_ = false;
+    if (window_ != nullptr) {
+        window_->LayoutChanged();
+        InvalidateChange(BRegion());
+    }
+}
+
+void BView::Hide() {
+    if (hidden_)
+        return;
+    BRegion uncovered = window_ ? VisibleAreaInWindow() : BRegion();
+    hidden_ = true;
+    if (window_ != nullptr) {
+        window_->LayoutChanged();
+        window_->InvalidateInWindow(uncovered);
+        if (window_->captureView_ == this || window_->mouseView_ == this)
+            window_->ViewDetached(this);
+    }
+}
+
+bool BView::IsHidden(const BView* lookingFrom) const {
+    for (const BView* view = this; view != nullptr && view != lookingFrom; view = view->parent_) {
+        if (view->hidden_)
+            return true;
+    }
+    return false;
+}
+
+bool BView::IsHidden() const {
+    if (window_ != nullptr && window_->IsHidden())
+        return true;
+    return IsHidden(nullptr);
+}
+
+// Hidden by itself or an ancestor; a hidden window does not count, since its views still
+// draw into its buffer.
+bool BView::IsVisibleInTree() const { return !IsHidden(nullptr); }
+
+void BView::SetFlags(uint32 flags) { flags_ = flags; }
+
+void BView::SetResizingMode(uint32 mode) { resizingMode_ = mode; }
+
+// ---- the area a view may draw in ----
+
+BRect BView::VisibleRectInWindow() const {
+    BRect visible = ConvertToWindow(Bounds());
+    for (const BView* view = parent_; view != nullptr; view = view->parent_)
+        visible = visible & view->ConvertToWindow(view->Bounds());
+    return visible;
+}
+
+BRegion BView::VisibleAreaInWindow() const {
+    if (window_ == nullptr || !IsVisibleInTree())
+        return BRegion();
+    return BRegion(VisibleRectInWindow());
+}
+
+void BView::ExcludeChildren(BRegion& region) const {
+    BPoint offset = ConvertToWindow(BPoint(0, 0));
+    for (const BView* child : children_) {
+        if (!child->hidden_)
+            region.Exclude(child->frame_.OffsetByCopy(offset));
+    }
+}
+
+void BView::ApplyConstraint(BRegion& region) const {
+    if (!constraint_)
+        return;
+    BRegion constraint(*constraint_);
+    BPoint offset = ConvertToWindow(BPoint(0, 0));
+    constraint.OffsetBy(int32(std::floor(offset.x)), int32(std::floor(offset.y)));
+    region.IntersectWith(constraint);
+}
+
+BRegion BView::ComputeClip() const {
+    BRegion clip = VisibleAreaInWindow();
+    ExcludeChildren(clip);
+    ApplyConstraint(clip);
+    return clip;
+}
+
+void BView::BeginPass(const BRegion& base) {
+    passBase_ = base;
+    passClip_ = base;
+    ApplyConstraint(passClip_);
+    inPass_ = true;
+}
+
+void BView::EndPass() {
+    inPass_ = false;
+    passBase_.MakeEmpty();
+    passClip_.MakeEmpty();
+}
+
+const BRegion& BView::DrawingClip() const {
+    if (inPass_)
+        return passClip_;
+    uint64 generation = window_ ? window_->LayoutGeneration() : 0;
+    if (cachedClipGeneration_ != generation) {
+        cachedClip_ = ComputeClip();
+        cachedClipGeneration_ = generation;
+    }
+    return cachedClip_;
+}
+
+void BView::ConstrainClippingRegion(BRegion* region) {
+    if (region != nullptr)
+        constraint_ = std::make_unique<BRegion>(*region);
+    else
+        constraint_.reset();
+    cachedClipGeneration_ = 0;
+    if (inPass_) {
+        passClip_ = passBase_;
+        ApplyConstraint(passClip_);
+    }
+}
+
+void BView::GetClippingRegion(BRegion* region) const {
+    if (region == nullptr)
+        return;
+    *region = window_ ? DrawingClip() : BRegion();
+    BPoint offset = ConvertToWindow(BPoint(0, 0));
+    region->OffsetBy(-int32(std::floor(offset.x)), -int32(std::floor(offset.y)));
+}
+
+// ---- drawing state ----
+
+void BView::SetViewColor(rgb_color color) { viewColor_ = color; }
+void BView::SetHighColor(rgb_color color) { highColor_ = color; }
+void BView::SetLowColor(rgb_color color) { lowColor_ = color; }
+void BView::SetDrawingMode(drawing_mode mode) { drawingMode_ = mode; }
+void BView::SetOrigin(BPoint origin) { origin_ = origin; }
+
+void BView::SetFont(const BFont* font, uint32 mask) {
+    if (font == nullptr)
+        return;
+    if ((mask & B_FONT_ALL) == B_FONT_ALL) {
+        font_ = *font;
+        return;
+    }
+    if (mask & B_FONT_FAMILY_AND_STYLE) {
+        float size = font_.Size();
+        font_ = *font;
+        font_.SetSize(size);
+    }
+    if (mask & B_FONT_SIZE)
+        font_.SetSize(font->Size());
+    if (mask & B_FONT_FACE)
+        font_.SetFace(font->Face());
+}
+
+void BView::GetFont(BFont* font) const {
+    if (font != nullptr)
+        *font = font_;
+}
+
+void BView::SetFontSize(float size) { font_.SetSize(size); }
+
+float BView::StringWidth(const char* string) const { return font_.StringWidth(string); }
+
+float BView::StringWidth(const char* string, int32 length) const {
+    return font_.StringWidth(string, length);
+}
+
+void BView::GetFontHeight(font_height* height) const { font_.GetHeight(height); }
+
+// ---- drawing ----
+
+BPoint BView::DrawingToWindow(BPoint point) const { return ConvertToWindow(point + origin_); }
+
+rgb_color BView::PatternColor(const pattern& p) const {
+    return p == B_SOLID_LOW ? lowColor_ : highColor_;
+}
+
+void BView::StrokeLine(BPoint start, BPoint end, pattern p) {
+    pen_ = end;
+    if (window_ == nullptr)
+        return;
+    const BRegion& clip = DrawingClip();
+    BPoint a = DrawingToWindow(start), b = DrawingToWindow(end);
+    window_->PaintInBuffer(clip, BRect(a, b) | BRect(b, a), [&](pixman_image_t* image) {
+        Painter(image, clip).StrokeLine(a, b, PatternColor(p), drawingMode_);
+    });
+}
+
+void BView::StrokeLine(BPoint end, pattern p) { StrokeLine(pen_, end, p); }
+
+void BView::StrokeRect(BRect rect, pattern p) {
+    if (!rect.IsValid())
+        return;
+    BPoint pen = pen_;
+    StrokeLine(rect.LeftTop(), rect.RightTop(), p);
+    StrokeLine(rect.LeftBottom(), rect.RightBottom(), p);
+    StrokeLine(rect.LeftTop(), rect.LeftBottom(), p);
+    StrokeLine(rect.RightTop(), rect.RightBottom(), p);
+    pen_ = pen;
+}
+
+void BView::FillRect(BRect rect, pattern p) {
+    BRegion region(rect);
+    FillRegion(&region, p);
+}
+
+void BView::FillRegion(BRegion* region, pattern p) {
+    if (window_ == nullptr || region == nullptr)
+        return;
+    BRegion area(*region);
+    BPoint offset = DrawingToWindow(BPoint(0, 0));
+    area.OffsetBy(int32(std::floor(offset.x)), int32(std::floor(offset.y)));
+    const BRegion& clip = DrawingClip();
+    window_->PaintInBuffer(clip, area.Frame(), [&](pixman_image_t* image) {
+        Painter painter(image, clip);
+        if (p == B_SOLID_HIGH || p == B_SOLID_LOW) {
+            BRegion visible(area);
+            for (int32 i = 0; i < visible.CountRects(); i++)
+                painter.FillRect(visible.RectAt(i), PatternColor(p), drawingMode_);
+        } else {
+            painter.FillPattern(area, p, offset, highColor_, lowColor_, drawingMode_);
+        }
+    });
+}
+
+void BView::BeginLineArray(int32 count) {
+    lineArray_.clear();
+    lineArray_.reserve(std::max<int32>(count, 0));
+    inLineArray_ = true;
+}
+
+void BView::AddLine(BPoint start, BPoint end, rgb_color color) {
+    if (!inLineArray_)
+        return;
+    lineArray_.push_back({start, end, color});
+}
+
+void BView::EndLineArray() {
+    inLineArray_ = false;
+    if (window_ == nullptr || lineArray_.empty()) {
+        lineArray_.clear();
+        return;
+    }
+    const BRegion& clip = DrawingClip();
+    BRect touched;
+    for (LineArrayEntry& line : lineArray_) {
+        line.start = DrawingToWindow(line.start);
+        line.end = DrawingToWindow(line.end);
+        BRect extent = BRect(line.start, line.end) | BRect(line.end, line.start);
+        touched = touched.IsValid() ? touched | extent : extent;
+    }
+    window_->PaintInBuffer(clip, touched, [&](pixman_image_t* image) {
+        Painter painter(image, clip);
+        for (const LineArrayEntry& line : lineArray_)
+            painter.StrokeLine(line.start, line.end, line.color, drawingMode_);
+    });
+    lineArray_.clear();
+}
+
+float BView::DrawStringAt(const char* string, int32 length, BPoint where) {
+    if (string == nullptr || length <= 0)
+        return 0;
+    float advance = 0;
+    if (window_ != nullptr) {
+        const BRegion& clip = DrawingClip();
+        BPoint baseline = DrawingToWindow(where);
+        font_height height;
+        font_.GetHeight(&height);
+        BRect extent(baseline.x - 2, baseline.y - height.ascent - 2,
+                     baseline.x + font_.StringWidth(string, length) + 2,
+                     baseline.y + height.descent + 2);
+        window_->PaintInBuffer(clip, extent, [&](pixman_image_t* image) {
+            advance = DrawText(font_, image, clip.PixmanRegion(), baseline, string, length,
+                               highColor_);
+        });
+    } else {
+        advance = font_.StringWidth(string, length);
+    }
+    pen_ = where + BPoint(advance, 0);
+    return advance;
+}
+
+void BView::DrawString(const char* string, BPoint where) {
+    DrawStringAt(string, string ? int32(std::strlen(string)) : 0, where);
+}
+
+void BView::DrawString(const char* string) { DrawString(string, pen_); }
+
+void BView::DrawString(const char* string, int32 length, BPoint where) {
+    if (string != nullptr)
+        length = int32(strnlen(string, std::max<int32>(length, 0)));
+    DrawStringAt(string, length, where);
+}
+
+void BView::DrawString(const char* string, int32 length) { DrawString(string, length, pen_); }
+
+void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination) {
+    if (window_ == nullptr || bitmap == nullptr || bitmap->InitCheck() != B_OK)
+        return;
+    source = source & bitmap->Bounds();
+    if (!source.IsValid() || !destination.IsValid())
+        return;
+    BRect target = destination.OffsetByCopy(DrawingToWindow(BPoint(0, 0)));
+    const BRegion& clip = DrawingClip();
+    window_->PaintInBuffer(clip, target, [&](pixman_image_t* image) {
+        Painter(image, clip).DrawBitmap(*bitmap, source, target, drawingMode_);
+    });
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap, BRect destination) {
+    if (bitmap != nullptr)
+        DrawBitmap(bitmap, bitmap->Bounds(), destination);
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap, BPoint where) {
+    if (bitmap != nullptr)
+        DrawBitmap(bitmap, bitmap->Bounds(), bitmap->Bounds().OffsetToCopy(where));
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap) { DrawBitmap(bitmap, pen_); }
+
+void BView::Invalidate() { Invalidate(Bounds()); }
+
+void BView::Invalidate(BRect rect) {
+    if (window_ == nullptr || !IsVisibleInTree() || !rect.IsValid())
+        return;
+    BRegion area(ConvertToWindow(rect));
+    area.IntersectWith(VisibleRectInWindow());
+    window_->InvalidateInWindow(area);
+}
+
+void BView::Invalidate(const BRegion* region) {
+    if (region == nullptr || window_ == nullptr || !IsVisibleInTree())
+        return;
+    BRegion area(*region);
+    BPoint offset = ConvertToWindow(BPoint(0, 0));
+    area.OffsetBy(int32(std::floor(offset.x)), int32(std::floor(offset.y)));
+    area.IntersectWith(VisibleRectInWindow());
+    window_->InvalidateInWindow(area);
+}
+
+void BView::Flush() const {
+    if (window_ != nullptr)
+        window_->Flush();
+}
+
+// ---- input ----
+
+status_t BView::SetMouseEventMask(uint32 mask, uint32 options) {
+    if (window_ == nullptr)
+        return B_NO_INIT;
+    eventMask_ = mask;
+    eventOptions_ = options;
+    // A pointer mask set while a button is down captures the pointer until the release.
+    if ((mask & B_POINTER_EVENTS) && window_->buttonsHeld_ != 0)
+        window_->captureView_ = this;
+    return B_OK;
+}
+
+void BView::GetMouse(BPoint* location, uint32* buttons, bool) {
+    if (window_ == nullptr) {
+        if (location != nullptr)
+            *location = BPoint();
+        if (buttons != nullptr)
+            *buttons = 0;
+        return;
+    }
+    backend::PointerState::Snapshot state = window_->pointer_->Get();
+    if (location != nullptr)
+        *location = ConvertFromWindow(state.where);
+    if (buttons != nullptr)
+        *buttons = state.buttons;
+}

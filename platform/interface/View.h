@@ -1,0 +1,262 @@
+// A rectangular area of a window that draws itself and takes input. Views form a tree: a
+// parent owns and destroys its children. Sibling views are not clipped against each other;
+// a view's drawing is limited to its own area inside its ancestors, minus its children.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Font.h"
+#include "GraphicsDefs.h"
+#include "Handler.h"
+#include "InterfaceDefs.h"
+#include "Rect.h"
+#include "Region.h"
+
+class BBitmap;
+class BMessage;
+class BScrollView;
+class BWindow;
+
+// How a view follows its parent's resizing: one horizontal and one vertical choice.
+enum : uint32 {
+    B_FOLLOW_NONE = 0,
+    B_FOLLOW_LEFT = 0x0001,
+    B_FOLLOW_RIGHT = 0x0002,
+    B_FOLLOW_LEFT_RIGHT = 0x0003,
+    B_FOLLOW_H_CENTER = 0x0004,
+    B_FOLLOW_TOP = 0x0010,
+    B_FOLLOW_BOTTOM = 0x0020,
+    B_FOLLOW_TOP_BOTTOM = 0x0030,
+    B_FOLLOW_V_CENTER = 0x0040,
+    B_FOLLOW_ALL_SIDES = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP_BOTTOM,
+    B_FOLLOW_ALL = B_FOLLOW_ALL_SIDES,
+};
+
+// View flags.
+enum : uint32 {
+    B_WILL_DRAW = 0x01000000,
+    B_PULSE_NEEDED = 0x02000000,
+    B_NAVIGABLE = 0x04000000,
+    B_FRAME_EVENTS = 0x08000000,
+    B_FULL_UPDATE_ON_RESIZE = 0x10000000,
+    B_NAVIGABLE_JUMP = 0x20000000,
+    B_SUBPIXEL_PRECISE = 0x40000000,
+    B_DRAW_ON_CHILDREN = 0x80000000,
+};
+
+class BView : public BHandler {
+public:
+    BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+    // Removes the view from its parent and destroys its children.
+    ~BView() override;
+
+    // Hooks.
+    virtual void AttachedToWindow();
+    virtual void AllAttached();
+    virtual void DetachedFromWindow();
+    virtual void AllDetached();
+    virtual void Draw(BRect updateRect);
+    virtual void FrameMoved(BPoint newPosition);
+    virtual void FrameResized(float newWidth, float newHeight);
+    virtual void WindowActivated(bool active);
+    virtual void MouseDown(BPoint where);
+    virtual void MouseUp(BPoint where);
+    virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
+    virtual void KeyDown(const char* bytes, int32 numBytes);
+    virtual void KeyUp(const char* bytes, int32 numBytes);
+    virtual void TargetedByScrollView(BScrollView* scrollView);
+    virtual void MakeFocus(bool focus = true);
+    bool IsFocus() const;
+
+    // The tree. AddChild appends, or inserts before `sibling`; in a window the child is
+    // attached (AttachedToWindow for it and its descendants).
+    virtual void AddChild(BView* child, BView* sibling = nullptr);
+    virtual bool RemoveChild(BView* child);
+    bool RemoveSelf();
+    BView* Parent() const;
+    BWindow* Window() const { return window_; }
+    BView* ChildAt(int32 index) const;
+    int32 CountChildren() const { return static_cast<int32>(children_.size()); }
+    BView* NextSibling() const;
+    BView* PreviousSibling() const;
+    // This view or the first descendant with that name, depth first.
+    BView* FindView(const char* name) const;
+
+    // Geometry. Bounds are local (their left-top is the scroll position); Frame is in the
+    // parent's coordinates.
+    BRect Bounds() const;
+    BRect Frame() const { return frame_; }
+    void MoveTo(BPoint where);
+    void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
+    void MoveBy(float dx, float dy);
+    void ResizeTo(float width, float height);
+    void ResizeBy(float dx, float dy);
+    virtual void GetPreferredSize(float* width, float* height);
+    virtual void ResizeToPreferred();
+    virtual void ScrollTo(BPoint where);
+    void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+    void ScrollBy(float dx, float dy);
+
+    BPoint ConvertToParent(BPoint point) const;
+    BRect ConvertToParent(BRect rect) const;
+    BPoint ConvertFromParent(BPoint point) const;
+    BRect ConvertFromParent(BRect rect) const;
+    BPoint ConvertToWindow(BPoint point) const;
+    BRect ConvertToWindow(BRect rect) const;
+    BPoint ConvertFromWindow(BPoint point) const;
+    BRect ConvertFromWindow(BRect rect) const;
+    void ConvertToScreen(BPoint* point) const;
+    BPoint ConvertToScreen(BPoint point) const;
+    void ConvertToScreen(BRect* rect) const;
+    BRect ConvertToScreen(BRect rect) const;
+    void ConvertFromScreen(BPoint* point) const;
+    BPoint ConvertFromScreen(BPoint point) const;
+    void ConvertFromScreen(BRect* rect) const;
+    BRect ConvertFromScreen(BRect rect) const;
+
+    // Visibility: hidden by its own Hide, a hidden ancestor or a hidden window.
+    virtual void Show();
+    virtual void Hide();
+    bool IsHidden() const;
+    bool IsHidden(const BView* lookingFrom) const;
+
+    virtual void SetFlags(uint32 flags);
+    uint32 Flags() const { return flags_; }
+    virtual void SetResizingMode(uint32 mode);
+    uint32 ResizingMode() const { return resizingMode_; }
+
+    // Drawing state.
+    virtual void SetViewColor(rgb_color color);
+    void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetViewColor(make_color(r, g, b, a)); }
+    rgb_color ViewColor() const { return viewColor_; }
+    virtual void SetHighColor(rgb_color color);
+    void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetHighColor(make_color(r, g, b, a)); }
+    rgb_color HighColor() const { return highColor_; }
+    virtual void SetLowColor(rgb_color color);
+    void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetLowColor(make_color(r, g, b, a)); }
+    rgb_color LowColor() const { return lowColor_; }
+    virtual void SetDrawingMode(drawing_mode mode);
+    drawing_mode DrawingMode() const { return drawingMode_; }
+    // Shifts the drawing coordinates: a point p drawn lands at local p + origin.
+    virtual void SetOrigin(BPoint origin);
+    void SetOrigin(float x, float y) { SetOrigin(BPoint(x, y)); }
+    BPoint Origin() const { return origin_; }
+    void MovePenTo(BPoint where) { pen_ = where; }
+    void MovePenTo(float x, float y) { pen_ = BPoint(x, y); }
+    void MovePenBy(float dx, float dy) { pen_ += BPoint(dx, dy); }
+    BPoint PenLocation() const { return pen_; }
+    virtual void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
+    void GetFont(BFont* font) const;
+    void SetFontSize(float size);
+    float StringWidth(const char* string) const;
+    float StringWidth(const char* string, int32 length) const;
+    void GetFontHeight(font_height* height) const;
+
+    // Limits this view's drawing (not its children's) to `region`, in local coordinates,
+    // replacing an earlier limit; null lifts it.
+    void ConstrainClippingRegion(BRegion* region);
+    // What this view may draw now, in local coordinates.
+    void GetClippingRegion(BRegion* region) const;
+
+    // Drawing, in drawing coordinates (local coordinates shifted by the origin). A line and
+    // a rect include their end points and edges.
+    void StrokeLine(BPoint start, BPoint end, pattern p = B_SOLID_HIGH);
+    void StrokeLine(BPoint end, pattern p = B_SOLID_HIGH);
+    void StrokeRect(BRect rect, pattern p = B_SOLID_HIGH);
+    void FillRect(BRect rect, pattern p = B_SOLID_HIGH);
+    void FillRegion(BRegion* region, pattern p = B_SOLID_HIGH);
+    void BeginLineArray(int32 count);
+    void AddLine(BPoint start, BPoint end, rgb_color color);
+    void EndLineArray();
+    // Draws on the base line starting at `where` (or the pen) and moves the pen past the end.
+    void DrawString(const char* string, BPoint where);
+    void DrawString(const char* string);
+    void DrawString(const char* string, int32 length, BPoint where);
+    void DrawString(const char* string, int32 length);
+    // At its own size with its left-top at `where`, or the `source` part scaled into
+    // `destination` with a smoothing filter.
+    void DrawBitmap(const BBitmap* bitmap, BPoint where);
+    void DrawBitmap(const BBitmap* bitmap);
+    void DrawBitmap(const BBitmap* bitmap, BRect destination);
+    void DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination);
+
+    // Has Draw called later for the area, limited to this view.
+    void Invalidate();
+    void Invalidate(BRect rect);
+    void Invalidate(const BRegion* region);
+    // Presents what has been drawn so far, outside of an update pass.
+    void Flush() const;
+    void Sync() const { Flush(); }
+
+    // Input.
+    status_t SetMouseEventMask(uint32 mask, uint32 options = 0);
+    uint32 EventMask() const { return eventMask_; }
+    uint32 EventOptions() const { return eventOptions_; }
+    // The pointer in local coordinates and the buttons held, as they are now.
+    void GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue = true);
+
+    void MessageReceived(BMessage* message) override;
+
+private:
+    friend class BWindow;
+    struct LineArrayEntry {
+        BPoint start;
+        BPoint end;
+        rgb_color color;
+    };
+
+    void AttachTo(BWindow* window);
+    void DetachFromWindow();
+    void NotifyAllAttached();
+    void NotifyAllDetached();
+    void SetFrame(BRect frame);
+    void ApplyResizingModeOfChildren(float dx, float dy);
+    void InvalidateChange(const BRegion& before);
+    BRegion VisibleAreaInWindow() const;
+    BRect VisibleRectInWindow() const;
+    bool IsVisibleInTree() const;
+    const BRegion& DrawingClip() const;
+    BRegion ComputeClip() const;
+    void ExcludeChildren(BRegion& region) const;
+    void ApplyConstraint(BRegion& region) const;
+    // The window's update pass hands each view the dirty part of its area for Draw.
+    void BeginPass(const BRegion& base);
+    void EndPass();
+    BPoint DrawingToWindow(BPoint point) const;
+    rgb_color PatternColor(const pattern& p) const;
+    float DrawStringAt(const char* string, int32 length, BPoint where);
+
+    BWindow* window_ = nullptr;
+    BView* parent_ = nullptr;
+    std::vector<BView*> children_;
+
+    BRect frame_;
+    BPoint scroll_;
+    uint32 resizingMode_;
+    uint32 flags_;
+    bool hidden_ = false;
+
+    rgb_color viewColor_;
+    rgb_color highColor_;
+    rgb_color lowColor_;
+    drawing_mode drawingMode_ = B_OP_COPY;
+    BPoint origin_;
+    BPoint pen_;
+    BFont font_;
+    std::unique_ptr<BRegion> constraint_;
+    std::vector<LineArrayEntry> lineArray_;
+    bool inLineArray_ = false;
+
+    uint32 eventMask_ = 0;
+    uint32 eventOptions_ = 0;
+
+    // During the update pass the clip is the pass's part of the view (base) with the
+    // constraint applied; outside it, the view's whole drawable area, cached for one layout
+    // generation of the window.
+    bool inPass_ = false;
+    BRegion passBase_;
+    BRegion passClip_;
+    mutable BRegion cachedClip_;
+    mutable uint64 cachedClipGeneration_ = 0;
+};

@@ -1,0 +1,163 @@
+#include "Harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "Backend.h"
+#include "InputTranslator.h"
+#include "OffscreenBackend.h"
+
+namespace harness {
+
+namespace {
+
+// No test waits longer than this for a window; a hang becomes a failure, not a stuck run.
+constexpr bigtime_t kIdleTimeout = 20 * 1000 * 1000;
+
+backend::InputTranslator& Input(BWindow* window) {
+    backend::InputTranslator* input = backend::OffscreenBackend::Instance()->InputFor(window);
+    if (input == nullptr) {
+        ADD_FAILURE() << "the window has no offscreen display";
+        std::abort();
+    }
+    return *input;
+}
+
+std::string OutputFolder() {
+    const char* folder = std::getenv("KIT_TEST_OUTPUT");
+    std::string path = folder ? folder : "test-output";
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+std::string Hex(uint32 rgb) {
+    std::ostringstream text;
+    text << "#" << std::hex;
+    text.width(6);
+    text.fill('0');
+    text << rgb;
+    return text.str();
+}
+
+}  // namespace
+
+Harness::Harness() {
+    backend::Select(backend::Kind::Offscreen);
+    if (be_app == nullptr)
+        ownApplication_ = new BApplication("application/x-vnd.kit-test", 0, nullptr);
+}
+
+Harness::~Harness() {
+    while (be_app->CountWindows() > 0) {
+        BLooper* window = be_app->WindowLooperAt(0);
+        Close(static_cast<BWindow*>(window));
+    }
+    delete ownApplication_;
+}
+
+void Harness::Show(BWindow* window) {
+    window->Lock();
+    window->Show();
+    window->Unlock();
+    WaitIdle(window);
+}
+
+void Harness::WaitIdle(BWindow* window) {
+    ASSERT_EQ(window->WaitForIdle(kIdleTimeout), B_OK) << "the window did not become idle";
+}
+
+void Harness::Close(BWindow* window) {
+    BMessenger messenger(window);
+    if (window->Lock())
+        window->Quit();
+    // Quit from outside returns once the window's thread has ended and deleted it.
+    EXPECT_FALSE(messenger.IsValid());
+}
+
+void Harness::MouseMove(BWindow* window, BPoint where) {
+    Input(window).PointerMoved(where, system_time());
+    WaitIdle(window);
+}
+
+void Harness::MouseDown(BWindow* window, BPoint where, uint32 button) {
+    Input(window).ButtonPressed(where, button, system_time());
+    WaitIdle(window);
+}
+
+void Harness::MouseUp(BWindow* window, BPoint where, uint32 button) {
+    Input(window).ButtonReleased(where, button, system_time());
+    WaitIdle(window);
+}
+
+void Harness::Click(BWindow* window, BPoint where, uint32 button) {
+    MouseMove(window, where);
+    MouseDown(window, where, button);
+    MouseUp(window, where, button);
+}
+
+void Harness::Drag(BWindow* window, BPoint from, BPoint to, int32 steps) {
+    MouseMove(window, from);
+    MouseDown(window, from);
+    for (int32 i = 1; i <= steps; i++) {
+        float t = float(i) / steps;
+        MouseMove(window, from + BPoint((to.x - from.x) * t, (to.y - from.y) * t));
+    }
+    MouseUp(window, to);
+}
+
+void Harness::Wheel(BWindow* window, float deltaX, float deltaY) {
+    Input(window).WheelTurned(deltaX, deltaY, system_time());
+    WaitIdle(window);
+}
+
+void Harness::KeyDown(BWindow* window, const std::string& bytes, uint32 modifiers) {
+    backend::InputTranslator& input = Input(window);
+    input.SetModifiers(modifiers);
+    input.KeyPressed(bytes, 0, system_time());
+    input.KeyReleased(bytes, 0, system_time());
+    input.SetModifiers(0);
+    WaitIdle(window);
+}
+
+void Harness::Activate(BWindow* window, bool active) {
+    Input(window).Activated(active);
+    WaitIdle(window);
+}
+
+BRegion Harness::TakePresented(BWindow* window) {
+    return backend::OffscreenBackend::Instance()->TakePresented(window);
+}
+
+std::string SaveWindow(BWindow* window, const std::string& suffix) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "window";
+    for (char& c : name) {
+        if (c == '/')
+            c = '_';
+    }
+    std::string path = OutputFolder() + "/" + name + (suffix.empty() ? "" : "-" + suffix) + ".png";
+    window->SaveAsPNG(path.c_str());
+    return path;
+}
+
+::testing::AssertionResult PixelIs(BWindow* window, BPoint where, rgb_color color) {
+    uint32 actual = window->PixelAt(int32(where.x), int32(where.y));
+    if (actual == Rgb(color))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << where.x << ", " << where.y << ") is " << Hex(actual) << ", expected "
+           << Hex(Rgb(color)) << "; window written to " << SaveWindow(window);
+}
+
+::testing::AssertionResult RectIs(BWindow* window, BRect rect, rgb_color color) {
+    for (int32 y = int32(rect.top); y <= int32(rect.bottom); y++) {
+        for (int32 x = int32(rect.left); x <= int32(rect.right); x++) {
+            if (window->PixelAt(x, y) != Rgb(color))
+                return PixelIs(window, BPoint(x, y), color);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace harness

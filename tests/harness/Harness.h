@@ -1,0 +1,75 @@
+// Drives the kit on the offscreen backend the way a user would: an application object,
+// windows with their own threads, input injected through the backend, waiting until a
+// window is idle, and pixels read from its back buffer. Failing pixel checks write a PNG of
+// the window into the test output folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Application.h"
+#include "GraphicsDefs.h"
+#include "InterfaceDefs.h"
+#include "Rect.h"
+#include "Window.h"
+
+namespace harness {
+
+// 0x00rrggbb, the form in which the back buffer is read.
+constexpr uint32 Rgb(rgb_color color) {
+    return (uint32(color.red) << 16) | (uint32(color.green) << 8) | color.blue;
+}
+
+// Holds a window's lock for a scope, as every call on its views from outside its thread must.
+class WindowLock {
+public:
+    explicit WindowLock(BWindow* window) : window_(window) { window_->Lock(); }
+    ~WindowLock() { window_->Unlock(); }
+    WindowLock(const WindowLock&) = delete;
+    WindowLock& operator=(const WindowLock&) = delete;
+
+private:
+    BWindow* window_;
+};
+
+class Harness {
+public:
+    // Selects the offscreen backend and creates the application object if there is none.
+    Harness();
+    // Quits every window still open, then deletes the application it made.
+    ~Harness();
+
+    // Shows the window and waits until it has drawn.
+    void Show(BWindow* window);
+    // Blocks until the window has handled everything queued, drawing included.
+    void WaitIdle(BWindow* window);
+    // Quits the window from outside and waits until it is gone.
+    void Close(BWindow* window);
+
+    // Input in window coordinates; each call waits until the window is idle again.
+    void MouseMove(BWindow* window, BPoint where);
+    void MouseDown(BWindow* window, BPoint where, uint32 button = B_PRIMARY_MOUSE_BUTTON);
+    void MouseUp(BWindow* window, BPoint where, uint32 button = B_PRIMARY_MOUSE_BUTTON);
+    void Click(BWindow* window, BPoint where, uint32 button = B_PRIMARY_MOUSE_BUTTON);
+    void Drag(BWindow* window, BPoint from, BPoint to, int32 steps = 4);
+    void Wheel(BWindow* window, float deltaX, float deltaY);
+    void KeyDown(BWindow* window, const std::string& bytes, uint32 modifiers = 0);
+    void Activate(BWindow* window, bool active = true);
+
+    // The region presented since the last call.
+    BRegion TakePresented(BWindow* window);
+
+private:
+    BApplication* ownApplication_ = nullptr;
+};
+
+// Checks that the pixel has `color`; on failure writes the window as a PNG.
+::testing::AssertionResult PixelIs(BWindow* window, BPoint where, rgb_color color);
+// Checks that every pixel of `rect` (edges included) has `color`.
+::testing::AssertionResult RectIs(BWindow* window, BRect rect, rgb_color color);
+// Writes the window to <test output folder>/<test name>[-suffix].png and returns the path.
+std::string SaveWindow(BWindow* window, const std::string& suffix = "");
+
+}  // namespace harness

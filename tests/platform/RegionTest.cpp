@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "Region.h"
+
+namespace {
+
+BRegion Of(std::initializer_list<BRect> rects) {
+    BRegion region;
+    for (const BRect& rect : rects)
+        region.Include(rect);
+    return region;
+}
+
+int64 Area(const BRegion& region) {
+    int64 area = 0;
+    for (int32 i = 0; i < region.CountRects(); i++) {
+        BRect r = region.RectAt(i);
+        area += int64(r.IntegerWidth() + 1) * (r.IntegerHeight() + 1);
+    }
+    return area;
+}
+
+}  // namespace
+
+TEST(Rect, EdgesBelongToTheRectangle) {
+    BRect rect(0, 0, 9, 9);
+    EXPECT_EQ(rect.Width(), 9);
+    EXPECT_TRUE(rect.Contains(BPoint(9, 9)));
+    EXPECT_FALSE(rect.Contains(BPoint(9.5f, 0)));
+    EXPECT_TRUE(rect.Intersects(BRect(9, 9, 20, 20)));
+    EXPECT_FALSE(rect.Intersects(BRect(10, 0, 20, 9)));
+}
+
+TEST(Rect, InvalidRectanglesMeetNothing) {
+    BRect invalid;
+    EXPECT_FALSE(invalid.IsValid());
+    EXPECT_EQ(invalid, BRect(0, 0, -1, -1));
+    EXPECT_FALSE(invalid.Intersects(BRect(-10, -10, 10, 10)));
+    EXPECT_FALSE(BRect(-10, -10, 10, 10).Intersects(invalid));
+    EXPECT_FALSE(BRect(-10, -10, 10, 10).Contains(invalid));
+}
+
+TEST(Rect, UnionAndIntersection) {
+    BRect a(0, 0, 10, 10), b(5, 5, 20, 30);
+    EXPECT_EQ(a | b, BRect(0, 0, 20, 30));
+    EXPECT_EQ(a & b, BRect(5, 5, 10, 10));
+    EXPECT_FALSE((a & BRect(11, 0, 12, 1)).IsValid());
+}
+
+TEST(Rect, InsetAndOffset) {
+    BRect rect(0, 0, 10, 10);
+    EXPECT_EQ(rect.InsetByCopy(2, 3), BRect(2, 3, 8, 7));
+    EXPECT_EQ(rect.OffsetByCopy(5, -5), BRect(5, -5, 15, 5));
+    EXPECT_EQ(rect.OffsetToCopy(BPoint(100, 200)), BRect(100, 200, 110, 210));
+    rect.InsetBySelf(1, 1).OffsetBy(1, 1);
+    EXPECT_EQ(rect, BRect(2, 2, 10, 10));
+    EXPECT_EQ(rect.LeftTop(), BPoint(2, 2));
+    EXPECT_EQ(rect.RightBottom(), BPoint(10, 10));
+}
+
+TEST(Region, IncludeExcludeIntersect) {
+    BRegion region(BRect(0, 0, 99, 99));
+    region.Exclude(BRect(25, 25, 74, 74));
+    EXPECT_EQ(Area(region), 100 * 100 - 50 * 50);
+    EXPECT_FALSE(region.Contains(BPoint(50, 50)));
+    EXPECT_TRUE(region.Contains(BPoint(24, 50)));
+    EXPECT_TRUE(region.Contains(BPoint(99.5f, 99.5f)));
+    EXPECT_FALSE(region.Contains(BPoint(100, 0)));
+    EXPECT_EQ(region.Frame(), BRect(0, 0, 99, 99));
+
+    region.IntersectWith(BRect(0, 0, 49, 49));
+    EXPECT_EQ(Area(region), 50 * 50 - 25 * 25);
+    EXPECT_TRUE(region.Intersects(BRect(0, 0, 0, 0)));
+    EXPECT_FALSE(region.Intersects(BRect(30, 30, 40, 40)));
+
+    BRegion other = Of({BRect(40, 40, 60, 60)});
+    region.Include(other);
+    EXPECT_TRUE(region.Contains(BPoint(50, 50)));
+    region.Exclude(other);
+    EXPECT_FALSE(region.Contains(BPoint(45, 45)));
+    region.IntersectWith(Of({BRect(0, 0, 9, 9)}));
+    EXPECT_EQ(Area(region), 100);
+}
+
+TEST(Region, RectanglesAreDisjointAndCoverTheRegion) {
+    BRegion region = Of({BRect(0, 0, 10, 10), BRect(5, 5, 20, 20), BRect(30, 0, 31, 1)});
+    int64 sum = 0;
+    for (int32 i = 0; i < region.CountRects(); i++) {
+        BRect a = region.RectAt(i);
+        sum += int64(a.IntegerWidth() + 1) * (a.IntegerHeight() + 1);
+        for (int32 j = i + 1; j < region.CountRects(); j++)
+            EXPECT_FALSE(a.Intersects(region.RectAt(j)));
+    }
+    EXPECT_EQ(sum, 121 + 256 - 36 + 4);
+    EXPECT_FALSE(region.RectAt(region.CountRects()).IsValid());
+    EXPECT_FALSE(region.RectAt(-1).IsValid());
+}
+
+TEST(Region, OffsetCopyAndEmptiness) {
+    BRegion region(BRect(0, 0, 9, 9));
+    BRegion copy(region);
+    copy.OffsetBy(-5, 20);
+    EXPECT_EQ(copy.Frame(), BRect(-5, 20, 4, 29));
+    EXPECT_EQ(region.Frame(), BRect(0, 0, 9, 9));
+    region = copy;
+    EXPECT_EQ(region, copy);
+    BRegion moved(std::move(copy));
+    EXPECT_EQ(moved, region);
+
+    region.MakeEmpty();
+    EXPECT_TRUE(region.IsEmpty());
+    EXPECT_EQ(region.CountRects(), 0);
+    EXPECT_FALSE(region.Frame().IsValid());
+    region.Set(BRect(1, 1, 2, 2));
+    EXPECT_EQ(Area(region), 4);
+}
+
+TEST(Region, InvalidAndFractionalRects) {
+    BRegion region;
+    region.Include(BRect());
+    EXPECT_TRUE(region.IsEmpty());
+    region.Set(BRect(5, 5, 4, 4));
+    EXPECT_TRUE(region.IsEmpty());
+    region.Set(BRect(0, 0, 10, 10));
+    region.IntersectWith(BRect());
+    EXPECT_TRUE(region.IsEmpty());
+    // Fractional edges cover the pixels they fall in.
+    region.Set(BRect(0.5f, 0.5f, 2.5f, 2.5f));
+    EXPECT_EQ(region.Frame(), BRect(0, 0, 2, 2));
+    // Absurd coordinates are clamped, not overflowed.
+    region.Set(BRect(-1e30f, -1e30f, 1e30f, 1e30f));
+    EXPECT_TRUE(region.Contains(BPoint(0, 0)));
+}
