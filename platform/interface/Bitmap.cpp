@@ -1,0 +1,158 @@
+#include "Bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int64 kMaxSide = 65535;
+constexpr int64 kMaxBytes = INT32_MAX;
+
+int32 BytesPerPixel(color_space space) {
+    switch (space) {
+        case B_RGB32:
+        case B_RGBA32:
+            return 4;
+        case B_RGB24:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+// The pixel count along one side, as BRect::IntegerWidth() + 1 counts it, computed without
+// the float-to-int overflow a huge or NaN rectangle would cause; 0 for an invalid side,
+// -1 for one beyond the limit.
+int64 SideLength(float low, float high) {
+    const double span = double(high) - double(low);
+    if (!std::isfinite(span) || span < 0)
+        return 0;
+    if (span >= kMaxSide)
+        return -1;
+    return int64(span) + 1;
+}
+
+int32 RoundUpToFour(int64 bytes) {
+    return int32((bytes + 3) & ~int64(3));
+}
+
+}  // namespace
+
+BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool needsContiguous)
+    : BBitmap(bounds,
+              (acceptsViews ? B_BITMAP_ACCEPTS_VIEWS : 0u) |
+                  (needsContiguous ? B_BITMAP_IS_CONTIGUOUS : 0u),
+              space) {}
+
+BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow) : space_(space) {
+    Allocate(bounds, flags, space, bytesPerRow);
+    if (status_ != B_OK)
+        Free();
+}
+
+BBitmap::~BBitmap() {
+    Free();
+}
+
+void BBitmap::Allocate(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow) {
+    const int32 pixelBytes = BytesPerPixel(space);
+    const int64 width = SideLength(bounds.left, bounds.right);
+    const int64 height = SideLength(bounds.top, bounds.bottom);
+    if (pixelBytes == 0 || width == 0 || height == 0) {
+        status_ = B_BAD_VALUE;
+        return;
+    }
+    if (width < 0 || height < 0) {
+        status_ = B_NO_MEMORY;
+        return;
+    }
+    const int32 minimalRow = RoundUpToFour(width * pixelBytes);
+    if (bytesPerRow == B_ANY_BYTES_PER_ROW)
+        bytesPerRow = minimalRow;
+    if (bytesPerRow < minimalRow || bytesPerRow % 4 != 0) {
+        status_ = B_BAD_VALUE;
+        return;
+    }
+    const int64 length = int64(bytesPerRow) * height;
+    if (length > kMaxBytes) {
+        status_ = B_NO_MEMORY;
+        return;
+    }
+
+    bits_ = static_cast<uint8*>(std::calloc(size_t(length), 1));
+    if (bits_ == nullptr) {
+        status_ = B_NO_MEMORY;
+        return;
+    }
+    if (flags & B_BITMAP_CLEAR_TO_WHITE)
+        std::memset(bits_, 0xff, size_t(length));
+    width_ = int32(width);
+    height_ = int32(height);
+    bytesPerRow_ = bytesPerRow;
+    bitsLength_ = int32(length);
+    bounds_ = BRect(0, 0, float(width_ - 1), float(height_ - 1));
+    status_ = CreatePixmanImages();
+}
+
+status_t BBitmap::CreatePixmanImages() {
+    const pixman_format_code_t colourFormat = space_ == B_RGB24 ? PIXMAN_r8g8b8 : PIXMAN_x8r8g8b8;
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(bits_);
+    image_ = pixman_image_create_bits(colourFormat, width_, height_, pixels, bytesPerRow_);
+    if (space_ == B_RGBA32)
+        alphaMask_ =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels, bytesPerRow_);
+    const bool complete = image_ != nullptr && (space_ != B_RGBA32 || alphaMask_ != nullptr);
+    return complete ? B_OK : B_NO_MEMORY;
+}
+
+// Leaves the bitmap empty; the images go first because they point into the pixels.
+void BBitmap::Free() {
+    if (alphaMask_ != nullptr)
+        pixman_image_unref(alphaMask_);
+    if (image_ != nullptr)
+        pixman_image_unref(image_);
+    std::free(bits_);
+    alphaMask_ = nullptr;
+    image_ = nullptr;
+    bits_ = nullptr;
+    width_ = height_ = bytesPerRow_ = bitsLength_ = 0;
+    bounds_ = BRect();
+}
+
+void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space space) {
+    if (!IsValid() || data == nullptr || length <= 0 || offset < 0 || offset >= bitsLength_)
+        return;
+    if (space == B_RGB32) {
+        ImportPackedRgb(static_cast<const uint8*>(data), length, offset);
+    } else if (space == space_) {
+        const int32 count = std::min(length, bitsLength_ - offset);
+        std::memcpy(bits_ + offset, data, size_t(count));
+    }
+}
+
+// Walks the bitmap's pixels in reading order from `offset`, skipping row padding, and
+// stores each red, green, blue triple in the bitmap's blue, green, red (, alpha) order.
+void BBitmap::ImportPackedRgb(const uint8* data, int32 length, int32 offset) {
+    const int32 pixelBytes = BytesPerPixel(space_);
+    const int32 rowOffset = offset % bytesPerRow_;
+    if (rowOffset % pixelBytes != 0)
+        return;
+    int32 row = offset / bytesPerRow_;
+    int32 column = rowOffset / pixelBytes;
+    for (int32 source = 0; source + 3 <= length; source += 3, column++) {
+        if (column >= width_) {
+            column = 0;
+            row++;
+        }
+        if (row >= height_)
+            return;
+        uint8* pixel = bits_ + int64(row) * bytesPerRow_ + int64(column) * pixelBytes;
+        pixel[0] = data[source + 2];
+        pixel[1] = data[source + 1];
+        pixel[2] = data[source];
+        if (pixelBytes == 4)
+            pixel[3] = 255;
+    }
+}
