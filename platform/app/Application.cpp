@@ -1,0 +1,186 @@
+#include "Application.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "AppDefs.h"
+#include "Backend.h"
+#include "LooperPort.h"
+
+BApplication* be_app = nullptr;
+
+namespace {
+
+std::vector<std::string> ReadCommandLine() {
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> arguments;
+    size_t start = 0;
+    while (start < contents.size()) {
+        size_t end = contents.find('\0', start);
+        if (end == std::string::npos)
+            end = contents.size();
+        arguments.push_back(contents.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
+}  // namespace
+
+BApplication::BApplication(const char* signature) : BLooper(signature) {
+    arguments_ = ReadCommandLine();
+    Start(signature);
+}
+
+BApplication::BApplication(const char* signature, int argc, char** argv) : BLooper(signature) {
+    for (int index = 0; index < argc && argv != nullptr && argv[index] != nullptr; ++index)
+        arguments_.emplace_back(argv[index]);
+    Start(signature);
+}
+
+void BApplication::Start(const char* signature) {
+    signature_ = signature != nullptr ? signature : "";
+    if (be_app != nullptr) {
+        initStatus_ = B_NOT_ALLOWED;
+        return;
+    }
+    be_app = this;
+}
+
+BApplication::~BApplication() {
+    QuitWindows(WindowMessengers());
+    port_->Close();
+    if (be_app == this)
+        be_app = nullptr;
+}
+
+thread_id BApplication::Run() {
+    if (initStatus_ != B_OK || started_)
+        return static_cast<thread_id>(B_NOT_ALLOWED);
+    started_ = true;
+    port_->AdoptCallingThread();
+    QueueStartMessages();
+    backend::Current().Run([this] { return DispatchPendingMessages(); });
+    port_->MarkFinished();
+    return Thread();
+}
+
+void BApplication::QueueStartMessages() {
+    // Each goes to the front, so they come in the reverse order of these calls and ahead of
+    // anything posted before Run.
+    port_->Post(std::make_unique<BMessage>(B_READY_TO_RUN), this, LooperPort::Place::Front);
+    if (arguments_.size() > 1) {
+        auto argv = std::make_unique<BMessage>(B_ARGV_RECEIVED);
+        argv->AddInt32("argc", static_cast<int32>(arguments_.size()));
+        for (const std::string& argument : arguments_)
+            argv->AddString("argv", argument);
+        port_->Post(std::move(argv), this, LooperPort::Place::Front);
+    }
+}
+
+void BApplication::Quit() {
+    port_->Close();
+    // Run's loop only looks at the queue when woken.
+    backend::Current().Wake();
+}
+
+bool BApplication::QuitRequested() {
+    std::vector<BMessenger> windows = WindowMessengers();
+    for (const BMessenger& window : windows) {
+        if (!window.LockTarget())
+            continue;  // quitting already
+        BLooper* looper = nullptr;
+        window.Target(&looper);
+        bool agrees = looper->QuitRequested();
+        looper->Unlock();
+        if (!agrees)
+            return false;
+    }
+    QuitWindows(windows);
+    return true;
+}
+
+void BApplication::QuitWindows(const std::vector<BMessenger>& windows) {
+    for (const BMessenger& window : windows) {
+        if (!window.LockTarget()) {
+            window.WaitForIdle();  // quitting on its own: wait until it is gone
+            continue;
+        }
+        BLooper* looper = nullptr;
+        window.Target(&looper);
+        looper->Quit();
+    }
+}
+
+void BApplication::ReadyToRun() {}
+void BApplication::ArgvReceived(int32, char**) {}
+void BApplication::RefsReceived(BMessage*) {}
+
+void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
+    if (message == nullptr || handler != this) {
+        BLooper::DispatchMessage(message, handler);
+        return;
+    }
+    switch (message->what) {
+        case B_READY_TO_RUN:
+            ReadyToRun();
+            break;
+        case B_ARGV_RECEIVED:
+            DispatchArgv(message);
+            break;
+        case B_REFS_RECEIVED:
+            RefsReceived(message);
+            break;
+        default:
+            BLooper::DispatchMessage(message, handler);
+    }
+}
+
+void BApplication::DispatchArgv(BMessage* message) {
+    std::vector<std::string> arguments;
+    const char* argument;
+    for (int32 index = 0; message->FindString("argv", index, &argument) == B_OK; ++index)
+        arguments.emplace_back(argument);
+    std::vector<char*> argv;
+    for (std::string& text : arguments)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    ArgvReceived(static_cast<int32>(arguments.size()), argv.data());
+}
+
+void BApplication::MessagePosted() {
+    backend::Current().Wake();
+}
+
+void BApplication::RegisterWindow(BLooper* window) {
+    if (window == nullptr)
+        return;
+    std::lock_guard lock(windowsMutex_);
+    windows_.push_back({window, BMessenger(window)});
+}
+
+void BApplication::UnregisterWindow(BLooper* window) {
+    std::lock_guard lock(windowsMutex_);
+    std::erase_if(windows_, [window](const WindowEntry& entry) { return entry.window == window; });
+}
+
+int32 BApplication::CountWindows() const {
+    std::lock_guard lock(windowsMutex_);
+    return static_cast<int32>(windows_.size());
+}
+
+BLooper* BApplication::WindowLooperAt(int32 index) const {
+    std::lock_guard lock(windowsMutex_);
+    return index >= 0 && index < static_cast<int32>(windows_.size()) ? windows_[index].window
+                                                                     : nullptr;
+}
+
+std::vector<BMessenger> BApplication::WindowMessengers() const {
+    std::lock_guard lock(windowsMutex_);
+    std::vector<BMessenger> messengers;
+    for (const WindowEntry& entry : windows_)
+        messengers.push_back(entry.messenger);
+    return messengers;
+}

@@ -1,0 +1,74 @@
+// The application object: the looper of the main thread, which also runs the display
+// backend's event loop, and the list of the windows that are alive. `be_app` points to it
+// while it exists; there is one at a time. `main` creates it, calls Run and deletes it.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Looper.h"
+#include "Messenger.h"
+
+class BApplication : public BLooper {
+public:
+    // Reads the process's arguments from /proc/self/cmdline.
+    explicit BApplication(const char* signature);
+    BApplication(const char* signature, int argc, char** argv);
+    // Quits the windows still alive.
+    ~BApplication() override;
+
+    // B_OK, or B_NOT_ALLOWED when another application object exists (this one is then
+    // inert: be_app stays the other, Run returns at once).
+    status_t InitCheck() const { return initStatus_; }
+    const char* Signature() const { return signature_.c_str(); }
+
+    // Runs the loop on the calling (main) thread and returns when the application quits.
+    // B_ARGV_RECEIVED (with more than one argument) and B_READY_TO_RUN are handled first.
+    thread_id Run() override;
+    // Makes Run return; does not delete the application.
+    void Quit() override;
+    // Asks every window, under its lock; when all agree, quits them and agrees.
+    bool QuitRequested() override;
+
+    virtual void ReadyToRun();
+    virtual void ArgvReceived(int32 argc, char** argv);
+    // Called for B_REFS_RECEIVED.
+    virtual void RefsReceived(BMessage* message);
+
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
+
+    // For the kit's BWindow: a window registers itself when made and unregisters when
+    // deleted. Any thread.
+    void RegisterWindow(BLooper* window);
+    void UnregisterWindow(BLooper* window);
+    int32 CountWindows() const;
+    // The index-th registered window, or null.
+    BLooper* WindowLooperAt(int32 index) const;
+
+protected:
+    // Wakes the backend so that the main thread handles the message.
+    void MessagePosted() override;
+
+private:
+    struct WindowEntry {
+        BLooper* window;
+        BMessenger messenger;
+    };
+
+    void Start(const char* signature);
+    void QueueStartMessages();
+    void DispatchArgv(BMessage* message);
+    std::vector<BMessenger> WindowMessengers() const;
+    void QuitWindows(const std::vector<BMessenger>& windows);
+
+    std::string signature_;
+    std::vector<std::string> arguments_;
+    status_t initStatus_ = B_OK;
+    bool started_ = false;
+
+    mutable std::mutex windowsMutex_;
+    std::vector<WindowEntry> windows_;
+};
+
+extern BApplication* be_app;

@@ -1,0 +1,70 @@
+#include "Messenger.h"
+
+#include "LooperPort.h"
+
+BMessenger::BMessenger() = default;
+
+BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t* result) {
+    status_t status = B_OK;
+    if (handler == nullptr && looper == nullptr) {
+        status = B_BAD_VALUE;
+    } else if (handler != nullptr) {
+        const BLooper* own = handler->Looper();
+        if (own == nullptr)
+            status = B_BAD_HANDLER;
+        else if (looper != nullptr && looper != own)
+            status = B_MISMATCHED_VALUES;
+        else
+            looper = own;
+    }
+    if (status == B_OK) {
+        port_ = looper->port_;
+        handler_ = const_cast<BHandler*>(handler);
+    }
+    if (result != nullptr)
+        *result = status;
+}
+
+BMessenger::BMessenger(const BMessenger& other) = default;
+BMessenger& BMessenger::operator=(const BMessenger& other) = default;
+BMessenger::~BMessenger() = default;
+
+bool BMessenger::IsValid() const {
+    return port_ != nullptr && !port_->IsClosed();
+}
+
+BHandler* BMessenger::Target(BLooper** looper) const {
+    if (looper != nullptr)
+        *looper = port_ != nullptr ? port_->Looper() : nullptr;
+    return handler_;
+}
+
+bool BMessenger::LockTarget() const {
+    return LockTargetWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
+}
+
+status_t BMessenger::LockTargetWithTimeout(bigtime_t timeout) const {
+    return port_ != nullptr ? port_->Lock(timeout) : B_BAD_VALUE;
+}
+
+status_t BMessenger::SendMessage(BMessage* message) const {
+    if (message == nullptr)
+        return B_BAD_VALUE;
+    if (port_ == nullptr)
+        return B_BAD_PORT_ID;
+    // The handler is checked against the looper only at dispatch: it may be gone by now.
+    return port_->Post(std::make_unique<BMessage>(*message), handler_);
+}
+
+status_t BMessenger::SendMessage(uint32 what) const {
+    BMessage message(what);
+    return SendMessage(&message);
+}
+
+status_t BMessenger::WaitForIdle(bigtime_t timeout) const {
+    return port_ != nullptr ? port_->WaitForIdle(timeout) : B_BAD_PORT_ID;
+}
+
+bool BMessenger::operator==(const BMessenger& other) const {
+    return port_ == other.port_ && handler_ == other.handler_;
+}
