@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AppDefs.h"
 #include "Application.h"
 #include "Bitmap.h"
 #include "DisplaySelection.h"
@@ -101,12 +102,12 @@ private:
 class DemoWindow : public BWindow {
 public:
     DemoWindow()
-        : BWindow(BRect(100, 100, 579, 419), "Kit demo", B_TITLED_WINDOW,
+        : BWindow(BRect(100, 100, 579, 459), "Kit demo", B_TITLED_WINDOW,
                   B_QUIT_ON_WINDOW_CLOSE) {
         AddChild(new CardView(BRect(20, 20, 219, 139), "Red card", make_color(230, 90, 80)));
         AddChild(new CardView(BRect(120, 80, 319, 199), "Green card", make_color(110, 200, 110)));
         AddChild(new CardView(BRect(60, 150, 259, 269), "Blue card", make_color(100, 140, 230)));
-        AddChild(new TextView(BRect(20, 280, 459, 309)));
+        AddChild(new TextView(BRect(20, 280, 459, 349)));
         AddChild(new PictureView(BRect(300, 20, 459, 139)));
         AddShortcut('q', 0, new BMessage(kQuit));
     }
@@ -121,8 +122,10 @@ public:
 
 class DemoApp : public BApplication {
 public:
-    explicit DemoApp(std::string screenshot)
-        : BApplication("application/x-vnd.kit-demo"), screenshot_(std::move(screenshot)) {}
+    DemoApp(std::string screenshot, bool noDisplay)
+        : BApplication("application/x-vnd.kit-demo"),
+          screenshot_(std::move(screenshot)),
+          noDisplay_(noDisplay) {}
 
     void ReadyToRun() override {
         window_ = new DemoWindow();
@@ -138,14 +141,15 @@ private:
         status_t status = window_->SaveAsPNG(screenshot_.c_str());
         window_->Unlock();
         if (status == B_OK)
-            std::printf("No display available; the demo window was written to %s\n",
-                        screenshot_.c_str());
+            std::printf("%sThe demo window was written to %s\n",
+                        noDisplay_ ? "No display available. " : "", screenshot_.c_str());
         else
             std::printf("Could not write %s: %s\n", screenshot_.c_str(), strerror(status));
         PostMessage(B_QUIT_REQUESTED);
     }
 
     std::string screenshot_;
+    bool noDisplay_;
     DemoWindow* window_ = nullptr;
 };
 
@@ -154,12 +158,14 @@ private:
 int main() {
     const char* requested = std::getenv("KIT_DEMO_SCREENSHOT");
     std::string screenshot = requested ? requested : "";
+    bool noDisplay = false;
     if (!screenshot.empty() || select_display(display_kind::window_system) != B_OK) {
+        noDisplay = screenshot.empty();
         select_display(display_kind::offscreen);
         if (screenshot.empty())
             screenshot = "kit-demo.png";
     }
-    DemoApp app(screenshot);
+    DemoApp app(screenshot, noDisplay);
     app.Run();
     return 0;
 }

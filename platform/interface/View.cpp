@@ -180,28 +180,31 @@ BRect BView::Bounds() const {
     return BRect(scroll_.x, scroll_.y, scroll_.x + frame_.Width(), scroll_.y + frame_.Height());
 }
 
-void BView::SetFrame(BRect frame) {
+void BView::SetFrame(BRect frame, Repaint repaint) {
     BRegion before = window_ ? VisibleAreaInWindow() : BRegion();
     frame_ = frame;
-    if (window_ != nullptr) {
-        window_->LayoutChanged();
-        InvalidateChange(before);
-    }
-}
-
-// Repaints what a change of this view's area left and what it now covers.
-void BView::InvalidateChange(const BRegion& before) {
+    if (window_ == nullptr)
+        return;
+    window_->LayoutChanged();
     if (hidden_)
         return;
+    // The area left and the area covered; a view that keeps its content on a resize only
+    // needs the part that changed hands.
+    BRegion after = VisibleAreaInWindow();
     BRegion changed(before);
-    changed.Include(VisibleAreaInWindow());
+    changed.Include(after);
+    if (repaint == Repaint::ChangedPartOnly) {
+        BRegion kept(before);
+        kept.IntersectWith(after);
+        changed.Exclude(kept);
+    }
     window_->InvalidateInWindow(changed);
 }
 
 void BView::MoveTo(BPoint where) {
     if (where == frame_.LeftTop())
         return;
-    SetFrame(frame_.OffsetToCopy(where));
+    SetFrame(frame_.OffsetToCopy(where), Repaint::Everything);
     if (flags_ & B_FRAME_EVENTS)
         FrameMoved(where);
 }
@@ -215,7 +218,8 @@ void BView::ResizeTo(float width, float height) {
     float dy = height - frame_.Height();
     if (dx == 0 && dy == 0)
         return;
-    SetFrame(BRect(frame_.left, frame_.top, frame_.left + width, frame_.top + height));
+    SetFrame(BRect(frame_.left, frame_.top, frame_.left + width, frame_.top + height),
+             (flags_ & B_FULL_UPDATE_ON_RESIZE) ? Repaint::Everything : Repaint::ChangedPartOnly);
     ApplyResizingModeOfChildren(dx, dy);
     if (flags_ & B_FRAME_EVENTS)
         FrameResized(width, height);
@@ -348,7 +352,7 @@ void BView::Show() {
     hidden_ = false;
     if (window_ != nullptr) {
         window_->LayoutChanged();
-        InvalidateChange(BRegion());
+        window_->InvalidateInWindow(VisibleAreaInWindow());
     }
 }
 
@@ -696,8 +700,10 @@ status_t BView::SetMouseEventMask(uint32 mask, uint32 options) {
     eventMask_ = mask;
     eventOptions_ = options;
     // A pointer mask set while a button is down captures the pointer until the release.
-    if ((mask & B_POINTER_EVENTS) && window_->buttonsHeld_ != 0)
+    if ((mask & B_POINTER_EVENTS) && window_->buttonsHeld_ != 0) {
         window_->captureView_ = this;
+        window_->captureInside_ = true;
+    }
     return B_OK;
 }
 

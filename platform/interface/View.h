@@ -210,9 +210,9 @@ private:
     void DetachFromWindow();
     void NotifyAllAttached();
     void NotifyAllDetached();
-    void SetFrame(BRect frame);
+    enum class Repaint { Everything, ChangedPartOnly };
+    void SetFrame(BRect frame, Repaint repaint);
     void ApplyResizingModeOfChildren(float dx, float dy);
-    void InvalidateChange(const BRegion& before);
     BRegion VisibleAreaInWindow() const;
     BRect VisibleRectInWindow() const;
     bool IsVisibleInTree() const;

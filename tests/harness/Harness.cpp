@@ -8,6 +8,24 @@
 #include "InputTranslator.h"
 #include "OffscreenBackend.h"
 
+void PrintTo(const BPoint& point, std::ostream* out) {
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+
+void PrintTo(const BRect& rect, std::ostream* out) {
+    *out << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom
+         << ")";
+}
+
+void PrintTo(const BRegion& region, std::ostream* out) {
+    *out << "{";
+    for (int32 i = 0; i < region.CountRects(); i++) {
+        *out << (i ? " " : "");
+        PrintTo(region.RectAt(i), out);
+    }
+    *out << "}";
+}
+
 namespace harness {
 
 namespace {

@@ -15,6 +15,11 @@
 #include "Rect.h"
 #include "Window.h"
 
+// Readable failures for the kit's geometry.
+void PrintTo(const BPoint& point, std::ostream* out);
+void PrintTo(const BRect& rect, std::ostream* out);
+void PrintTo(const BRegion& region, std::ostream* out);
+
 namespace harness {
 
 // 0x00rrggbb, the form in which the back buffer is read.
