@@ -678,13 +678,10 @@ void BView::Invalidate(BRect rect) {
 }
 
 void BView::Invalidate(const BRegion* region) {
-    if (region == nullptr || window_ == nullptr || !IsVisibleInTree())
+    if (region == nullptr)
         return;
-    BRegion area(*region);
-    BPoint offset = ConvertToWindow(BPoint(0, 0));
-    area.OffsetBy(int32(std::floor(offset.x)), int32(std::floor(offset.y)));
-    area.IntersectWith(VisibleRectInWindow());
-    window_->InvalidateInWindow(area);
+    for (int32 i = 0; i < region->CountRects(); i++)
+        Invalidate(region->RectAt(i));
 }
 
 void BView::Flush() const {

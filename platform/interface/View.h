@@ -181,9 +181,11 @@ public:
     void DrawBitmap(const BBitmap* bitmap, BRect destination);
     void DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination);
 
-    // Has Draw called later for the area, limited to this view.
+    // Has Draw called later for the area, limited to this view. Invalidate() and the region
+    // form go through the virtual Invalidate(BRect), one call a rectangle, so that a view can
+    // observe what is asked of it.
     void Invalidate();
-    void Invalidate(BRect rect);
+    virtual void Invalidate(BRect rect);
     void Invalidate(const BRegion* region);
     // Presents what has been drawn so far, outside of an update pass.
     void Flush() const;
