@@ -24,26 +24,20 @@ struct font_height {
 };
 
 // Face flags; B_REGULAR_FACE is neither bold nor italic.
-enum : uint16 {
-    B_ITALIC_FACE = 0x0001,
-    B_BOLD_FACE = 0x0020,
-    B_REGULAR_FACE = 0x0040,
-};
+inline constexpr uint16 B_ITALIC_FACE = 0x0001;
+inline constexpr uint16 B_BOLD_FACE = 0x0020;
+inline constexpr uint16 B_REGULAR_FACE = 0x0040;
 
 // Where GetTruncatedStrings puts the ellipsis.
-enum : uint32 {
-    B_TRUNCATE_END = 0,
-    B_TRUNCATE_BEGINNING = 1,
-    B_TRUNCATE_MIDDLE = 2,
-};
+inline constexpr uint32 B_TRUNCATE_END = 0;
+inline constexpr uint32 B_TRUNCATE_BEGINNING = 1;
+inline constexpr uint32 B_TRUNCATE_MIDDLE = 2;
 
 // Which properties BView::SetFont takes from the font it is given.
-enum : uint32 {
-    B_FONT_FAMILY_AND_STYLE = 0x0001,
-    B_FONT_SIZE = 0x0002,
-    B_FONT_FACE = 0x0040,
-    B_FONT_ALL = 0x00ff,
-};
+inline constexpr uint32 B_FONT_FAMILY_AND_STYLE = 0x0001;
+inline constexpr uint32 B_FONT_SIZE = 0x0002;
+inline constexpr uint32 B_FONT_FACE = 0x0040;
+inline constexpr uint32 B_FONT_ALL = 0x00ff;
 
 class BFont {
 public:
@@ -56,7 +50,7 @@ public:
     // size = pixel size. Constant-initialisable, so the system fonts are usable from any
     // static initialiser.
     constexpr BFont(const char* family, uint16 face, float size)
-        : size_(ClampedSize(size)), face_(face) {
+        : size_(ClampedSize(size)), face_(NormalisedFace(face)) {
         CopyName(family_, family);
     }
 
@@ -100,6 +94,10 @@ public:
 private:
     static constexpr float ClampedSize(float size) {
         return !(size >= 1.0f) ? 1.0f : (size > 1000.0f ? 1000.0f : size);
+    }
+    static constexpr uint16 NormalisedFace(uint16 face) {
+        face &= B_BOLD_FACE | B_ITALIC_FACE;
+        return face != 0 ? face : B_REGULAR_FACE;
     }
     static constexpr void CopyName(char* target, const char* name) {
         int32 i = 0;

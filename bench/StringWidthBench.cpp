@@ -1,0 +1,45 @@
+// StringWidth of a typical 40-character frame title; the time column is nanoseconds a call.
+// Judged by the counter "rasterised": measuring must shape text without rendering a glyph.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "Font.h"
+#include "GlyphCache.h"
+
+namespace {
+
+constexpr std::string_view kTitle = "Holiday photos at Lake Geneva, June 2023";
+static_assert(kTitle.size() == 40);
+
+void BM_StringWidthOfTitle(benchmark::State& state) {
+    const BFont& font = *be_plain_font;
+    benchmark::DoNotOptimize(font.StringWidth(kTitle.data()));  // loads the font untimed
+    const uint64 rasterisedBefore = GlyphCache::RasterizedCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(font.StringWidth(kTitle.data()));
+    state.counters["rasterised"] = double(GlyphCache::RasterizedCount() - rasterisedBefore);
+}
+BENCHMARK(BM_StringWidthOfTitle);
+
+// Titles never measured before, so every call shapes with HarfBuzz: the cost the advance
+// cache saves.
+void BM_StringWidthOfNewTitles(benchmark::State& state) {
+    const BFont& font = *be_plain_font;
+    std::string title(kTitle);
+    const uint64 rasterisedBefore = GlyphCache::RasterizedCount();
+    uint32 serial = 0;
+    for (auto _ : state) {
+        // "June 2023" becomes eight hex digits and a space: 40 characters still.
+        snprintf(title.data() + 31, 10, "%08x ", serial++);
+        benchmark::DoNotOptimize(font.StringWidth(title.c_str()));
+    }
+    state.counters["rasterised"] = double(GlyphCache::RasterizedCount() - rasterisedBefore);
+}
+BENCHMARK(BM_StringWidthOfNewTitles);
+
+}  // namespace
+
+BENCHMARK_MAIN();

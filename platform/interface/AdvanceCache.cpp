@@ -1,0 +1,34 @@
+#include "AdvanceCache.h"
+
+#include <cstring>
+
+#include "ShapedText.h"
+
+AdvanceCache& AdvanceCache::Default() {
+    static AdvanceCache cache;
+    return cache;
+}
+
+int64 AdvanceCache::Advance(const FontFace& face, const char* string, int32 length) {
+    if (string == nullptr || length <= 0)
+        return 0;
+    const std::string_view text(string, strnlen(string, size_t(length)));
+    if (text.size() > kLongestCachedText)
+        return ShapedText(face, text.data(), int32(text.size())).Advance();
+    {
+        std::lock_guard lock(mutex_);
+        const Advances& advances = faces_[&face];
+        auto known = advances.find(text);
+        if (known != advances.end())
+            return known->second;
+    }
+
+    const int64 advance = ShapedText(face, text.data(), int32(text.size())).Advance();
+    std::lock_guard lock(mutex_);
+    Advances& advances = faces_[&face];
+    // Emptied rather than aged: cheap, and what is still in use comes straight back.
+    if (advances.size() >= kMaxEntriesPerFace)
+        advances.clear();
+    advances.emplace(text, advance);
+    return advance;
+}

@@ -1,0 +1,76 @@
+// One font file, loaded once over the same bytes as a HarfBuzz font for shaping (in font
+// units, so one font serves every size) and as a FreeType face for rasterising glyphs.
+// FontLibrary creates and owns them for the life of the process; shaping is thread-safe,
+// and rasterising takes the library's FreeType lock.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <hb.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Font.h"
+
+// A glyph's 8-bit coverage, placed relative to the pen position on the base line.
+struct GlyphBitmap {
+    int32 left = 0;  // from the pen to the first column
+    int32 top = 0;   // from the base line up to the top of the first row
+    int32 width = 0;
+    int32 height = 0;
+    int32 stride = 0;                    // bytes a row, a multiple of 4 as pixman requires
+    std::unique_ptr<uint32[]> coverage;  // null for glyphs without ink
+
+    size_t ByteSize() const { return size_t(stride) * size_t(height); }
+};
+
+// Where a font file was found and what fontconfig says it is.
+struct FontFileInfo {
+    std::string path;
+    int32 index = 0;
+    std::string family;
+    std::string style;
+    uint16 face = B_REGULAR_FACE;
+};
+
+class FontFace {
+public:
+    // Null when the file is not a scalable font that both HarfBuzz and FreeType can read.
+    // The caller holds `freeTypeLock`, which the face keeps for rasterising.
+    static std::unique_ptr<FontFace> Load(FT_Library library, std::mutex& freeTypeLock,
+                                          FontFileInfo info);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const std::string& Family() const { return info_.family; }
+    const std::string& Style() const { return info_.style; }
+    uint16 Face() const { return info_.face; }
+
+    hb_font_t* ShapingFont() const { return shapingFont_; }
+    // Font units to pixels at `size`. Every width and pen position goes through this one
+    // function, so that measuring and drawing agree exactly.
+    float ToPixels(int64 units, float size) const;
+    void GetHeight(float size, font_height* height) const;
+
+    // Renders `glyph` at `size26` (26.6 fixed-point pixels) moved right by `shift26`
+    // (26.6, below one pixel), hinted vertically only so that the shaped advances still
+    // hold. An empty bitmap when FreeType fails or the glyph has no ink.
+    GlyphBitmap Rasterize(uint32 glyph, int32 size26, int32 shift26) const;
+
+private:
+    FontFace(std::mutex& freeTypeLock, FontFileInfo info)
+        : info_(std::move(info)), freeTypeLock_(freeTypeLock) {}
+
+    FontFileInfo info_;
+    std::mutex& freeTypeLock_;
+    hb_blob_t* blob_ = nullptr;
+    hb_face_t* shapingFace_ = nullptr;
+    hb_font_t* shapingFont_ = nullptr;
+    FT_Face rasterFace_ = nullptr;
+    int32 unitsPerEm_ = 1;
+    mutable int32 rasterSize26_ = 0;  // the size last set on rasterFace_
+};

@@ -1,0 +1,141 @@
+#include "FontLibrary.h"
+
+namespace {
+
+const FcChar8* Fc(const char* string) {
+    return reinterpret_cast<const FcChar8*>(string);
+}
+
+std::string StringValue(FcPattern* pattern, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch)
+        return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+int IntegerValue(FcPattern* pattern, const char* object, int fallback) {
+    int value = fallback;
+    FcPatternGetInteger(pattern, object, 0, &value);
+    return value;
+}
+
+// Whether any of the pattern's names for `object` (fonts list several, in languages) is
+// `name`, ignoring case.
+bool HasName(FcPattern* pattern, const char* object, const char* name) {
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; i++) {
+        if (FcStrCmpIgnoreCase(value, Fc(name)) == 0)
+            return true;
+    }
+    return false;
+}
+
+uint16 FaceFlags(int weight, int slant) {
+    uint16 face = 0;
+    if (weight >= FC_WEIGHT_DEMIBOLD)
+        face |= B_BOLD_FACE;
+    if (slant != FC_SLANT_ROMAN)
+        face |= B_ITALIC_FACE;
+    return face != 0 ? face : B_REGULAR_FACE;
+}
+
+FcPattern* RequestPattern(const char* family, const char* style, uint16 face) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, Fc(family));
+    if (style[0] != '\0') {
+        FcPatternAddString(pattern, FC_STYLE, Fc(style));
+    } else {
+        FcPatternAddInteger(pattern, FC_WEIGHT,
+                            (face & B_BOLD_FACE) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT,
+                            (face & B_ITALIC_FACE) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    }
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    return pattern;
+}
+
+}  // namespace
+
+FontLibrary& FontLibrary::Default() {
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::FontLibrary() {
+    if (FT_Init_FreeType(&freeType_) != 0)
+        freeType_ = nullptr;
+    fontconfig_ = FcInitLoadConfigAndFonts();
+}
+
+FontLibrary::~FontLibrary() {
+    faces_.clear();
+    if (freeType_ != nullptr)
+        FT_Done_FreeType(freeType_);
+    if (fontconfig_ != nullptr)
+        FcConfigDestroy(fontconfig_);
+}
+
+const FontFace* FontLibrary::Match(const char* family, const char* style, uint16 face) {
+    return Find(family, style, face).face;
+}
+
+const FontFace* FontLibrary::MatchExactly(const char* family, const char* style, uint16 face) {
+    const MatchResult result = Find(family, style, face);
+    return result.exact ? result.face : nullptr;
+}
+
+FontLibrary::MatchResult FontLibrary::Find(const char* family, const char* style, uint16 face) {
+    face &= B_BOLD_FACE | B_ITALIC_FACE;
+    std::string key = std::string(family) + '\n' + style + '\n' + std::to_string(face);
+    std::lock_guard lock(mutex_);
+    auto known = matches_.find(key);
+    if (known != matches_.end())
+        return known->second;
+    const MatchResult result = AskFontconfig(family, style, face);
+    matches_.emplace(std::move(key), result);
+    return result;
+}
+
+FontLibrary::MatchResult FontLibrary::AskFontconfig(const char* family, const char* style,
+                                                    uint16 face) {
+    if (fontconfig_ == nullptr || freeType_ == nullptr)
+        return {};
+    FcPattern* pattern = RequestPattern(family, style, face);
+    FcConfigSubstitute(fontconfig_, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult status = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(fontconfig_, pattern, &status);
+    FcPatternDestroy(pattern);
+    if (match == nullptr)
+        return {};
+
+    FontFileInfo info;
+    info.path = StringValue(match, FC_FILE);
+    info.index = IntegerValue(match, FC_INDEX, 0);
+    info.family = StringValue(match, FC_FAMILY);
+    info.style = StringValue(match, FC_STYLE);
+    info.face = FaceFlags(IntegerValue(match, FC_WEIGHT, FC_WEIGHT_REGULAR),
+                          IntegerValue(match, FC_SLANT, FC_SLANT_ROMAN));
+    const bool exact =
+        HasName(match, FC_FAMILY, family) && (style[0] == '\0' || HasName(match, FC_STYLE, style));
+    FcPatternDestroy(match);
+    if (info.path.empty())
+        return {};
+    const FontFace* loaded = FaceFor(std::move(info));
+    return {loaded, exact && loaded != nullptr};
+}
+
+const FontFace* FontLibrary::FaceFor(FontFileInfo info) {
+    const std::string key = info.path + '#' + std::to_string(info.index);
+    auto known = faces_.find(key);
+    if (known != faces_.end())
+        return known->second.get();
+    std::unique_ptr<FontFace> face;
+    {
+        std::lock_guard lock(freeTypeLock_);
+        face = FontFace::Load(freeType_, freeTypeLock_, std::move(info));
+    }
+    const FontFace* result = face.get();
+    faces_.emplace(key, std::move(face));
+    return result;
+}
