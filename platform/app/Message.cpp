@@ -195,7 +195,7 @@ bool BMessage::HasValue(const char* name, int32 index) const {
 
 template <typename Stored, typename T>
 T BMessage::ValueOr(const char* name, T defaultValue) const {
-    T value;
+    T value{};
     return CopyValue<Stored>(name, 0, &value) == B_OK ? value : defaultValue;
 }
 
@@ -346,7 +346,7 @@ double BMessage::GetDouble(const char* name, double defaultValue) const {
     return ValueOr<double>(name, defaultValue);
 }
 const char* BMessage::GetString(const char* name, const char* defaultValue) const {
-    const char* value;
+    const char* value = nullptr;
     return FindString(name, 0, &value) == B_OK ? value : defaultValue;
 }
 BPoint BMessage::GetPoint(const char* name, BPoint defaultValue) const {
