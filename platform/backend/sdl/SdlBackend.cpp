@@ -79,6 +79,14 @@ void SdlBackend::Close(std::shared_ptr<SdlWindow> window) {
     });
 }
 
+SDL_Window* SdlBackend::SdlWindowOf(const BLooper* kitWindow) const {
+    for (const auto& [id, window] : windows_) {
+        if (window->KitWindow() == kitWindow)
+            return SDL_GetWindowFromID(id);
+    }
+    return nullptr;
+}
+
 void SdlBackend::Queue(std::function<void()> command) {
     {
         std::lock_guard lock(commandsMutex_);

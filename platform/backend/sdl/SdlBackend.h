@@ -14,6 +14,7 @@
 #include "DropCollector.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace backend {
 
@@ -40,6 +41,9 @@ public:
     void Queue(std::function<void()> command);
     // Any thread: destroys the SDL window on the main thread and then lets go of it.
     void Close(std::shared_ptr<SdlWindow> window);
+
+    // Main thread, for tests: the SDL window showing a kit window, or null.
+    SDL_Window* SdlWindowOf(const BLooper* window) const;
 
 private:
     void HandleEvent(SDL_Event& event);

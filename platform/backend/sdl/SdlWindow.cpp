@@ -26,7 +26,18 @@ SDL_Rect ToSdlRect(BRect rect) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const WindowLink& link) : link_(link), input_(link) {}
+namespace {
+
+const BLooper* LooperOf(const BMessenger& messenger) {
+    BLooper* looper = nullptr;
+    messenger.Target(&looper);
+    return looper;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const WindowLink& link)
+    : link_(link), kitWindow_(LooperOf(link.window)), input_(link) {}
 
 SdlWindow::~SdlWindow() {
     Destroy();

@@ -26,6 +26,8 @@ public:
     void Destroy();
     // SDL's id of the window, 0 before Create or after Destroy.
     uint32 Id() const;
+    // The kit window it shows, as an identity only: it may be gone.
+    const BLooper* KitWindow() const { return kitWindow_; }
 
     void SetTitle(const std::string& title);
     void SetFrame(BRect frame);
@@ -52,6 +54,7 @@ private:
     void CopyToSurface(const BRegion& region, SDL_Surface* surface) const;
 
     WindowLink link_;
+    const BLooper* kitWindow_;
     InputTranslator input_;
     SDL_Window* window_ = nullptr;
     // The key whose text SDL delivers separately, for the "key" field of that text.
