@@ -58,7 +58,9 @@ public:
     // PixmanAlphaMask() (the same pixels as a8r8g8b8, of which only alpha counts in a mask)
     // as the mask, PIXMAN_OP_OVER, with the same transform and filter on both: pixman then
     // computes colour * alpha + destination * (1 - alpha). PixmanAlphaMask() is null for
-    // spaces without alpha. Both images live as long as the bitmap; null when invalid.
+    // spaces without alpha. Both images live as long as the bitmap (null when invalid) and
+    // carry pixman's transform and filter state: set both before every composite. A bitmap
+    // drawn by several threads at once needs images of its own per draw over Bits().
     pixman_image_t* PixmanImage() const { return image_; }
     pixman_image_t* PixmanAlphaMask() const { return alphaMask_; }
 

@@ -76,9 +76,9 @@ public:
 
     // Fits each string into `width` pixels: unchanged when it fits, otherwise shortened at
     // UTF-8 character boundaries around an ellipsis "…" placed as `mode` says (at the end,
-    // at the beginning or in the middle), keeping as much text as fits. When not even the
-    // ellipsis fits the result is empty. Each out[i] must hold strlen(in[i]) + 3 bytes; a
-    // null in[i] gives an empty string.
+    // at the beginning or in the middle; any other mode cuts the end), keeping as much text
+    // as fits. When not even the ellipsis fits the result is empty. Each out[i] must hold
+    // strlen(in[i]) + 3 bytes; a null in[i] gives an empty string.
     void GetTruncatedStrings(const char* in[], int32 count, uint32 mode, float width,
                              char* out[]) const;
     void TruncateString(std::string* inOut, uint32 mode, float width) const;
