@@ -1,6 +1,8 @@
 // Real windows through SDL's software path: the main thread waits for SDL's events, turns
 // them into the kit's messages, runs what the window threads queued for it, and copies
-// their back buffers' changed rectangles to the window surfaces.
+// their back buffers' changed rectangles to the window surfaces. Files dropped on any
+// window reach be_app as one B_REFS_RECEIVED a drop: "refs" per file and "where", the
+// pointer in screen coordinates when the drop was handled.
 #pragma once
 
 #include <atomic>

@@ -24,10 +24,6 @@ SDL_Rect ToSdlRect(BRect rect) {
                     rect.IntegerHeight() + 1};
 }
 
-}  // namespace
-
-namespace {
-
 const BLooper* LooperOf(const BMessenger& messenger) {
     BLooper* looper = nullptr;
     messenger.Target(&looper);
