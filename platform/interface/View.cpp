@@ -406,11 +406,19 @@ BRegion BView::VisibleAreaInWindow() const {
     return BRegion(VisibleRectInWindow());
 }
 
-void BView::ExcludeChildren(BRegion& region) const {
-    BPoint offset = ConvertToWindow(BPoint(0, 0));
+void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
+    // Most children of a busy view lie outside a small region: a rectangle test skips them.
+    BRect extent = region.Frame();
     for (const BView* child : children_) {
-        if (!child->hidden_)
-            region.Exclude(child->frame_.OffsetByCopy(offset));
+        if (child->hidden_)
+            continue;
+        BRect frame = child->frame_.OffsetByCopy(origin);
+        if (!frame.Intersects(extent))
+            continue;
+        region.Exclude(frame);
+        if (region.IsEmpty())
+            return;
+        extent = region.Frame();
     }
 }
 
@@ -425,7 +433,7 @@ void BView::ApplyConstraint(BRegion& region) const {
 
 BRegion BView::ComputeClip() const {
     BRegion clip = VisibleAreaInWindow();
-    ExcludeChildren(clip);
+    ExcludeChildren(clip, ConvertToWindow(BPoint(0, 0)));
     ApplyConstraint(clip);
     return clip;
 }

@@ -220,7 +220,9 @@ private:
     bool IsVisibleInTree() const;
     const BRegion& DrawingClip() const;
     BRegion ComputeClip() const;
-    void ExcludeChildren(BRegion& region) const;
+    // Removes the children's frames from a region in window coordinates; `origin` is this
+    // view's local (0, 0) in window coordinates.
+    void ExcludeChildren(BRegion& region, BPoint origin) const;
     void ApplyConstraint(BRegion& region) const;
     // The window's update pass hands each view the dirty part of its area for Draw.
     void BeginPass(const BRegion& base);

@@ -264,7 +264,7 @@ void BWindow::UpdatePass() {
         dirty.IntersectWith(buffer_->Bounds());
         std::lock_guard lock(buffer_->Mutex());
         inUpdatePass_ = true;
-        DrawTree(root_, buffer_->Bounds(), dirty);
+        DrawTree(root_, BPoint(0, 0), buffer_->Bounds(), dirty, dirty.Frame());
         inUpdatePass_ = false;
         presented.Include(dirty);
     }
@@ -278,15 +278,29 @@ void BWindow::UpdatePass() {
     }
 }
 
-void BWindow::DrawTree(BView* view, BRect parentVisible, const BRegion& dirty) {
-    if (view->hidden_)
+void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
+                       const BRegion& dirty, BRect dirtyFrame) {
+    BRect frame = view->frame_.OffsetByCopy(parentOrigin);
+    BRect area = parentVisible & frame;
+    // The rectangle test rejects most views of a small pass before any region work; a
+    // region of one rectangle needs no other.
+    if (view->hidden_ || !area.Intersects(dirtyFrame) ||
+        (dirty.CountRects() > 1 && !dirty.Intersects(area)))
         return;
-    BRect area = parentVisible & view->ConvertToWindow(view->Bounds());
-    if (!dirty.Intersects(area))
-        return;
+    BPoint origin = frame.LeftTop() - view->scroll_;
     BRegion base(area);
     base.IntersectWith(dirty);
-    view->ExcludeChildren(base);
+    view->ExcludeChildren(base, origin);
+    if (!base.IsEmpty())
+        DrawView(view, base);
+    BRect childArea = area & dirtyFrame;
+    for (BView* child : view->children_) {
+        if (child->frame_.OffsetByCopy(origin).Intersects(childArea))
+            DrawTree(child, origin, childArea, dirty, dirtyFrame);
+    }
+}
+
+void BWindow::DrawView(BView* view, const BRegion& base) {
     view->BeginPass(base);
     const BRegion& clip = view->DrawingClip();
     if (!clip.IsEmpty()) {
@@ -296,8 +310,6 @@ void BWindow::DrawTree(BView* view, BRect parentVisible, const BRegion& dirty) {
             view->Draw(view->ConvertFromWindow(clip.Frame()));
     }
     view->EndPass();
-    for (size_t i = 0; i < view->children_.size(); i++)
-        DrawTree(view->children_[i], area, dirty);
 }
 
 void BWindow::Present(const BRegion& region) {
