@@ -128,10 +128,12 @@ pixman_image_t* CreateKeyedCopy(const BBitmap& bitmap, int32 width, int32 height
     int32 outStride = pixman_image_get_stride(copy) / 4;
     uint32 transparent = (uint32(B_TRANSPARENT_COLOR.red) << 16) |
                          (uint32(B_TRANSPARENT_COLOR.green) << 8) | B_TRANSPARENT_COLOR.blue;
+    bool packed = bitmap.ColorSpace() == B_RGB24;
     for (int32 y = 0; y < height; y++) {
-        const uint32* in = reinterpret_cast<const uint32*>(bits + int64(y) * bitmap.BytesPerRow());
+        const uint8* in = bits + int64(y) * bitmap.BytesPerRow();
         for (int32 x = 0; x < width; x++) {
-            uint32 rgb = in[x] & 0x00ffffff;
+            const uint8* pixel = in + x * (packed ? 3 : 4);
+            uint32 rgb = (uint32(pixel[2]) << 16) | (uint32(pixel[1]) << 8) | pixel[0];
             out[int64(y) * outStride + x] = rgb == transparent ? 0 : (0xff000000u | rgb);
         }
     }
@@ -163,7 +165,9 @@ struct BitmapSource {
             image = CreateKeyedCopy(bitmap, width, height);
             op = PIXMAN_OP_OVER;
         } else {
-            image = WrapBits(bitmap, PIXMAN_x8r8g8b8, width, height);
+            pixman_format_code_t format =
+                bitmap.ColorSpace() == B_RGB24 ? PIXMAN_r8g8b8 : PIXMAN_x8r8g8b8;
+            image = WrapBits(bitmap, format, width, height);
         }
     }
     ~BitmapSource() {

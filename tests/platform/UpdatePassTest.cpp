@@ -436,3 +436,37 @@ TEST_F(Drawing, ViewsOutsideAWindowDrawNothingAndDoNotCrash) {
     loose.GetClippingRegion(&clip);
     EXPECT_TRUE(clip.IsEmpty());
 }
+
+TEST_F(Drawing, BitmapsOfEveryColourSpaceDrawTheirColours) {
+    struct Case {
+        color_space space;
+        drawing_mode mode;
+    };
+    const Case cases[] = {{B_RGB32, B_OP_COPY}, {B_RGB24, B_OP_COPY}, {B_RGBA32, B_OP_COPY},
+                          {B_RGB32, B_OP_OVER}, {B_RGB24, B_OP_OVER}, {B_RGBA32, B_OP_ALPHA}};
+    std::vector<std::shared_ptr<BBitmap>> bitmaps;
+    for (const Case& c : cases) {
+        auto bitmap = std::make_shared<BBitmap>(BRect(0, 0, 3, 3), c.space);
+        uint8* bits = static_cast<uint8*>(bitmap->Bits());
+        int bytes = c.space == B_RGB24 ? 3 : 4;
+        for (int32 y = 0; y < 4; y++) {
+            for (int32 x = 0; x < 4; x++) {
+                uint8* pixel = bits + y * bitmap->BytesPerRow() + x * bytes;
+                pixel[0] = 0x30, pixel[1] = 0x60, pixel[2] = 0x90;  // blue, green, red
+                if (bytes == 4)
+                    pixel[3] = 255;
+            }
+        }
+        bitmaps.push_back(bitmap);
+    }
+    DrawWith([&](BView* view) {
+        for (size_t i = 0; i < bitmaps.size(); i++) {
+            view->SetDrawingMode(cases[i].mode);
+            view->DrawBitmap(bitmaps[i].get(), BRect(i * 10, 0, i * 10 + 7, 7));
+        }
+        view->SetDrawingMode(B_OP_COPY);
+    });
+    for (size_t i = 0; i < bitmaps.size(); i++)
+        EXPECT_TRUE(RectIs(window, BRect(i * 10, 0, i * 10 + 7, 7), make_color(0x90, 0x60, 0x30)))
+            << "case " << i;
+}

@@ -40,6 +40,8 @@ protected:
     void SetUp() override {
         window = new BWindow(BRect(100, 50, 499, 349), "geometry", B_TITLED_WINDOW, 0);
     }
+    // Declared first so that it outlives the windows, whose views log their detachment.
+    std::vector<std::string> log;
     harness::Harness harness;
     BWindow* window = nullptr;
 };
@@ -97,7 +99,6 @@ TEST_F(ViewGeometry, HiddenByItselfAnAncestorOrTheWindow) {
 }
 
 TEST_F(ViewGeometry, FrameHooksOnlyWithFrameEvents) {
-    std::vector<std::string> log;
     WindowLock lock(window);
     BView* with = new HookView(BRect(0, 0, 9, 9), "with", B_FRAME_EVENTS, &log);
     BView* without = new HookView(BRect(0, 0, 9, 9), "without", 0, &log);
@@ -116,7 +117,6 @@ TEST_F(ViewGeometry, FrameHooksOnlyWithFrameEvents) {
 }
 
 TEST_F(ViewGeometry, AttachAndDetachOrder) {
-    std::vector<std::string> log;
     WindowLock lock(window);
     BView* parent = new HookView(BRect(0, 0, 99, 99), "parent", 0, &log);
     parent->AddChild(new HookView(BRect(0, 0, 9, 9), "child", 0, &log));
@@ -138,7 +138,6 @@ TEST_F(ViewGeometry, AttachAndDetachOrder) {
 }
 
 TEST_F(ViewGeometry, WindowActivationReachesEveryView) {
-    std::vector<std::string> log;
     BView* parent = new HookView(BRect(0, 0, 99, 99), "parent", 0, &log);
     parent->AddChild(new HookView(BRect(0, 0, 9, 9), "child", 0, &log));
     {
