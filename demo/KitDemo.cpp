@@ -66,7 +66,7 @@ public:
         DrawString("Bold face, 12 points", BPoint(8, 40));
         SetFont(be_plain_font);
         std::string title = "A long title that does not fit into the view at all";
-        be_plain_font->TruncateString(&title, B_TRUNCATE_END, Bounds().Width() - 16);
+        be_plain_font->TruncateString(&title, B_TRUNCATE_END, 260);
         DrawString(title.c_str(), BPoint(8, 60));
     }
 };
