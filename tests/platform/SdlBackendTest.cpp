@@ -401,6 +401,13 @@ SDL_Event KeyDownEvent(uint32 window, SDL_Keycode key, uint16 modifiers) {
     return event;
 }
 
+SDL_Event KeyUpEvent(uint32 window, SDL_Keycode key, uint16 modifiers) {
+    SDL_Event event = KeyDownEvent(window, key, modifiers);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    return event;
+}
+
 SDL_Event TextEvent(uint32 window, const char* text) {
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
@@ -446,6 +453,23 @@ TEST_F(SdlBackendTest, InputBecomesTheKitsMessagesForTheWindow) {
              EXPECT_EQ(m.GetPoint("where", BPoint()), BPoint(13, 35));
              EXPECT_EQ(m.GetInt32("buttons", -1), 0);
          }},
+        {"a click while Shift is held carries Shift, though it is let go before the click "
+         "is handled",
+         [](uint32 w) {
+             return std::vector{KeyDownEvent(w, SDLK_LSHIFT, KMOD_LSHIFT),
+                                ButtonEvent(w, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 7, 8),
+                                KeyUpEvent(w, SDLK_LSHIFT, KMOD_NONE)};
+         },
+         B_MOUSE_DOWN,
+         [](const BMessage& m) {
+             EXPECT_EQ(m.GetInt32("modifiers", 0), int32(B_SHIFT_KEY));
+             EXPECT_EQ(m.GetInt32("buttons", 0), int32(B_PRIMARY_MOUSE_BUTTON));
+         }},
+        {"and its release does not",
+         [](uint32 w) {
+             return std::vector{ButtonEvent(w, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 7, 8)};
+         },
+         B_MOUSE_UP, [](const BMessage& m) { EXPECT_EQ(m.GetInt32("modifiers", -1), 0); }},
         {"an unnamed button is ignored",
          [](uint32 w) {
              return std::vector{ButtonEvent(w, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 1),

@@ -128,6 +128,7 @@ void SdlBackend::Run(const std::function<bool()>& drain) {
 }
 
 void SdlBackend::HandleEvent(SDL_Event& event) {
+    TrackModifiers(event);
     switch (event.type) {
         case SDL_DROPBEGIN:
             drops_.Begin();
@@ -143,12 +144,20 @@ void SdlBackend::HandleEvent(SDL_Event& event) {
             break;
         default:
             if (auto found = windows_.find(WindowIdOf(event)); found != windows_.end())
-                found->second->HandleEvent(event);
+                found->second->HandleEvent(event, KitModifiers(sdlModifiers_));
             break;
     }
     // SDL hands over the strings of drops (null for begin and complete).
     if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT)
         SDL_free(event.drop.file);
+}
+
+void SdlBackend::TrackModifiers(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+        sdlModifiers_ = event.key.keysym.mod;
+    // Keys pressed while another program had the keyboard come with no events of their own.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        sdlModifiers_ = SDL_GetModState();
 }
 
 void SdlBackend::RunCommands() {

@@ -49,6 +49,7 @@ public:
 
 private:
     void HandleEvent(SDL_Event& event);
+    void TrackModifiers(const SDL_Event& event);
     void RunCommands();
     void PresentWindows();
     void UpdateScreenFrame();
@@ -63,6 +64,10 @@ private:
     // By SDL window id; only the main thread uses it.
     std::map<uint32, std::shared_ptr<SdlWindow>> windows_;
     DropCollector drops_;
+    // SDL's modifier keys as of the event being handled. SDL's own state has already moved
+    // on to the end of the batch of events it read, so a Shift released right after a click
+    // would otherwise be missing from the click.
+    uint16 sdlModifiers_ = 0;
 
     mutable std::mutex screenMutex_;
     BRect screenFrame_;

@@ -84,7 +84,9 @@ void SdlWindow::Activate() {
         SDL_RaiseWindow(window_);
 }
 
-void SdlWindow::HandleEvent(const SDL_Event& event) {
+void SdlWindow::HandleEvent(const SDL_Event& event, uint32 modifiers) {
+    if (modifiers != input_.Modifiers())
+        input_.SetModifiers(modifiers);
     bigtime_t now = system_time();
     switch (event.type) {
         case SDL_WINDOWEVENT:
@@ -98,7 +100,6 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
             uint32 button = KitButton(event.button.button);
             if (button == 0)
                 break;
-            TakeModifiersFromSdl();
             BPoint where(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 input_.ButtonPressed(where, button, now);
@@ -139,7 +140,6 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
             input_.Moved(BPoint(event.data1, event.data2));
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            TakeModifiersFromSdl();
             input_.Activated(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -154,7 +154,6 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
-    input_.SetModifiers(KitModifiers(key.keysym.mod));
     std::string bytes = SpecialKeyBytes(key.keysym.sym);
     if (bytes.empty() && (key.keysym.mod & KMOD_CTRL))
         bytes = PrintableKeyBytes(key.keysym.sym);
@@ -167,7 +166,6 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void SdlWindow::HandleKeyUp(const SDL_KeyboardEvent& key) {
-    input_.SetModifiers(KitModifiers(key.keysym.mod));
     std::string bytes = SpecialKeyBytes(key.keysym.sym);
     if (bytes.empty())
         bytes = PrintableKeyBytes(key.keysym.sym);
@@ -180,10 +178,6 @@ void SdlWindow::HandleText(const SDL_TextInputEvent& text) {
     if (input_.Modifiers() & B_CONTROL_KEY)
         return;
     input_.KeyPressed(text.text, textKey_, system_time());
-}
-
-void SdlWindow::TakeModifiersFromSdl() {
-    input_.SetModifiers(KitModifiers(SDL_GetModState()));
 }
 
 void SdlWindow::AddPending(const BRegion& dirty) {

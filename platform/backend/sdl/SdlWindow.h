@@ -35,8 +35,9 @@ public:
     void Hide();
     void Activate();
 
-    // An input or window event whose window id is this window's.
-    void HandleEvent(const SDL_Event& event);
+    // An input or window event whose window id is this window's; `modifiers` are the kit's
+    // modifier keys as they were at that event.
+    void HandleEvent(const SDL_Event& event, uint32 modifiers);
 
     // Any thread: `dirty` (window coordinates) is to be copied to the screen.
     void AddPending(const BRegion& dirty);
@@ -48,7 +49,6 @@ private:
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleKeyUp(const SDL_KeyboardEvent& key);
     void HandleText(const SDL_TextInputEvent& text);
-    void TakeModifiersFromSdl();
     void PendWholeWindow();
     BRegion TakePending();
     void CopyToSurface(const BRegion& region, SDL_Surface* surface) const;
