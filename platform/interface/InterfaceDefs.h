@@ -111,3 +111,9 @@ enum : uint8 {
 };
 
 uint32 modifiers();
+
+// The axis along which a scroll bar lies.
+enum orientation : uint32 {
+    B_HORIZONTAL,
+    B_VERTICAL,
+};

@@ -10,6 +10,7 @@
 #include "Bitmap.h"
 #include "Message.h"
 #include "Painter.h"
+#include "ScrollBar.h"
 #include "TextRenderer.h"
 #include "Window.h"
 
@@ -24,6 +25,10 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
       font_(*be_plain_font) {}
 
 BView::~BView() {
+    for (BScrollBar* bar : {horizontalScrollBar_, verticalScrollBar_}) {
+        if (bar != nullptr)
+            bar->SetTarget(nullptr);
+    }
     RemoveSelf();
     // Children are detached with us, so they only need destroying; each is unlinked first
     // so that its own destructor finds no parent.
@@ -49,7 +54,23 @@ void BView::MouseMoved(BPoint, uint32, const BMessage*) {}
 void BView::KeyDown(const char*, int32) {}
 void BView::KeyUp(const char*, int32) {}
 void BView::TargetedByScrollView(BScrollView*) {}
-void BView::MessageReceived(BMessage* message) { BHandler::MessageReceived(message); }
+void BView::MessageReceived(BMessage* message) {
+    // A wheel turned over a view goes to the nearest view up the tree that has scroll bars.
+    if (message->what == B_MOUSE_WHEEL_CHANGED) {
+        if (horizontalScrollBar_ != nullptr || verticalScrollBar_ != nullptr) {
+            for (BScrollBar* bar : {horizontalScrollBar_, verticalScrollBar_}) {
+                if (bar != nullptr)
+                    bar->MessageReceived(message);
+            }
+            return;
+        }
+        if (BView* parent = Parent()) {
+            parent->MessageReceived(message);
+            return;
+        }
+    }
+    BHandler::MessageReceived(message);
+}
 
 void BView::MakeFocus(bool focus) {
     if (window_ == nullptr)
@@ -284,9 +305,21 @@ void BView::ScrollTo(BPoint where) {
         window_->LayoutChanged();
         Invalidate();
     }
+    if (horizontalScrollBar_ != nullptr)
+        horizontalScrollBar_->TargetScrolledTo(where.x);
+    if (verticalScrollBar_ != nullptr)
+        verticalScrollBar_->TargetScrolledTo(where.y);
 }
 
 void BView::ScrollBy(float dx, float dy) { ScrollTo(scroll_ + BPoint(dx, dy)); }
+
+BScrollBar* BView::ScrollBar(orientation direction) const {
+    return direction == B_HORIZONTAL ? horizontalScrollBar_ : verticalScrollBar_;
+}
+
+BScrollBar*& BView::ScrollBarSlot(orientation direction) {
+    return direction == B_HORIZONTAL ? horizontalScrollBar_ : verticalScrollBar_;
+}
 
 BPoint BView::ConvertToParent(BPoint point) const { return point - scroll_ + frame_.LeftTop(); }
 

@@ -15,6 +15,7 @@
 
 class BBitmap;
 class BMessage;
+class BScrollBar;
 class BScrollView;
 class BWindow;
 
@@ -97,6 +98,9 @@ public:
     virtual void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
     void ScrollBy(float dx, float dy);
+    // The scroll bar of that orientation that targets this view, or null. Scrolling the
+    // view by any means moves that bar's value along.
+    BScrollBar* ScrollBar(orientation direction) const;
 
     BPoint ConvertToParent(BPoint point) const;
     BRect ConvertToParent(BRect rect) const;
@@ -202,6 +206,7 @@ public:
 
 private:
     friend class BWindow;
+    friend class BScrollBar;
     struct LineArrayEntry {
         BPoint start;
         BPoint end;
@@ -215,6 +220,7 @@ private:
     enum class Repaint { Everything, ChangedPartOnly };
     void SetFrame(BRect frame, Repaint repaint);
     void ApplyResizingModeOfChildren(float dx, float dy);
+    BScrollBar*& ScrollBarSlot(orientation direction);
     BRegion VisibleAreaInWindow() const;
     BRect VisibleRectInWindow() const;
     bool IsVisibleInTree() const;
@@ -237,6 +243,9 @@ private:
 
     BRect frame_;
     BPoint scroll_;
+    // Not owned; each bar clears its slot when it stops targeting this view.
+    BScrollBar* horizontalScrollBar_ = nullptr;
+    BScrollBar* verticalScrollBar_ = nullptr;
     uint32 resizingMode_;
     uint32 flags_;
     bool hidden_ = false;

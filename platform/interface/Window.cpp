@@ -367,6 +367,9 @@ void BWindow::ProcessMessage(BMessage* message, BHandler* target) {
         case B_KEY_UP:
             DispatchKey(message);
             break;
+        case B_MOUSE_WHEEL_CHANGED:
+            FilterAndDispatch(message, WheelTarget());
+            break;
         case B_WINDOW_RESIZED:
             HandleBackendResize(message->GetInt32("width", 0), message->GetInt32("height", 0));
             break;
@@ -511,6 +514,18 @@ void BWindow::DispatchKey(BMessage* message) {
     if (message->what == B_KEY_DOWN && HandleShortcut(message))
         return;
     FilterAndDispatch(message, focus_ ? static_cast<BHandler*>(focus_) : this);
+}
+
+// The wheel scrolls what the pointer is over (views pass it up to the nearest scroll bar),
+// else the focus.
+BHandler* BWindow::WheelTarget() {
+    if (captureView_ != nullptr)
+        return captureView_;
+    if (BView* view = FindView(pointer_->Get().where))
+        return view;
+    if (focus_ != nullptr)
+        return focus_;
+    return this;
 }
 
 // ---- shortcuts ----

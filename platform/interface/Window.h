@@ -170,6 +170,7 @@ private:
     void SendMouseMoved(BMessage* message, BView* view, BPoint where, uint32 transit);
     void DispatchMouseToView(BMessage* message, BView* view);
     void DispatchKey(BMessage* message);
+    BHandler* WheelTarget();
     bool HandleShortcut(BMessage* message);
     void HandleBackendResize(int32 width, int32 height);
     void ResizeContent(float width, float height);

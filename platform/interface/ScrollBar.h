@@ -1,0 +1,95 @@
+// A scroll bar: arrow buttons at both ends and a thumb in a track between them, sized by the
+// visible part of the whole. Its value is the target view's scroll position along its axis;
+// setting it scrolls the target, and scrolling the target by other means moves the value.
+// The bar does not own its target.
+#pragma once
+
+#include "View.h"
+
+// The thickness of the kit's scroll bars, as the width (right - left) of their frames.
+inline constexpr float B_V_SCROLL_BAR_WIDTH = 14.0f;
+inline constexpr float B_H_SCROLL_BAR_HEIGHT = 14.0f;
+
+class BScrollBar : public BView {
+public:
+    // A vertical bar follows its parent's right edge and height, a horizontal one its bottom
+    // edge and width. The proportion starts at 0 (a thumb of the minimum length).
+    BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
+               orientation direction);
+    ~BScrollBar() override;
+
+    // Clamped into the range; when the value changes, ValueChanged is called.
+    void SetValue(float value);
+    float Value() const { return value_; }
+    // Called when the value changes; the default scrolls the target along the bar's axis,
+    // keeping its other coordinate.
+    virtual void ValueChanged(float newValue);
+
+    // The visible part of the whole, 0 to 1; sizes the thumb.
+    void SetProportion(float proportion);
+    float Proportion() const { return proportion_; }
+
+    // A maximum below the minimum is raised to it. An empty range (min == max) disables the
+    // bar: it ignores input and draws no thumb. The value is clamped into the new range.
+    void SetRange(float min, float max);
+    void GetRange(float* min, float* max) const;
+
+    // An arrow steps by the small step (1 unless set), a click in the track by the big step.
+    // Until SetSteps is called the big step is a page: the target's visible extent along the
+    // axis, or 10 without a target.
+    void SetSteps(float smallStep, float bigStep);
+    void GetSteps(float* smallStep, float* bigStep) const;
+
+    // Replaces the bar of the same orientation that targeted `target` before; that bar is
+    // left without a target. Null leaves this bar without one.
+    void SetTarget(BView* target);
+    BView* Target() const { return target_; }
+    orientation Orientation() const { return orientation_; }
+
+    void Draw(BRect updateRect) override;
+    void MouseDown(BPoint where) override;
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+    void MouseUp(BPoint where) override;
+    // Handles B_MOUSE_WHEEL_CHANGED: three small steps for each unit of the delta along the
+    // bar's axis.
+    void MessageReceived(BMessage* message) override;
+
+private:
+    friend class BView;
+    enum class Part { None, DecrementArrow, IncrementArrow, TrackBefore, TrackAfter, Thumb };
+    struct Layout;
+
+    // BView::ScrollTo reports the target's new coordinate along the bar's axis.
+    void TargetScrolledTo(float coordinate);
+    bool IsEnabled() const { return max_ > min_; }
+    float Clamped(float value) const;
+    float BigStep() const;
+    Layout CurrentLayout() const;
+    Part PartAt(BPoint where) const;
+    // Sets a value computed from the pointer, wheel or a step, on whole pixels.
+    void SetValueFromInput(float value);
+    void DragThumbTo(BPoint where);
+
+    void DrawArrow(const Layout& layout, Part arrow);
+    void DrawTrack(const Layout& layout);
+    void DrawThumb(const Layout& layout);
+    // Maps (along the axis, across it) to local coordinates.
+    BPoint AxisPoint(float along, float across) const;
+    BRect AxisRect(float alongStart, float acrossStart, float alongEnd, float acrossEnd) const;
+    float Along(BPoint point) const;
+    float AcrossExtent() const;
+
+    BView* target_ = nullptr;
+    orientation orientation_;
+    float min_;
+    float max_;
+    float value_;
+    float proportion_ = 0;
+    float smallStep_ = 1;
+    float bigStep_ = 0;
+    bool bigStepSet_ = false;
+
+    Part pressed_ = Part::None;
+    // Where on the thumb the pointer grabbed it, along the axis.
+    float grabOffset_ = 0;
+};

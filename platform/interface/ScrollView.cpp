@@ -1,0 +1,126 @@
+#include "ScrollView.h"
+
+namespace {
+
+constexpr float kDefaultRange = 1000;
+
+}  // namespace
+
+BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, uint32 flags,
+                         bool horizontal, bool vertical, border_style border)
+    : BView(FrameAround(target, horizontal, vertical, border), name, resizingMode,
+            flags | B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
+      target_(target),
+      border_(border) {
+    if (target_ != nullptr) {
+        target_->RemoveSelf();
+        float inset = BorderWidth(border_);
+        target_->MoveTo(inset, inset);
+        AddChild(target_);
+    }
+    AddBars(horizontal, vertical);
+    if (target_ != nullptr)
+        target_->TargetedByScrollView(this);
+}
+
+float BScrollView::BorderWidth(border_style border) {
+    switch (border) {
+        case B_PLAIN_BORDER:
+            return 1;
+        case B_FANCY_BORDER:
+            return 2;
+        case B_NO_BORDER:
+            break;
+    }
+    return 0;
+}
+
+BRect BScrollView::FrameAround(const BView* target, bool horizontal, bool vertical,
+                               border_style border) {
+    BRect frame = target != nullptr ? target->Frame() : BRect(0, 0, 0, 0);
+    float inset = BorderWidth(border);
+    frame.InsetBy(-inset, -inset);
+    if (vertical)
+        frame.right += B_V_SCROLL_BAR_WIDTH;
+    if (horizontal)
+        frame.bottom += B_H_SCROLL_BAR_HEIGHT;
+    return frame;
+}
+
+void BScrollView::AddBars(bool horizontal, bool vertical) {
+    BRect inner = Bounds().InsetByCopy(BorderWidth(border_), BorderWidth(border_));
+    if (vertical) {
+        BRect frame(inner.right - B_V_SCROLL_BAR_WIDTH, inner.top, inner.right,
+                    inner.bottom - (horizontal ? B_H_SCROLL_BAR_HEIGHT : 0));
+        verticalBar_ =
+            new BScrollBar(frame, "vertical scroll bar", target_, 0, kDefaultRange, B_VERTICAL);
+        AddChild(verticalBar_);
+    }
+    if (horizontal) {
+        BRect frame(inner.left, inner.bottom - B_H_SCROLL_BAR_HEIGHT,
+                    inner.right - (vertical ? B_V_SCROLL_BAR_WIDTH : 0), inner.bottom);
+        horizontalBar_ =
+            new BScrollBar(frame, "horizontal scroll bar", target_, 0, kDefaultRange, B_HORIZONTAL);
+        AddChild(horizontalBar_);
+    }
+}
+
+BScrollBar* BScrollView::ScrollBar(orientation direction) const {
+    return direction == B_HORIZONTAL ? horizontalBar_ : verticalBar_;
+}
+
+void BScrollView::SetBorder(border_style border) {
+    float delta = BorderWidth(border) - BorderWidth(border_);
+    border_ = border;
+    if (target_ != nullptr) {
+        target_->MoveBy(delta, delta);
+        target_->ResizeBy(-2 * delta, -2 * delta);
+    }
+    if (verticalBar_ != nullptr) {
+        verticalBar_->MoveBy(-delta, delta);
+        verticalBar_->ResizeBy(0, -2 * delta);
+    }
+    if (horizontalBar_ != nullptr) {
+        horizontalBar_->MoveBy(delta, -delta);
+        horizontalBar_->ResizeBy(-2 * delta, 0);
+    }
+    Invalidate();
+}
+
+bool BScrollView::RemoveChild(BView* child) {
+    if (child == target_)
+        target_ = nullptr;
+    if (child == horizontalBar_)
+        horizontalBar_ = nullptr;
+    if (child == verticalBar_)
+        verticalBar_ = nullptr;
+    return BView::RemoveChild(child);
+}
+
+void BScrollView::Draw(BRect) {
+    rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
+    BRect edge = Bounds();
+    switch (border_) {
+        case B_PLAIN_BORDER:
+            SetHighColor(tint_color(panel, B_DARKEN_2_TINT));
+            StrokeRect(edge);
+            break;
+        case B_FANCY_BORDER:
+            // Two sunken rings: the content lies below the panel.
+            DrawBevel(edge, tint_color(panel, B_DARKEN_1_TINT),
+                      tint_color(panel, B_LIGHTEN_MAX_TINT));
+            DrawBevel(edge.InsetByCopy(1, 1), tint_color(panel, B_DARKEN_3_TINT), panel);
+            break;
+        case B_NO_BORDER:
+            break;
+    }
+}
+
+void BScrollView::DrawBevel(BRect rect, rgb_color topLeft, rgb_color bottomRight) {
+    BeginLineArray(4);
+    AddLine(rect.LeftBottom(), rect.LeftTop(), topLeft);
+    AddLine(rect.LeftTop(), rect.RightTop(), topLeft);
+    AddLine(rect.RightTop() + BPoint(0, 1), rect.RightBottom(), bottomRight);
+    AddLine(rect.LeftBottom() + BPoint(1, 0), rect.RightBottom(), bottomRight);
+    EndLineArray();
+}
