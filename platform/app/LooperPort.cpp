@@ -92,6 +92,9 @@ void LooperPort::Close() {
         queueChanged_.notify_all();
         queueChanged_.wait(lock, [this] { return postsInFlight_ == 0; });
     }
+    // Taken so that no waiter misses the change between testing it and sleeping.
+    std::lock_guard guard(lockMutex_);
+    lockReleased_.notify_all();
 }
 
 void LooperPort::MarkFinished() {
@@ -112,60 +115,52 @@ status_t LooperPort::WaitForIdle(bigtime_t timeout) {
     return queueChanged_.wait_until(lock, DeadlineAfter(timeout), done) ? B_OK : B_TIMED_OUT;
 }
 
-bool LooperPort::Acquire(bigtime_t timeout) {
-    if (IsForever(timeout)) {
-        lock_.lock();
-        return true;
-    }
-    return lock_.try_lock_until(DeadlineAfter(timeout));
-}
-
-status_t LooperPort::Lock(bigtime_t timeout) {
+status_t LooperPort::Acquire(bigtime_t timeout, Closing closing) {
     thread_id caller = current_thread_id();
+    std::unique_lock guard(lockMutex_);
     if (owner_.load() == caller) {
         ++lockDepth_;
         return B_OK;
     }
-    if (IsClosed())
-        return B_BAD_VALUE;
-    if (!Acquire(timeout))
+    // A looper that quits turns away its waiters at once instead of after its teardown.
+    auto refused = [&] { return closing == Closing::Refuses && IsClosed(); };
+    auto available = [&] { return owner_.load() < 0 || refused(); };
+    if (IsForever(timeout))
+        lockReleased_.wait(guard, available);
+    else if (!lockReleased_.wait_until(guard, DeadlineAfter(timeout), available))
         return B_TIMED_OUT;
-    // The looper may have quit while this thread waited.
-    if (IsClosed()) {
-        lock_.unlock();
+    if (refused())
         return B_BAD_VALUE;
-    }
     owner_.store(caller);
     lockDepth_ = 1;
     return B_OK;
 }
 
+status_t LooperPort::Lock(bigtime_t timeout) {
+    return Acquire(timeout, Closing::Refuses);
+}
+
 void LooperPort::LockForTeardown() {
-    thread_id caller = current_thread_id();
-    if (owner_.load() == caller) {
-        ++lockDepth_;
-        return;
-    }
-    lock_.lock();
-    owner_.store(caller);
-    lockDepth_ = 1;
+    Acquire(B_INFINITE_TIMEOUT, Closing::Ignored);
 }
 
 void LooperPort::Unlock() {
-    if (!IsLockedByCaller())
-        return;
-    if (--lockDepth_ > 0)
-        return;
-    owner_.store(-1);
-    lock_.unlock();
+    Release(false);
 }
 
 void LooperPort::UnlockFully() {
-    if (!IsLockedByCaller())
+    Release(true);
+}
+
+void LooperPort::Release(bool fully) {
+    std::lock_guard guard(lockMutex_);
+    if (owner_.load() != current_thread_id())
         return;
-    lockDepth_ = 0;
+    lockDepth_ = fully ? 0 : lockDepth_ - 1;
+    if (lockDepth_ > 0)
+        return;
     owner_.store(-1);
-    lock_.unlock();
+    lockReleased_.notify_all();
 }
 
 thread_id LooperPort::StartThread(std::function<void()> body) {

@@ -74,7 +74,9 @@ public:
     void DetachThread();
 
 private:
-    bool Acquire(bigtime_t timeout);
+    enum class Closing { Refuses, Ignored };
+    status_t Acquire(bigtime_t timeout, Closing closing);
+    void Release(bool fully);
     std::optional<QueuedMessage> TakeFrontLocked();
 
     BLooper* const looper_;
@@ -89,9 +91,12 @@ private:
     // Written under queueMutex_; read without it by Lock and IsClosed.
     std::atomic<bool> closed_{false};
 
-    std::timed_mutex lock_;
-    std::atomic<thread_id> owner_{-1};
-    int32 lockDepth_ = 0;  // touched only by the owner
+    // The looper's lock: a recursive lock with an owner, built on a mutex and a condition
+    // variable so that it can time out and be refused once the looper quits.
+    std::mutex lockMutex_;
+    std::condition_variable lockReleased_;
+    std::atomic<thread_id> owner_{-1};  // written under lockMutex_
+    int32 lockDepth_ = 0;               // under lockMutex_
 
     std::thread thread_;
     std::atomic<thread_id> threadId_{-1};
