@@ -1,0 +1,228 @@
+#include "ZOrderedViewManager.h"
+
+#include <vector>
+
+namespace {
+
+// Half the side of the square, around the manager's origin, in which children can lie.
+constexpr float kFullAreaExtent = 16384;
+
+}  // namespace
+
+CZOrderedViewManager::CZOrderedViewManager(BRect frame, const char* name, uint32 resizingMode,
+                                           uint32 flags)
+    : BView(frame, name, resizingMode, flags),
+      topView(nullptr),
+      bottomView(nullptr),
+      firstActivation(true),
+      lastScreenOrigin(-1042.0f, -1024.0f) {}
+
+BRect CZOrderedViewManager::FullArea() const {
+    return ConvertToScreen(
+        BRect(-kFullAreaExtent, -kFullAreaExtent, kFullAreaExtent, kFullAreaExtent));
+}
+
+void CZOrderedViewManager::WindowActivated(bool) {
+    if (!firstActivation)
+        return;
+    Z_RecalcClipping(topView);
+    firstActivation = false;
+    Z_InvalidateChildren(this);
+}
+
+void CZOrderedViewManager::Z_AddChild(CZOrderedView* view) {
+    AddChild(view, nullptr);
+    Z_BringToFront(view);
+}
+
+void CZOrderedViewManager::Z_RemoveView(CZOrderedView* view) {
+    if (view == nullptr)
+        return;
+    if (!view->IsHidden()) {
+        CZOrderedView* below = view->belowView;
+        view->Hide();
+        if (below != nullptr)
+            Z_UpdateClipping(view);
+    }
+    if (view == topView)
+        topView = view->belowView;
+    if (view == bottomView)
+        bottomView = view->aboveView;
+    view->RemoveSelf();
+    view->RemoveFromZOrder();
+}
+
+void CZOrderedViewManager::Z_BringToFront(CZOrderedView* view) {
+    if (view == nullptr || view == topView)
+        return;
+    Z_UpdateCachedRects();
+    BRegion formerlyCovered;
+    if (view->Window() != nullptr)
+        view->ObscuredRegion(nullptr, true, formerlyCovered);
+
+    if (view == bottomView)
+        bottomView = view->aboveView;
+    view->RemoveFromZOrder();
+    view->SetAboveView(nullptr);
+    view->SetBelowView(topView);
+    if (topView != nullptr)
+        topView->SetAboveView(view);
+    if (bottomView == nullptr)
+        bottomView = view;
+    topView = view;
+
+    if (view->Window() != nullptr) {
+        Z_UpdateClipping(view);
+        Z_InvalidateChildren(view, formerlyCovered);
+    }
+}
+
+void CZOrderedViewManager::Z_SendToBack(CZOrderedView* view) {
+    if (view == nullptr || view == bottomView)
+        return;
+    Z_UpdateCachedRects();
+    if (view == topView)
+        topView = view->belowView;
+    CZOrderedView* formerlyBelow = view->belowView;
+
+    view->RemoveFromZOrder();
+    view->SetAboveView(bottomView);
+    view->SetBelowView(nullptr);
+    if (bottomView != nullptr)
+        bottomView->SetBelowView(view);
+    if (topView == nullptr)
+        topView = view;
+    bottomView = view;
+
+    if (view->Window() != nullptr) {
+        BRect rect = view->screenRect;
+        // A view that was in no list has nothing below it to uncover; it still needs its
+        // own clipping at the back.
+        CZOrderedView* first = formerlyBelow != nullptr ? formerlyBelow : view;
+        Z_ViewPositionChanged(first, rect, rect, true);
+    }
+}
+
+void CZOrderedViewManager::Z_RecalcClipping(CZOrderedView* view) {
+    if (view == nullptr || Window() == nullptr || view->Window() == nullptr)
+        return;
+    Z_UpdateCachedRects();
+    // From scratch means every cached rectangle too: a refresh made while the window was
+    // still hidden saw no child, yet it recorded the origin, so the origin check alone would
+    // leave them all invalid after the window is shown.
+    RefreshScreenRects();
+    CZOrderedView* from = nullptr;
+    BRegion clip;
+    for (CZOrderedView* target = view; target != nullptr; target = target->belowView)
+        from = Z_ReclipFromAbove(target, from, clip, nullptr);
+}
+
+void CZOrderedViewManager::Z_UpdateClipping(CZOrderedView* view) {
+    if (view == nullptr || Window() == nullptr || view->Window() == nullptr)
+        return;
+    Z_UpdateCachedRects();
+    // A view moved or resized while hidden kept its old cached rectangle; once shown it must
+    // be clipped, and clip the views below, where it is now.
+    view->UpdateScreenRect();
+    BRect rect = view->screenRect;
+    Z_ViewPositionChanged(view, rect, rect, false);
+}
+
+void CZOrderedViewManager::Z_InvalidateChildren(BView* view, BRegion& region) {
+    BRect bounds = view->ConvertToScreen(view->Bounds());
+    for (int32 i = 0; i < region.CountRects(); i++) {
+        BRect rect = region.RectAt(i);
+        if (rect.Intersects(bounds))
+            view->Invalidate(view->ConvertFromScreen(rect));
+    }
+    for (int32 i = 0; i < view->CountChildren(); i++)
+        Z_InvalidateChildren(view->ChildAt(i), region);
+}
+
+void CZOrderedViewManager::Z_InvalidateChildren(BView* view) {
+    view->Invalidate();
+    for (int32 i = 0; i < view->CountChildren(); i++)
+        Z_InvalidateChildren(view->ChildAt(i));
+}
+
+void CZOrderedViewManager::Z_ViewPositionChanged(CZOrderedView* view, BRect oldRect, BRect newRect,
+                                                 bool forceRedraw) {
+    Z_UpdateCachedRects();
+    BRect changed = oldRect | newRect;
+    BRegion invalid;
+    if (view->RedrawBelow() || forceRedraw) {
+        invalid.Include(newRect);
+        invalid.Include(oldRect);
+    }
+
+    // Only the views from `view` down that meet the change can see a different clip. The
+    // limit grows by each of them, so every view above that meets one of them meets it.
+    std::vector<CZOrderedView*> affected;
+    BRect limit = changed;
+    for (CZOrderedView* below = view; below != nullptr; below = below->belowView) {
+        if (below->screenRect.Intersects(changed)) {
+            affected.push_back(below);
+            limit = limit | below->screenRect;
+        }
+    }
+
+    CZOrderedView* from = nullptr;
+    BRegion clip;
+    for (CZOrderedView* target : affected) {
+        from = Z_ReclipFromAbove(target, from, clip, &limit);
+        if (view->RedrawBelow() || forceRedraw)
+            Z_InvalidateChildren(target, invalid);
+    }
+}
+
+void CZOrderedViewManager::Z_ResizeViewTo(CZOrderedView* view, float width, float height) {
+    Z_UpdateCachedRects();
+    BRect oldRect = view->screenRect;
+    view->ResizeTo(width, height);
+    view->UpdateScreenRect();
+    if (view->screenRect != oldRect)
+        Z_ViewPositionChanged(view, oldRect, view->screenRect, false);
+}
+
+void CZOrderedViewManager::Z_MoveViewTo(CZOrderedView* view, BPoint where) {
+    Z_UpdateCachedRects();
+    BRect oldRect = view->screenRect;
+    view->MoveTo(where);
+    view->UpdateScreenRect();
+    if (view->screenRect != oldRect)
+        Z_ViewPositionChanged(view, oldRect, view->screenRect, false);
+}
+
+void CZOrderedViewManager::Z_UpdateCachedRects() {
+    if (Window() == nullptr)
+        return;
+    BPoint origin = ConvertToScreen(BPoint(0, 0));
+    if (origin == lastScreenOrigin)
+        return;
+    RefreshScreenRects();
+}
+
+void CZOrderedViewManager::RefreshScreenRects() {
+    for (CZOrderedView* view = topView; view != nullptr; view = view->belowView)
+        view->UpdateScreenRect();
+    lastScreenOrigin = ConvertToScreen(BPoint(0, 0));
+}
+
+CZOrderedView* CZOrderedViewManager::Z_ReclipFromAbove(CZOrderedView* view, CZOrderedView* start,
+                                                       BRegion& region, BRect* limit) {
+    if (start == nullptr) {
+        start = topView;
+        region.Include(FullArea());
+    }
+    for (CZOrderedView* above = start; above != nullptr; above = above->belowView) {
+        if (above == view) {
+            above->ApplyClippingRegion(nullptr, region);
+            return above;
+        }
+        if (above->IsHidden())
+            continue;
+        if (limit == nullptr || above->screenRect.Intersects(*limit))
+            region.Exclude(above->screenRect);
+    }
+    return nullptr;
+}

@@ -1,0 +1,66 @@
+// The parent of a set of overlapping CZOrderedView siblings. It holds the two ends of their
+// z-order list and carries out every change to their stacking, geometry and visibility so
+// that each child draws only where no visible sibling above it lies: after a change it
+// re-clips exactly the children the change can affect and invalidates what must repaint.
+// Rectangles and regions passed between the Z_ operations are in screen coordinates.
+#pragma once
+
+#include "Region.h"
+#include "View.h"
+#include "ZOrderedView.h"
+
+class CZOrderedViewManager : public BView {
+public:
+    CZOrderedViewManager(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+
+    // On the first call only, activation or deactivation: recomputes all clipping and
+    // repaints everything.
+    void WindowActivated(bool active) override;
+
+    // Appends `view` (not null, not yet a child) as a child and brings it to the front.
+    virtual void Z_AddChild(CZOrderedView* view);
+    // Hides `view` if needed, takes it out of the list and of the view tree; the caller owns
+    // it afterwards. It stays hidden.
+    virtual void Z_RemoveView(CZOrderedView* view);
+    virtual void Z_BringToFront(CZOrderedView* view);
+    virtual void Z_SendToBack(CZOrderedView* view);
+    // Recomputes from scratch the clipping of `view` and of every view below it.
+    virtual void Z_RecalcClipping(CZOrderedView* view);
+    // Re-clips where `view` lies; to be called after its Show() or Hide().
+    virtual void Z_UpdateClipping(CZOrderedView* view);
+    // Invalidates the part of `region` (or all) of `view` and of each of its descendants.
+    virtual void Z_InvalidateChildren(BView* view, BRegion& region);
+    virtual void Z_InvalidateChildren(BView* view);
+    // The repair after `view` moved, was resized or changed visibility from `oldRect` to
+    // `newRect`: re-clips the views from it down that meet the change, and invalidates both
+    // rectangles in them when `view` redraws below or `forceRedraw` is set.
+    virtual void Z_ViewPositionChanged(CZOrderedView* view, BRect oldRect, BRect newRect,
+                                       bool forceRedraw);
+    virtual void Z_ResizeViewTo(CZOrderedView* view, float width, float height);
+    // `where` is the new left-top corner of `view`'s frame in this view's coordinates.
+    virtual void Z_MoveViewTo(CZOrderedView* view, BPoint where);
+    // Refreshes the children's cached screen rectangles when this view has moved on screen
+    // since the last refresh.
+    virtual void Z_UpdateCachedRects();
+
+    // Walks from `start` (the front, with the full area put into `region`, when null) toward
+    // the back, excluding from `region` each visible view met (only those meeting `*limit`
+    // when a limit is given), until it reaches `view`, which it clips with `region`. Returns
+    // `view`, or null when the walk did not meet it; passing the result as the next `start`
+    // with the same region continues the walk.
+    CZOrderedView* Z_ReclipFromAbove(CZOrderedView* view, CZOrderedView* start, BRegion& region,
+                                     BRect* limit);
+
+protected:
+    CZOrderedView* topView;     // frontmost; null when the list is empty
+    CZOrderedView* bottomView;  // backmost; null when the list is empty
+    bool firstActivation;       // true until the first WindowActivated
+    // Where this view's local origin was on screen at the last refresh of the cached
+    // rectangles; the odd start value makes the first refresh in a window rebuild them.
+    BPoint lastScreenOrigin;
+
+private:
+    // The square in which children can lie, in screen coordinates.
+    BRect FullArea() const;
+    void RefreshScreenRects();
+};
