@@ -61,6 +61,15 @@ public:
                     Hex(bytes, numBytes).c_str(), message->GetInt32("modifiers", -1));
     }
 
+    void MessageReceived(BMessage* message) override {
+        if (message->what != B_MOUSE_WHEEL_CHANGED) {
+            BView::MessageReceived(message);
+            return;
+        }
+        std::printf("wheel view=%s delta=%g,%g\n", Name(), message->GetFloat("be:wheel_delta_x", 0),
+                    message->GetFloat("be:wheel_delta_y", 0));
+    }
+
     void Draw(BRect) override {
         if (!marked_)
             return;

@@ -122,6 +122,12 @@ expect_line escape-key "key-down view=left bytes=1b modifiers=0x0"
 xdotool key Left
 expect_line arrow-key "key-down view=left bytes=1c modifiers=0x0"
 
+# Button 5 is the wheel turned towards the user: scrolling down, a positive delta.
+xdotool mousemove $((X + 300)) $((Y + 100)) click 5
+expect_line wheel-down "wheel view=inner delta=0,1"
+xdotool click 4
+expect_line wheel-up "wheel view=inner delta=0,-1"
+
 # The background follows the window's size, so the new area shows its colour.
 xdotool windowsize "$window" 600 300
 expect_line resize "window-resized size=599x299"
