@@ -1,0 +1,140 @@
+#include "Entry.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "Path.h"
+#include "StorageErrors.h"
+
+namespace {
+
+// Follows the entry's links to what they finally name.
+status_t Traverse(entry_ref* ref) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(ref->path, error);
+    if (error)
+        return storage_status_from_errno(error.value());
+    *ref = entry_ref(target.c_str());
+    return B_OK;
+}
+
+status_t CheckParentFolder(const entry_ref& ref) {
+    struct stat info;
+    if (::stat(ref.ParentPath().c_str(), &info) != 0)
+        return storage_status_from_errno(errno);
+    return S_ISDIR(info.st_mode) ? B_OK : B_NOT_A_DIRECTORY;
+}
+
+bool LinkStat(const entry_ref& ref, struct stat* info) {
+    return !ref.path.empty() && ::lstat(ref.path.c_str(), info) == 0;
+}
+
+}  // namespace
+
+BEntry::BEntry(const char* path, bool traverse) {
+    SetTo(path, traverse);
+}
+
+BEntry::BEntry(const entry_ref* ref, bool traverse) {
+    SetTo(ref, traverse);
+}
+
+status_t BEntry::SetTo(const char* path, bool traverse) {
+    Unset();
+    if (path == nullptr)
+        return status_ = B_BAD_VALUE;
+    return status_ = Initialize(entry_ref(path), traverse);
+}
+
+status_t BEntry::SetTo(const entry_ref* ref, bool traverse) {
+    Unset();
+    if (ref == nullptr)
+        return status_ = B_BAD_VALUE;
+    // Refs made elsewhere may not be normal; normalising again costs nothing and keeps
+    // GetRef comparable.
+    return status_ = Initialize(entry_ref(ref->path.c_str()), traverse);
+}
+
+status_t BEntry::Initialize(const entry_ref& ref, bool traverse) {
+    if (ref.path.empty())
+        return B_ENTRY_NOT_FOUND;
+    entry_ref resolved = ref;
+    struct stat info;
+    if (traverse && LinkStat(resolved, &info) && S_ISLNK(info.st_mode)) {
+        const status_t followed = Traverse(&resolved);
+        if (followed != B_OK)
+            return followed;
+    }
+    const status_t parent = CheckParentFolder(resolved);
+    if (parent != B_OK)
+        return parent;
+    ref_ = resolved;
+    return B_OK;
+}
+
+void BEntry::Unset() {
+    ref_ = entry_ref();
+    status_ = B_NO_INIT;
+}
+
+bool BEntry::Exists() const {
+    struct stat info;
+    return status_ == B_OK && LinkStat(ref_, &info);
+}
+
+bool BEntry::IsFile() const {
+    struct stat info;
+    return status_ == B_OK && LinkStat(ref_, &info) && S_ISREG(info.st_mode);
+}
+
+bool BEntry::IsDirectory() const {
+    struct stat info;
+    return status_ == B_OK && LinkStat(ref_, &info) && S_ISDIR(info.st_mode);
+}
+
+bool BEntry::IsSymLink() const {
+    struct stat info;
+    return status_ == B_OK && LinkStat(ref_, &info) && S_ISLNK(info.st_mode);
+}
+
+status_t BEntry::GetRef(entry_ref* ref) const {
+    if (ref == nullptr)
+        return B_BAD_VALUE;
+    if (status_ != B_OK)
+        return status_;
+    *ref = ref_;
+    return B_OK;
+}
+
+status_t BEntry::GetPath(BPath* path) const {
+    if (path == nullptr)
+        return B_BAD_VALUE;
+    if (status_ != B_OK)
+        return status_;
+    return path->SetTo(&ref_);
+}
+
+status_t BEntry::GetName(char* buffer) const {
+    if (buffer == nullptr)
+        return B_BAD_VALUE;
+    if (status_ != B_OK)
+        return status_;
+    const std::string name = ref_.Name();
+    if (name.size() >= B_FILE_NAME_LENGTH)
+        return status_from_errno(ENAMETOOLONG);
+    std::memcpy(buffer, name.c_str(), name.size() + 1);
+    return B_OK;
+}
+
+status_t BEntry::GetParent(BEntry* parent) const {
+    if (parent == nullptr)
+        return B_BAD_VALUE;
+    if (status_ != B_OK)
+        return status_;
+    if (ref_.path == "/")
+        return B_ENTRY_NOT_FOUND;
+    return parent->SetTo(ref_.ParentPath().c_str());
+}

@@ -1,0 +1,203 @@
+#include "File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "StorageErrors.h"
+
+namespace {
+
+int PosixFlags(uint32 openMode) {
+    int flags = O_CLOEXEC;
+    switch (openMode & B_ACCESS_MODE_MASK) {
+        case B_WRITE_ONLY:
+            flags |= O_WRONLY;
+            break;
+        case B_READ_WRITE:
+            flags |= O_RDWR;
+            break;
+        default:
+            flags |= O_RDONLY;
+            break;
+    }
+    if (openMode & B_CREATE_FILE)
+        flags |= O_CREAT;
+    if (openMode & B_ERASE_FILE)
+        flags |= O_TRUNC;
+    if (openMode & B_FAIL_IF_EXISTS)
+        flags |= O_CREAT | O_EXCL;
+    if (openMode & B_OPEN_AT_END)
+        flags |= O_APPEND;
+    return flags;
+}
+
+status_t LastError() {
+    return storage_status_from_errno(errno);
+}
+
+// Repeats a read or write call until `size` bytes moved, the data ended or a real error.
+template <typename Transfer>
+ssize_t TransferAll(size_t size, Transfer transfer) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t moved = transfer(done);
+        if (moved < 0) {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? ssize_t(done) : ssize_t(LastError());
+        }
+        if (moved == 0)
+            break;
+        done += size_t(moved);
+    }
+    return ssize_t(done);
+}
+
+}  // namespace
+
+BFile::BFile(const entry_ref* ref, uint32 openMode) {
+    SetTo(ref, openMode);
+}
+
+BFile::BFile(const char* path, uint32 openMode) {
+    SetTo(path, openMode);
+}
+
+BFile::~BFile() {
+    Unset();
+}
+
+status_t BFile::SetTo(const entry_ref* ref, uint32 openMode) {
+    Unset();
+    if (ref == nullptr || ref->path.empty())
+        return status_ = B_BAD_VALUE;
+    return status_ = Open(ref->path.c_str(), openMode);
+}
+
+status_t BFile::SetTo(const char* path, uint32 openMode) {
+    Unset();
+    if (path == nullptr || *path == '\0')
+        return status_ = B_BAD_VALUE;
+    return status_ = Open(path, openMode);
+}
+
+// Opening without blocking first keeps a pipe from hanging the caller before it is refused.
+status_t BFile::Open(const char* path, uint32 openMode) {
+    const int fd = ::open(path, PosixFlags(openMode) | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return LastError();
+    struct stat info;
+    status_t result = B_OK;
+    if (fstat(fd, &info) != 0)
+        result = LastError();
+    else if (S_ISDIR(info.st_mode))
+        result = B_IS_A_DIRECTORY;
+    else if (!S_ISREG(info.st_mode))
+        result = B_NOT_ALLOWED;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        result = LastError();
+    if (result != B_OK) {
+        ::close(fd);
+        return result;
+    }
+    fd_ = fd;
+    openMode_ = openMode;
+    return B_OK;
+}
+
+void BFile::Unset() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    openMode_ = 0;
+    status_ = B_NO_INIT;
+}
+
+bool BFile::IsReadable() const {
+    return fd_ >= 0 && (openMode_ & B_ACCESS_MODE_MASK) != B_WRITE_ONLY;
+}
+
+bool BFile::IsWritable() const {
+    return fd_ >= 0 && (openMode_ & B_ACCESS_MODE_MASK) != B_READ_ONLY;
+}
+
+ssize_t BFile::Read(void* buffer, size_t size) {
+    if (fd_ < 0)
+        return status_;
+    if (buffer == nullptr)
+        return B_BAD_VALUE;
+    uint8* bytes = static_cast<uint8*>(buffer);
+    return TransferAll(size, [&](size_t done) { return ::read(fd_, bytes + done, size - done); });
+}
+
+ssize_t BFile::Write(const void* buffer, size_t size) {
+    if (fd_ < 0)
+        return status_;
+    if (buffer == nullptr)
+        return B_BAD_VALUE;
+    const uint8* bytes = static_cast<const uint8*>(buffer);
+    return TransferAll(size, [&](size_t done) { return ::write(fd_, bytes + done, size - done); });
+}
+
+ssize_t BFile::ReadAt(off_t position, void* buffer, size_t size) {
+    if (fd_ < 0)
+        return status_;
+    if (buffer == nullptr || position < 0)
+        return B_BAD_VALUE;
+    uint8* bytes = static_cast<uint8*>(buffer);
+    return TransferAll(size, [&](size_t done) {
+        return ::pread(fd_, bytes + done, size - done, position + off_t(done));
+    });
+}
+
+ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size) {
+    if (fd_ < 0)
+        return status_;
+    if (buffer == nullptr || position < 0)
+        return B_BAD_VALUE;
+    const uint8* bytes = static_cast<const uint8*>(buffer);
+    return TransferAll(size, [&](size_t done) {
+        return ::pwrite(fd_, bytes + done, size - done, position + off_t(done));
+    });
+}
+
+off_t BFile::Seek(off_t position, uint32 whence) {
+    if (fd_ < 0)
+        return status_;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END)
+        return B_BAD_VALUE;
+    const off_t result = ::lseek(fd_, position, int(whence));
+    return result < 0 ? off_t(LastError()) : result;
+}
+
+off_t BFile::Position() const {
+    if (fd_ < 0)
+        return status_;
+    const off_t result = ::lseek(fd_, 0, SEEK_CUR);
+    return result < 0 ? off_t(LastError()) : result;
+}
+
+status_t BFile::GetSize(off_t* size) const {
+    if (fd_ < 0)
+        return status_;
+    if (size == nullptr)
+        return B_BAD_VALUE;
+    struct stat info;
+    if (fstat(fd_, &info) != 0)
+        return LastError();
+    *size = info.st_size;
+    return B_OK;
+}
+
+status_t BFile::SetSize(off_t size) {
+    if (fd_ < 0)
+        return status_;
+    if (size < 0)
+        return B_BAD_VALUE;
+    if (!IsWritable())
+        return B_NOT_ALLOWED;
+    return ::ftruncate(fd_, size) == 0 ? B_OK : LastError();
+}

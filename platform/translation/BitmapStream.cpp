@@ -1,0 +1,175 @@
+#include "BitmapStream.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "bitmap layouts assume little-endian");
+
+namespace {
+
+void PutBig32(uint8* out, uint32 value) {
+    value = __builtin_bswap32(value);
+    std::memcpy(out, &value, 4);
+}
+
+uint32 GetBig32(const uint8* in) {
+    uint32 value;
+    std::memcpy(&value, in, 4);
+    return __builtin_bswap32(value);
+}
+
+void PutBigFloat(uint8* out, float value) {
+    PutBig32(out, std::bit_cast<uint32>(value));
+}
+
+float GetBigFloat(const uint8* in) {
+    return std::bit_cast<float>(GetBig32(in));
+}
+
+constexpr off_t kHeaderSize = off_t(kTranslatorBitmapHeaderSize);
+
+}  // namespace
+
+BBitmapStream::BBitmapStream(BBitmap* bitmap) : bitmap_(bitmap) {}
+
+BBitmapStream::~BBitmapStream() {
+    delete bitmap_;
+}
+
+void BBitmapStream::FlattenHeader(uint8* header) const {
+    const BRect bounds = bitmap_->Bounds();
+    PutBig32(header, B_TRANSLATOR_BITMAP);
+    PutBigFloat(header + 4, bounds.left);
+    PutBigFloat(header + 8, bounds.top);
+    PutBigFloat(header + 12, bounds.right);
+    PutBigFloat(header + 16, bounds.bottom);
+    PutBig32(header + 20, uint32(bitmap_->BytesPerRow()));
+    PutBig32(header + 24, uint32(bitmap_->ColorSpace()));
+    PutBig32(header + 28, uint32(bitmap_->BitsLength()));
+}
+
+ssize_t BBitmapStream::ReadAt(off_t position, void* buffer, size_t size) {
+    if (buffer == nullptr || position < 0)
+        return B_BAD_VALUE;
+    if (bitmap_ == nullptr)
+        return 0;
+    uint8* out = static_cast<uint8*>(buffer);
+    size_t done = 0;
+    if (position < kHeaderSize) {
+        uint8 header[kTranslatorBitmapHeaderSize];
+        FlattenHeader(header);
+        done = std::min(size, size_t(kHeaderSize - position));
+        std::memcpy(out, header + position, done);
+    }
+    const off_t bitsOffset = position + off_t(done) - kHeaderSize;
+    if (done < size && bitsOffset < bitmap_->BitsLength()) {
+        const size_t count = std::min(size - done, size_t(bitmap_->BitsLength() - bitsOffset));
+        std::memcpy(out + done, static_cast<const uint8*>(bitmap_->Bits()) + bitsOffset, count);
+        done += count;
+    }
+    return ssize_t(done);
+}
+
+ssize_t BBitmapStream::WriteAt(off_t position, const void* buffer, size_t size) {
+    if (buffer == nullptr || position < 0)
+        return B_BAD_VALUE;
+    const uint8* bytes = static_cast<const uint8*>(buffer);
+    size_t done = 0;
+    if (position < kHeaderSize) {
+        const ssize_t written = WriteHeaderBytes(position, bytes, size);
+        if (written < 0)
+            return written;
+        done = size_t(written);
+    }
+    if (done == size)
+        return ssize_t(done);
+    if (bitmap_ == nullptr)
+        return B_BAD_VALUE;
+    const off_t bitsOffset = position + off_t(done) - kHeaderSize;
+    if (bitsOffset >= bitmap_->BitsLength())
+        return ssize_t(done);
+    const size_t count = std::min(size - done, size_t(bitmap_->BitsLength() - bitsOffset));
+    std::memcpy(static_cast<uint8*>(bitmap_->Bits()) + bitsOffset, bytes + done, count);
+    return ssize_t(done + count);
+}
+
+// Collects the header until it is whole; once a bitmap exists its header can only be
+// written again unchanged.
+ssize_t BBitmapStream::WriteHeaderBytes(off_t position, const uint8* bytes, size_t size) {
+    const size_t count = std::min(size, size_t(kHeaderSize - position));
+    if (bitmap_ != nullptr) {
+        uint8 header[kTranslatorBitmapHeaderSize];
+        FlattenHeader(header);
+        return std::memcmp(header + position, bytes, count) == 0 ? ssize_t(count)
+                                                                 : ssize_t(B_NOT_ALLOWED);
+    }
+    if (size_t(position) > pendingHeaderLength_)
+        return B_BAD_VALUE;
+    std::memcpy(pendingHeader_ + position, bytes, count);
+    pendingHeaderLength_ = std::max(pendingHeaderLength_, size_t(position) + count);
+    if (pendingHeaderLength_ == kTranslatorBitmapHeaderSize) {
+        const status_t created = CreateBitmapFromHeader();
+        if (created != B_OK)
+            return created;
+    }
+    return ssize_t(count);
+}
+
+status_t BBitmapStream::CreateBitmapFromHeader() {
+    const uint8* header = pendingHeader_;
+    pendingHeaderLength_ = 0;
+    if (GetBig32(header) != B_TRANSLATOR_BITMAP)
+        return B_BAD_VALUE;
+    const BRect bounds(GetBigFloat(header + 4), GetBigFloat(header + 8), GetBigFloat(header + 12),
+                       GetBigFloat(header + 16));
+    const int32 rowBytes = int32(GetBig32(header + 20));
+    const color_space space = color_space(GetBig32(header + 24));
+    const uint32 dataSize = GetBig32(header + 28);
+    BBitmap* bitmap = new BBitmap(bounds, 0, space, rowBytes);
+    if (bitmap->InitCheck() != B_OK || uint32(bitmap->BitsLength()) != dataSize) {
+        const status_t status = bitmap->InitCheck() != B_OK ? bitmap->InitCheck() : B_BAD_VALUE;
+        delete bitmap;
+        return status;
+    }
+    bitmap_ = bitmap;
+    return B_OK;
+}
+
+off_t BBitmapStream::Seek(off_t position, uint32 whence) {
+    off_t size = 0;
+    GetSize(&size);
+    const off_t target = SeekTarget(position_, size, position, whence);
+    if (target >= 0)
+        position_ = target;
+    return target;
+}
+
+status_t BBitmapStream::GetSize(off_t* size) const {
+    if (size == nullptr)
+        return B_BAD_VALUE;
+    *size = bitmap_ == nullptr ? off_t(pendingHeaderLength_) : kHeaderSize + bitmap_->BitsLength();
+    return B_OK;
+}
+
+status_t BBitmapStream::SetSize(off_t) {
+    return B_NOT_ALLOWED;
+}
+
+status_t BBitmapStream::DetachBitmap(BBitmap** outBitmap) {
+    if (outBitmap == nullptr)
+        return B_BAD_VALUE;
+    if (bitmap_ == nullptr)
+        return B_ERROR;
+    *outBitmap = bitmap_;
+    bitmap_ = nullptr;
+    position_ = 0;
+    return B_OK;
+}
+
+void BBitmapStream::AdoptBitmap(BBitmap* bitmap) {
+    delete bitmap_;
+    bitmap_ = bitmap;
+    pendingHeaderLength_ = 0;
+    position_ = 0;
+}

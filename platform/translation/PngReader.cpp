@@ -1,0 +1,107 @@
+#include "PngReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kReadAhead = 64 * 1024;
+
+[[noreturn]] void OnError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool PngReader::BufferedSource::Read(uint8* out, size_t size) {
+    while (size > 0) {
+        if (begin == end) {
+            const ssize_t got = source->ReadAt(position, buffer.data(), buffer.size());
+            if (got <= 0)
+                return false;
+            position += got;
+            begin = 0;
+            end = size_t(got);
+        }
+        const size_t count = std::min(size, end - begin);
+        std::memcpy(out, buffer.data() + begin, count);
+        begin += count;
+        out += count;
+        size -= count;
+    }
+    return true;
+}
+
+// Runs inside libpng; png_error leaves through the jump point of the reader method that
+// called into libpng, and nothing here needs unwinding.
+void PngReader::ReadCallback(png_structp png, png_bytep out, size_t size) {
+    auto* input = static_cast<BufferedSource*>(png_get_io_ptr(png));
+    if (!input->Read(out, size))
+        png_error(png, "the data ends early");
+}
+
+PngReader::PngReader(BPositionIO* source) {
+    input_.source = source;
+    input_.buffer.resize(kReadAhead);
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (png_ != nullptr)
+        info_ = png_create_info_struct(png_);
+    if (info_ != nullptr)
+        png_set_read_fn(png_, &input_, ReadCallback);
+}
+
+PngReader::~PngReader() {
+    if (png_ != nullptr)
+        png_destroy_read_struct(&png_, info_ != nullptr ? &info_ : nullptr, nullptr);
+}
+
+status_t PngReader::ReadInfo() {
+    if (info_ == nullptr)
+        return B_NO_MEMORY;
+    if (setjmp(png_jmpbuf(png_)))
+        return B_ILLEGAL_DATA;
+    png_read_info(png_, info_);
+    width_ = png_get_image_width(png_, info_);
+    height_ = png_get_image_height(png_, info_);
+    hasAlpha_ = (png_get_color_type(png_, info_) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
+    return B_OK;
+}
+
+status_t PngReader::UseBgraLayout() {
+    if (setjmp(png_jmpbuf(png_)))
+        return B_ILLEGAL_DATA;
+    const int colorType = png_get_color_type(png_, info_);
+    // Palettes, grey below 8 bits and a transparent colour all become 8-bit channels.
+    png_set_expand(png_);
+    png_set_scale_16(png_);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
+        png_set_gray_to_rgb(png_);
+    png_set_bgr(png_);
+    if (!hasAlpha_)
+        png_set_filler(png_, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png_);
+    png_read_update_info(png_, info_);
+    return png_get_rowbytes(png_, info_) == size_t(width_) * 4 ? B_OK : B_ILLEGAL_DATA;
+}
+
+status_t PngReader::ReadRows(uint8** rows) {
+    if (setjmp(png_jmpbuf(png_)))
+        return B_ILLEGAL_DATA;
+    png_read_image(png_, rows);
+    png_read_end(png_, info_);
+    return B_OK;
+}
+
+const uint8* PngReader::Exif(size_t* length) const {
+    png_uint_32 size = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png_, info_, &size, &exif) == 0 || exif == nullptr) {
+        *length = 0;
+        return nullptr;
+    }
+    *length = size;
+    return exif;
+}

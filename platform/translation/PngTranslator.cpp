@@ -1,0 +1,57 @@
+#include "PngTranslator.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Orientation.h"
+#include "PngReader.h"
+
+namespace {
+
+constexpr uint8 kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+std::vector<uint8*> RowPointers(BBitmap* bitmap) {
+    std::vector<uint8*> rows(size_t(bitmap->Bounds().IntegerHeight() + 1));
+    uint8* bits = static_cast<uint8*>(bitmap->Bits());
+    for (size_t y = 0; y < rows.size(); y++)
+        rows[y] = bits + y * size_t(bitmap->BytesPerRow());
+    return rows;
+}
+
+}  // namespace
+
+int32 PngTranslator::Recognize(const uint8* header, size_t length) const {
+    return length >= sizeof(kSignature) && std::memcmp(header, kSignature, sizeof(kSignature)) == 0
+               ? 100
+               : 0;
+}
+
+status_t PngTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const {
+    PngReader reader(source);
+    status_t status = reader.ReadInfo();
+    if (status != B_OK)
+        return status;
+    if (!FitsPixelLimit(reader.Width(), reader.Height(), maxPixels))
+        return B_NO_MEMORY;
+    if ((status = reader.UseBgraLayout()) != B_OK)
+        return status;
+
+    const BRect bounds(0, 0, float(reader.Width()) - 1, float(reader.Height()) - 1);
+    auto bitmap = std::make_unique<BBitmap>(bounds, reader.HasAlpha() ? B_RGBA32 : B_RGB32);
+    if (bitmap->InitCheck() != B_OK)
+        return bitmap->InitCheck();
+    std::vector<uint8*> rows = RowPointers(bitmap.get());
+    if ((status = reader.ReadRows(rows.data())) != B_OK)
+        return status;
+
+    size_t exifLength = 0;
+    const uint8* exif = reader.Exif(&exifLength);
+    BBitmap* upright = bitmap.release();
+    if ((status = MakeUpright(&upright, OrientationFromExif(exif, exifLength))) != B_OK) {
+        delete upright;
+        return status;
+    }
+    *outBitmap = upright;
+    return B_OK;
+}

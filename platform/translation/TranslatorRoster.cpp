@@ -1,0 +1,185 @@
+#include "TranslatorRoster.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "BitmapStream.h"
+#include "GdkPixbufTranslator.h"
+#include "JpegTranslator.h"
+#include "PngTranslator.h"
+
+namespace {
+
+// Enough for every signature GdkPixbuf's loaders declare, SVG's "<svg" after an XML
+// prolog included.
+constexpr size_t kSniffLength = 4096;
+
+uint64 MaxImagePixelsFromEnvironment() {
+    const char* text = std::getenv("KIT_MAX_IMAGE_PIXELS");
+    if (text == nullptr || *text == '\0')
+        return BTranslatorRoster::kDefaultMaxImagePixels;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    const bool valid = *end == '\0' && value > 0 && text[0] != '-';
+    return valid ? uint64(value) : BTranslatorRoster::kDefaultMaxImagePixels;
+}
+
+uint64 DefaultMaxImagePixels() {
+    static const uint64 pixels = MaxImagePixelsFromEnvironment();
+    return pixels;
+}
+
+void AddGdkPixbufFormats(BTranslatorRoster* roster) {
+    GSList* formats = gdk_pixbuf_get_formats();
+    for (GSList* item = formats; item != nullptr; item = item->next) {
+        auto* format = static_cast<GdkPixbufFormat*>(item->data);
+        if (!gdk_pixbuf_format_is_disabled(format))
+            roster->AddTranslator(std::make_unique<GdkPixbufTranslator>(format));
+    }
+    g_slist_free(formats);
+}
+
+void CopyText(char* out, size_t size, const char* text) {
+    std::strncpy(out, text, size - 1);
+    out[size - 1] = '\0';
+}
+
+status_t WriteAll(BPositionIO* destination, const void* data, size_t size) {
+    const ssize_t written = destination->Write(data, size);
+    if (written < 0)
+        return status_t(written);
+    return size_t(written) == size ? B_OK : B_IO_ERROR;
+}
+
+bool WantsBitmap(uint32 wantType) {
+    return wantType == 0 || wantType == B_TRANSLATOR_BITMAP;
+}
+
+}  // namespace
+
+BTranslatorRoster* BTranslatorRoster::Default() {
+    // Our own JPEG and PNG translators come first, so GdkPixbuf's loaders for those
+    // formats serve only the variants ours refuse (CMYK JPEG, say).
+    static const std::unique_ptr<BTranslatorRoster> roster = [] {
+        auto made = std::make_unique<BTranslatorRoster>();
+        made->AddTranslator(std::make_unique<JpegTranslator>());
+        made->AddTranslator(std::make_unique<PngTranslator>());
+        AddGdkPixbufFormats(made.get());
+        return made;
+    }();
+    return roster.get();
+}
+
+BTranslatorRoster::BTranslatorRoster() : maxImagePixels_(DefaultMaxImagePixels()) {}
+
+BTranslatorRoster::~BTranslatorRoster() = default;
+
+void BTranslatorRoster::AddTranslator(std::unique_ptr<ImageTranslator> translator) {
+    if (translator != nullptr)
+        translators_.push_back(std::move(translator));
+}
+
+std::vector<BTranslatorRoster::Candidate> BTranslatorRoster::CandidatesFor(
+    BPositionIO* source) const {
+    uint8 header[kSniffLength];
+    const ssize_t length = source->ReadAt(0, header, sizeof(header));
+    std::vector<Candidate> candidates;
+    if (length <= 0)
+        return candidates;
+    for (size_t i = 0; i < translators_.size(); i++) {
+        const int32 relevance = translators_[i]->Recognize(header, size_t(length));
+        if (relevance > 0)
+            candidates.push_back({translators_[i].get(), translator_id(i + 1), relevance});
+    }
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.relevance > b.relevance; });
+    return candidates;
+}
+
+void BTranslatorRoster::Describe(const Candidate& candidate, translator_info* info) const {
+    *info = translator_info();
+    info->type = B_TRANSLATOR_BITMAP;
+    info->group = B_TRANSLATOR_BITMAP;
+    info->translator = candidate.id;
+    info->quality = 1.0f;
+    info->capability = float(std::min(candidate.relevance, int32(100))) / 100.0f;
+    CopyText(info->name, sizeof(info->name), candidate.translator->Name());
+    CopyText(info->MIME, sizeof(info->MIME), candidate.translator->MimeType());
+}
+
+status_t BTranslatorRoster::Identify(BPositionIO* source, BMessage*, translator_info* outInfo,
+                                     uint32, const char*, uint32 wantType) const {
+    if (source == nullptr || outInfo == nullptr)
+        return B_BAD_VALUE;
+    if (!WantsBitmap(wantType))
+        return B_NO_TRANSLATOR;
+    const std::vector<Candidate> candidates = CandidatesFor(source);
+    if (candidates.empty())
+        return B_NO_TRANSLATOR;
+    Describe(candidates.front(), outInfo);
+    return B_OK;
+}
+
+status_t BTranslatorRoster::DecodeWith(const ImageTranslator& translator, BPositionIO* source,
+                                       BBitmap** bitmap) const {
+    *bitmap = nullptr;
+    const status_t status = translator.Decode(source, MaxImagePixels(), bitmap);
+    if (status != B_OK) {
+        delete *bitmap;  // a failing translator should leave none, but never leak one
+        *bitmap = nullptr;
+        return status;
+    }
+    if (*bitmap == nullptr || !(*bitmap)->IsValid()) {
+        delete *bitmap;
+        *bitmap = nullptr;
+        return B_ERROR;
+    }
+    return B_OK;
+}
+
+status_t BTranslatorRoster::Deliver(BBitmap* bitmap, BPositionIO* destination) const {
+    if (auto* stream = dynamic_cast<BBitmapStream*>(destination)) {
+        stream->AdoptBitmap(bitmap);
+        return B_OK;
+    }
+    // The flattening stream owns the bitmap from here and frees it once written.
+    BBitmapStream flattened(bitmap);
+    uint8 header[kTranslatorBitmapHeaderSize];
+    flattened.ReadAt(0, header, sizeof(header));
+    status_t status = WriteAll(destination, header, sizeof(header));
+    if (status == B_OK)
+        status = WriteAll(destination, bitmap->Bits(), size_t(bitmap->BitsLength()));
+    return status;
+}
+
+status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info* info, BMessage*,
+                                      BPositionIO* destination, uint32 wantType, uint32,
+                                      const char*) const {
+    if (source == nullptr || destination == nullptr)
+        return B_BAD_VALUE;
+    if (!WantsBitmap(wantType))
+        return B_NO_TRANSLATOR;
+    std::vector<const ImageTranslator*> chosen;
+    if (info != nullptr) {
+        if (info->translator == 0 || info->translator > translators_.size())
+            return B_NO_TRANSLATOR;
+        chosen.push_back(translators_[info->translator - 1].get());
+    } else {
+        for (const Candidate& candidate : CandidatesFor(source))
+            chosen.push_back(candidate.translator);
+    }
+    status_t status = B_NO_TRANSLATOR;
+    for (const ImageTranslator* translator : chosen) {
+        BBitmap* bitmap = nullptr;
+        status = DecodeWith(*translator, source, &bitmap);
+        if (status == B_OK)
+            return Deliver(bitmap, destination);
+        if (status != B_NO_TRANSLATOR)
+            return status;
+    }
+    return status;
+}

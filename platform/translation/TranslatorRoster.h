@@ -1,0 +1,75 @@
+// The image translators of the process, chosen by a stream's content, never its name.
+// Default() holds the built-in ones: JPEG (TurboJPEG) and PNG (libpng), which decode
+// straight into the bitmap, then one translator for each format GdkPixbuf's installed
+// loaders read. Every translator refuses, from the image's header, a picture of more
+// pixels than MaxImagePixels().
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "DataIO.h"
+#include "ImageTranslator.h"
+#include "TranslationDefs.h"
+
+class BMessage;
+
+class BTranslatorRoster {
+public:
+    // 256 megapixels, unless the environment variable KIT_MAX_IMAGE_PIXELS (read once per
+    // process) gives another positive number.
+    static constexpr uint64 kDefaultMaxImagePixels = uint64(256) << 20;
+
+    // The process's roster with the built-in translators, made on first use; safe to use
+    // from any thread.
+    static BTranslatorRoster* Default();
+
+    // An empty roster; add translators before using it from several threads.
+    BTranslatorRoster();
+    ~BTranslatorRoster();
+    BTranslatorRoster(const BTranslatorRoster&) = delete;
+    BTranslatorRoster& operator=(const BTranslatorRoster&) = delete;
+
+    // Earlier translators win ties between equally sure matches.
+    void AddTranslator(std::unique_ptr<ImageTranslator> translator);
+    int32 CountTranslators() const { return int32(translators_.size()); }
+
+    void SetMaxImagePixels(uint64 pixels) { maxImagePixels_.store(pixels); }
+    uint64 MaxImagePixels() const { return maxImagePixels_.load(); }
+
+    // Finds the translator that reads `source`, judging by its first bytes. B_NO_TRANSLATOR
+    // when none does, or when `wantType` is neither 0 nor B_TRANSLATOR_BITMAP. The hints
+    // and the extension message are accepted for the kit's sake: content alone decides.
+    status_t Identify(BPositionIO* source, BMessage* ioExtension, translator_info* outInfo,
+                      uint32 hintType = 0, const char* hintMIME = nullptr,
+                      uint32 wantType = 0) const;
+
+    // Decodes `source`, from its start, into `destination`: a BBitmapStream receives the
+    // bitmap itself, any other stream the flattened bitmap. With `info` that translator is
+    // used, else the best match; when the best cannot read this variant of its format
+    // (B_NO_TRANSLATOR) the next match is tried. Returns B_OK with a bitmap delivered, or
+    // B_BAD_VALUE (no stream), B_NO_TRANSLATOR (nothing reads the data), B_ILLEGAL_DATA
+    // (broken or truncated data), B_NO_MEMORY (the image is over MaxImagePixels() or its
+    // pixels cannot be had), B_ERROR (a translator reported success without a bitmap), or
+    // the destination's write error.
+    status_t Translate(BPositionIO* source, const translator_info* info, BMessage* ioExtension,
+                       BPositionIO* destination, uint32 wantType, uint32 hintType = 0,
+                       const char* hintMIME = nullptr) const;
+
+private:
+    struct Candidate {
+        const ImageTranslator* translator;
+        translator_id id;
+        int32 relevance;
+    };
+
+    std::vector<Candidate> CandidatesFor(BPositionIO* source) const;
+    status_t DecodeWith(const ImageTranslator& translator, BPositionIO* source,
+                        BBitmap** bitmap) const;
+    status_t Deliver(BBitmap* bitmap, BPositionIO* destination) const;
+    void Describe(const Candidate& candidate, translator_info* info) const;
+
+    std::vector<std::unique_ptr<ImageTranslator>> translators_;
+    std::atomic<uint64> maxImagePixels_;
+};
