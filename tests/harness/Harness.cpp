@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Backend.h"
+#include "Messenger.h"
 #include "InputTranslator.h"
 #include "OffscreenBackend.h"
 
@@ -82,7 +83,9 @@ void Harness::Show(BWindow* window) {
 }
 
 void Harness::WaitIdle(BWindow* window) {
-    ASSERT_EQ(window->WaitForIdle(kIdleTimeout), B_OK) << "the window did not become idle";
+    // Through a messenger, which stays safe when the window has quit itself meanwhile.
+    ASSERT_EQ(BMessenger(window).WaitForIdle(kIdleTimeout), B_OK)
+        << "the window did not become idle";
 }
 
 void Harness::Close(BWindow* window) {
