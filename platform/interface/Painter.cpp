@@ -24,7 +24,9 @@ uint8 Blend(uint8 under, uint8 over, uint8 alpha) {
 
 pixman_color_t ToPixman(rgb_color color, drawing_mode mode) {
     uint16 alpha = mode == B_OP_ALPHA ? color.alpha * 257 : 0xffff;
-    auto channel = [alpha](uint8 value) { return static_cast<uint16>(value * 257 * alpha / 0xffff); };
+    auto channel = [alpha](uint8 value) {
+        return static_cast<uint16>(uint32(value) * 257 * alpha / 0xffff);
+    };
     return {channel(color.red), channel(color.green), channel(color.blue), alpha};
 }
 
