@@ -87,12 +87,13 @@ protected:
         return events;
     }
 
+    // Declared first so that it outlives the windows, which may still be logging.
+    std::vector<MouseEvent> log;
     harness::Harness harness;
     BWindow* window = nullptr;
     MouseView* first = nullptr;
     MouseView* second = nullptr;
     MouseView* nested = nullptr;
-    std::vector<MouseEvent> log;
 };
 
 }  // namespace
@@ -157,13 +158,16 @@ TEST_F(Dispatch, NoPointerHistoryDeliversOnlyTheNewestMove) {
 TEST_F(Dispatch, GetMouseReadsTheStateNowNotTheQueue) {
     harness.MouseDown(window, BPoint(20, 20));
     backend::InputTranslator* input = backend::OffscreenBackend::Instance()->InputFor(window);
-    WindowLock lock(window);
-    input->PointerMoved(BPoint(40, 50), system_time());
-    BPoint where;
-    uint32 buttons = 0;
-    first->GetMouse(&where, &buttons, false);
-    EXPECT_EQ(where, BPoint(30, 40));
-    EXPECT_EQ(buttons, B_PRIMARY_MOUSE_BUTTON);
+    {
+        WindowLock lock(window);
+        input->PointerMoved(BPoint(40, 50), system_time());
+        BPoint where;
+        uint32 buttons = 0;
+        first->GetMouse(&where, &buttons, false);
+        EXPECT_EQ(where, BPoint(30, 40));
+        EXPECT_EQ(buttons, B_PRIMARY_MOUSE_BUTTON);
+    }
+    harness.WaitIdle(window);
 }
 
 TEST_F(Dispatch, ClicksAreCountedForQuickPressesInOnePlace) {
