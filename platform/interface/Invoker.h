@@ -28,11 +28,13 @@ public:
 
     // A handler and its looper, or a looper's preferred handler when `handler` is null.
     // A handler alone means the handler's own looper; one that is in no looper yet is
-    // resolved when invoking, so it must stay alive until then. Neither clears the target.
-    // B_MISMATCHED_VALUES when the handler belongs to another looper than `looper`,
-    // B_BAD_HANDLER when a looper is given for a handler that is in none.
+    // resolved when invoking, so it must stay alive until then. Null for both clears the
+    // target. On failure the invoker is left without a target: B_MISMATCHED_VALUES when
+    // the handler belongs to another looper than `looper`, B_BAD_HANDLER when a looper is
+    // given for a handler that is in none.
     virtual status_t SetTarget(const BHandler* handler, const BLooper* looper = nullptr);
     virtual status_t SetTarget(BMessenger messenger);
+    // Whether a target was set, reachable or not.
     bool HasTarget() const;
     // The handler (null for a looper's preferred handler) and, in *looper when not null,
     // its looper, or null once that is gone.

@@ -243,3 +243,18 @@ TEST_F(ScrollViewLook, BothBarsShowArrowsAThumbOnADarkerTrackAndAGreyCorner) {
     EXPECT_TRUE(harness::PixelIs(window, InWindow(scrollView).LeftTop(),
                                  tint_color(Panel(), B_DARKEN_1_TINT)));
 }
+
+TEST_F(ScrollViewLook, AnEmptyRangeGreysTheArrowsOut) {
+    {
+        WindowLock lock(window);
+        scrollView->ScrollBar(B_VERTICAL)->SetRange(0, 0);
+    }
+    harness.WaitIdle(window);
+    harness::SaveWindow(window);
+    BRect vertical = InWindow(scrollView->ScrollBar(B_VERTICAL));
+    BRect horizontal = InWindow(scrollView->ScrollBar(B_HORIZONTAL));
+    EXPECT_TRUE(harness::PixelIs(window, BPoint(vertical.left + 7, vertical.top + 7),
+                                 tint_color(Panel(), B_DARKEN_1_TINT)));
+    EXPECT_TRUE(harness::PixelIs(window, BPoint(horizontal.left + 7, horizontal.top + 7),
+                                 tint_color(Panel(), B_DARKEN_4_TINT)));
+}
