@@ -142,6 +142,25 @@ status_t Close(GdkPixbufLoader* loader, status_t fed) {
     return fed != B_OK ? fed : status;
 }
 
+// Loaders for GIF and TIFF, among others, give every picture an alpha channel; an opaque
+// one still becomes B_RGB32.
+bool HasTransparentPixel(GdkPixbuf* pixbuf) {
+    if (!gdk_pixbuf_get_has_alpha(pixbuf))
+        return false;
+    const int width = gdk_pixbuf_get_width(pixbuf);
+    const int height = gdk_pixbuf_get_height(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    for (int y = 0; y < height; y++) {
+        const guint8* row = pixels + int64(y) * stride;
+        for (int x = 0; x < width; x++) {
+            if (row[x * 4 + 3] != 255)
+                return true;
+        }
+    }
+    return false;
+}
+
 // GdkPixbuf keeps red, green, blue (, alpha) bytes; the kit keeps blue, green, red, alpha.
 void CopyPixels(GdkPixbuf* pixbuf, BBitmap* bitmap) {
     const int width = gdk_pixbuf_get_width(pixbuf);
@@ -178,7 +197,7 @@ status_t ToBitmap(GdkPixbuf* pixbuf, uint64 maxPixels, BBitmap** outBitmap) {
     // Loaders that decode before reporting their size are caught here.
     if (!FitsPixelLimit(uint64(width), uint64(height), maxPixels))
         return B_NO_MEMORY;
-    const color_space space = gdk_pixbuf_get_has_alpha(pixbuf) ? B_RGBA32 : B_RGB32;
+    const color_space space = HasTransparentPixel(pixbuf) ? B_RGBA32 : B_RGB32;
     auto bitmap = std::make_unique<BBitmap>(BRect(0, 0, width - 1, height - 1), space);
     if (bitmap->InitCheck() != B_OK)
         return bitmap->InitCheck();

@@ -11,6 +11,18 @@ namespace {
 
 constexpr uint8 kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+// The size in the IHDR chunk, which the format puts first: checked before libpng reads
+// on, so that even a file cut right after its header is refused for its size.
+status_t ReadDeclaredSize(BPositionIO* source, uint32* width, uint32* height) {
+    uint8 header[24];
+    if (source->ReadAt(0, header, sizeof(header)) != ssize_t(sizeof(header)) ||
+        std::memcmp(header + 12, "IHDR", 4) != 0)
+        return B_ILLEGAL_DATA;
+    *width = uint32(header[16]) << 24 | header[17] << 16 | header[18] << 8 | header[19];
+    *height = uint32(header[20]) << 24 | header[21] << 16 | header[22] << 8 | header[23];
+    return B_OK;
+}
+
 std::vector<uint8*> RowPointers(BBitmap* bitmap) {
     std::vector<uint8*> rows(size_t(bitmap->Bounds().IntegerHeight() + 1));
     uint8* bits = static_cast<uint8*>(bitmap->Bits());
@@ -28,9 +40,14 @@ int32 PngTranslator::Recognize(const uint8* header, size_t length) const {
 }
 
 status_t PngTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const {
-    PngReader reader(source);
-    status_t status = reader.ReadInfo();
+    uint32 width, height;
+    status_t status = ReadDeclaredSize(source, &width, &height);
     if (status != B_OK)
+        return status;
+    if (!FitsPixelLimit(width, height, maxPixels))
+        return B_NO_MEMORY;
+    PngReader reader(source);
+    if ((status = reader.ReadInfo()) != B_OK)
         return status;
     if (!FitsPixelLimit(reader.Width(), reader.Height(), maxPixels))
         return B_NO_MEMORY;
