@@ -219,9 +219,11 @@ CZOrderedView* CZOrderedViewManager::Z_ReclipFromAbove(CZOrderedView* view, CZOr
             above->ApplyClippingRegion(nullptr, region);
             return above;
         }
-        if (above->IsHidden())
+        // The rectangle test comes first: it is cheaper than asking every ancestor whether
+        // the view is hidden, and most views of a long list fail it.
+        if (limit != nullptr && !above->screenRect.Intersects(*limit))
             continue;
-        if (limit == nullptr || above->screenRect.Intersects(*limit))
+        if (!above->IsHidden())
             region.Exclude(above->screenRect);
     }
     return nullptr;

@@ -1,0 +1,162 @@
+// A drag step in the z-order: the front child of N moved by a few pixels with Z_MoveViewTo,
+// then the update pass that follows. Judged twice, each in one run against its baseline: the
+// step among 100 and 1000 children against the same step among 10, when the dragged child
+// meets 3 others (re-clipping costs rectangle tests for the others, region work only for the
+// three); and the step against filling the union of its old and new rectangle once.
+#include <pixman.h>
+
+#include <memory>
+#include <vector>
+
+#include "Application.h"
+#include "BackBuffer.h"
+#include "BenchSupport.h"
+#include "DisplaySelection.h"
+#include "Window.h"
+#include "ZOrderedViewManager.h"
+
+namespace {
+
+constexpr float kStep = 3;
+const BRect kDragged(40, 150, 339, 349);
+// The three children the dragged one meets; the others lie apart from it, overlapping each
+// other in the right part of the window.
+const BRect kNeighbours[] = {
+    BRect(0, 100, 299, 299),
+    BRect(200, 60, 499, 259),
+    BRect(120, 260, 419, 459),
+};
+
+class Tile : public CZOrderedView {
+public:
+    Tile(BRect frame, rgb_color color)
+        : CZOrderedView(frame, "tile", B_FOLLOW_NONE, B_WILL_DRAW), color(color) {}
+    void Draw(BRect) override {
+        SetHighColor(color);
+        FillRect(Bounds());
+    }
+
+private:
+    rgb_color color;
+};
+
+// A shown window whose manager holds `count` children: the three neighbours at the back, the
+// apart ones above them, and the dragged child at the front, as an active frame is.
+class Desk {
+public:
+    explicit Desk(int count) {
+        window = new BWindow(BRect(0, 0, 899, 599), "drag", B_TITLED_WINDOW, 0);
+        manager = new CZOrderedViewManager(window->Bounds(), "manager", B_FOLLOW_ALL_SIDES, 0);
+        manager->SetViewColor(128, 128, 128);
+        window->Lock();
+        window->AddChild(manager);
+        for (BRect rect : kNeighbours)
+            manager->Z_AddChild(new Tile(rect, make_color(70, 110, 170)));
+        for (int i = 0; i < count - 4; i++) {
+            float left = 540 + (i % 24) * 12, top = 10 + (i / 24) * 13;
+            manager->Z_AddChild(
+                new Tile(BRect(left, top, left + 39, top + 29), make_color(60 + i % 190, 150, 90)));
+        }
+        dragged = new Tile(kDragged, make_color(200, 140, 60));
+        manager->Z_AddChild(dragged);
+        window->Show();
+        window->Unlock();
+        window->WaitForIdle();
+        window->Lock();
+    }
+    ~Desk() { window->Quit(); }
+
+    // One step there or back, so that the child stays where it meets the same three.
+    void Reclip() {
+        there = !there;
+        manager->Z_MoveViewTo(dragged, kDragged.LeftTop() + BPoint(there ? kStep : 0, 0));
+    }
+    void DragStep() {
+        Reclip();
+        window->UpdateIfNeeded();
+    }
+
+private:
+    BWindow* window;
+    CZOrderedViewManager* manager;
+    Tile* dragged;
+    bool there = false;
+};
+
+struct Kit {
+    Kit() {
+        select_display(display_kind::offscreen);
+        application = std::make_unique<BApplication>("application/x-vnd.zorder-bench", 0, nullptr);
+    }
+    std::unique_ptr<BApplication> application;
+};
+
+void BM_DragStepAgainstTenChildren(benchmark::State& state) {
+    Kit kit;
+    Desk ten(10);
+    Desk many(int(state.range(0)));
+    bench::Timing timing;
+    for (auto _ : state)
+        timing = bench::CompareMedians([&] { many.DragStep(); }, [&] { ten.DragStep(); }, 31, 100);
+    bench::Report(state, timing, 2.0);
+}
+BENCHMARK(BM_DragStepAgainstTenChildren)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// Filling the union of the dragged child's old and new rectangle once, in a buffer of the
+// window's size.
+class AreaFill {
+public:
+    AreaFill() : buffer(900, 600) {
+        BRect area = kDragged | kDragged.OffsetByCopy(kStep, 0);
+        box = {int32(area.left), int32(area.top), int32(area.right) + 1, int32(area.bottom) + 1};
+    }
+    void operator()() {
+        pixman_color_t orange = {200 * 257, 140 * 257, 60 * 257, 0xffff};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, buffer.Image(), &orange, 1, &box);
+    }
+
+private:
+    backend::BackBuffer buffer;
+    pixman_box32_t box;
+};
+
+void BM_DragStepAgainstFillingItsArea(benchmark::State& state) {
+    Kit kit;
+    Desk desk(int(state.range(0)));
+    AreaFill fill;
+    bench::Timing timing;
+    for (auto _ : state)
+        timing = bench::CompareMedians([&] { desk.DragStep(); }, [&] { fill(); }, 31, 100);
+    bench::Report(state, timing, 1.5);
+}
+BENCHMARK(BM_DragStepAgainstFillingItsArea)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// The framework's share of the step alone: the move and the re-clipping, without the update
+// pass. Of the 1.5 fills a step may cost, one is the painting itself, so this must stay within
+// half a fill.
+void BM_ReclipAgainstFillingItsArea(benchmark::State& state) {
+    Kit kit;
+    Desk desk(int(state.range(0)));
+    AreaFill fill;
+    bench::Timing timing;
+    for (auto _ : state)
+        timing = bench::CompareMedians([&] { desk.Reclip(); }, [&] { fill(); }, 31, 100);
+    bench::Report(state, timing, 0.5);
+}
+BENCHMARK(BM_ReclipAgainstFillingItsArea)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
