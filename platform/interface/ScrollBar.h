@@ -1,7 +1,8 @@
 // A scroll bar: arrow buttons at both ends and a thumb in a track between them, sized by the
 // visible part of the whole. Its value is the target view's scroll position along its axis;
 // setting it scrolls the target, and scrolling the target by other means moves the value.
-// The bar does not own its target.
+// The bar does not own its target. Once in a window, both must be in the same one: its
+// thread drives them together.
 #pragma once
 
 #include "View.h"
