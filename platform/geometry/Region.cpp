@@ -10,7 +10,11 @@ namespace {
 // Coordinates are clamped so that absurd rectangles cannot overflow pixman's int32 boxes.
 int32 ToPixel(float value) {
     constexpr float kLimit = 1 << 29;
-    return static_cast<int32>(std::floor(std::clamp(value, -kLimit, kLimit)));
+    value = std::clamp(value, -kLimit, kLimit);
+    // Flooring by hand: without SSE4.1, std::floor is a library call, and this runs for
+    // every rectangle of every region operation.
+    int32 pixel = static_cast<int32>(value);
+    return value < static_cast<float>(pixel) ? pixel - 1 : pixel;
 }
 
 bool ToBox(const BRect& rect, pixman_box32_t& box) {

@@ -44,13 +44,22 @@ void Painter::FillRegion(const BRegion& area, rgb_color color, drawing_mode mode
         return;
     BRegion visible(area);
     visible.IntersectWith(clip_);
+    FillBoxes(visible, color, mode);
+}
+
+void Painter::FillClip(rgb_color color, drawing_mode mode) {
+    if (!SkipsColor(color, mode))
+        FillBoxes(clip_, color, mode);
+}
+
+void Painter::FillBoxes(const BRegion& visible, rgb_color color, drawing_mode mode) {
     if (visible.IsEmpty())
         return;
     int count = 0;
-    pixman_box32_t* boxes = pixman_region32_rectangles(visible.PixmanRegion(), &count);
+    const pixman_box32_t* boxes = pixman_region32_rectangles(visible.PixmanRegion(), &count);
     pixman_color_t fill = ToPixman(color, mode);
     pixman_op_t op = mode == B_OP_ALPHA && color.alpha != 255 ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
-    pixman_image_fill_boxes(op, target_, &fill, count, boxes);
+    pixman_image_fill_boxes(op, target_, &fill, count, const_cast<pixman_box32_t*>(boxes));
 }
 
 void Painter::FillPattern(const BRegion& area, const pattern& p, BPoint patternOrigin,

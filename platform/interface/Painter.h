@@ -16,6 +16,8 @@ public:
 
     // Pixels (x, y) with left <= x <= right, top <= y <= bottom after flooring.
     void FillRect(BRect rect, rgb_color color, drawing_mode mode);
+    // Fills the whole clip.
+    void FillClip(rgb_color color, drawing_mode mode);
     // A pattern's set bits in `high`, clear bits in `low`; the pattern is anchored at
     // `patternOrigin` (the drawing coordinate origin, in window coordinates).
     void FillPattern(const BRegion& area, const pattern& p, BPoint patternOrigin, rgb_color high,
@@ -26,6 +28,7 @@ public:
 
 private:
     void FillRegion(const BRegion& area, rgb_color color, drawing_mode mode);
+    void FillBoxes(const BRegion& visible, rgb_color color, drawing_mode mode);
     void PlotPixel(int32 x, int32 y, rgb_color color, drawing_mode mode);
 
     pixman_image_t* target_;

@@ -7,6 +7,8 @@
 #include "Application.h"
 #include "BackBuffer.h"
 #include "Backend.h"
+#include "MenuBar.h"
+#include "MenuTracker.h"
 #include "Message.h"
 #include "Painter.h"
 #include "View.h"
@@ -62,6 +64,8 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 BWindow::~BWindow() {
     if (be_app != nullptr)
         be_app->UnregisterWindow(this);
+    // Open menus are views of this window that their popups do not own.
+    menuTracker_.reset();
     root_->DetachFromWindow();
     root_->NotifyAllDetached();
     delete root_;
@@ -268,7 +272,6 @@ void BWindow::UpdatePass() {
         inUpdatePass_ = false;
         presented.Include(dirty);
     }
-    dirty_.IntersectWith(buffer_->Bounds());
     if (!presented.IsEmpty())
         Present(presented);
     // Views that invalidated while drawing get a pass of their own.
@@ -305,7 +308,7 @@ void BWindow::DrawView(BView* view, const BRegion& base) {
     const BRegion& clip = view->DrawingClip();
     if (!clip.IsEmpty()) {
         if (view->viewColor_ != B_TRANSPARENT_COLOR)
-            Painter(buffer_->Image(), clip).FillRect(clip.Frame(), view->viewColor_, B_OP_COPY);
+            Painter(buffer_->Image(), clip).FillClip(view->viewColor_, B_OP_COPY);
         if (view->flags_ & B_WILL_DRAW)
             view->Draw(view->ConvertFromWindow(clip.Frame()));
     }
@@ -354,6 +357,26 @@ uint32 BWindow::PixelAt(int32 x, int32 y) const {
 
 void BWindow::ProcessMessage(BMessage* message, BHandler* target) {
     processingMessage_ = true;
+    if (!PassToMenuTracker(message))
+        RouteMessage(message, target);
+    UpdatePass();
+    processingMessage_ = false;
+}
+
+// While menus are open their tracker takes the input, before the common filters: those
+// might retarget a press to a view under the menus.
+bool BWindow::PassToMenuTracker(BMessage* message) {
+    if (menuTracker_ == nullptr)
+        return false;
+    bool taken = menuTracker_->HandleMessage(message);
+    if (taken && (message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP))
+        buttonsHeld_ = uint32(message->GetInt32("buttons", 0));
+    if (menuTracker_->IsFinished())
+        menuTracker_.reset();
+    return taken;
+}
+
+void BWindow::RouteMessage(BMessage* message, BHandler* target) {
     switch (message->what) {
         case kUpdateMessage:
             updateRequested_ = false;
@@ -380,8 +403,6 @@ void BWindow::ProcessMessage(BMessage* message, BHandler* target) {
             FilterAndDispatch(message, target);
             break;
     }
-    UpdatePass();
-    processingMessage_ = false;
 }
 
 void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
@@ -568,5 +589,5 @@ bool BWindow::HandleShortcut(BMessage* message) {
             return true;
         }
     }
-    return false;
+    return keyMenuBar_ != nullptr && keyMenuBar_->InvokeShortcut(key, modifiers);
 }
