@@ -14,6 +14,7 @@
 
 class BMenuBar;
 class BView;
+class MenuTracker;
 
 namespace backend {
 class BackBuffer;
@@ -140,6 +141,7 @@ protected:
 
 private:
     friend class BView;
+    friend class MenuTracker;
     struct Shortcut {
         uint32 key;
         uint32 modifiers;
@@ -165,6 +167,8 @@ private:
     void LayoutChanged() { layoutGeneration_++; }
     uint64 LayoutGeneration() const { return layoutGeneration_; }
 
+    void RouteMessage(BMessage* message, BHandler* target);
+    bool PassToMenuTracker(BMessage* message);
     void DispatchMouse(BMessage* message);
     void DispatchMouseMoved(BMessage* message, BPoint where);
     void SendMouseMoved(BMessage* message, BView* view, BPoint where, uint32 transit);
@@ -193,6 +197,8 @@ private:
     bool captureInside_ = false;
     uint32 buttonsHeld_ = 0;
     BMenuBar* keyMenuBar_ = nullptr;
+    // The open menus, while there are any.
+    std::unique_ptr<MenuTracker> menuTracker_;
     std::vector<Shortcut> shortcuts_;
 
     std::shared_ptr<backend::BackBuffer> buffer_;

@@ -1,0 +1,23 @@
+// The menu that stays in a window, usually as a row across its top, and whose items open
+// the window's menus. With resize-to-fit it takes its parent's width (a row) and its
+// preferred height as soon as it is added, so that the window can lay out the rest of its
+// content below it. A bar attached to a window that has no key menu bar becomes it; the
+// key menu bar's items answer the window's Ctrl shortcuts.
+#pragma once
+
+#include "Menu.h"
+
+class BMenuBar : public BMenu {
+public:
+    BMenuBar(BRect frame, const char* name,
+             uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+             menu_layout layout = B_ITEMS_IN_ROW, bool resizeToFit = true);
+
+    void AttachedToWindow() override;
+    void DetachedFromWindow() override;
+
+private:
+    void ResizeToFit();
+
+    bool resizeToFit_;
+};
