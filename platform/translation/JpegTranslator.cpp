@@ -3,6 +3,7 @@
 #include <turbojpeg.h>
 
 #include <memory>
+#include <new>
 
 #include "JpegHeader.h"
 #include "Orientation.h"
@@ -31,7 +32,9 @@ status_t ReadCompressedData(BPositionIO* source, uint64 pixels, CompressedData* 
         return sized;
     if (uint64(size) > pixels * kMaxCompressedBytesPerPixel + kMaxMetadataBytes)
         return B_NO_MEMORY;
-    data->bytes = std::make_unique_for_overwrite<uint8[]>(size_t(size));
+    data->bytes.reset(new (std::nothrow) uint8[size_t(size)]);
+    if (data->bytes == nullptr)
+        return B_NO_MEMORY;
     data->size = size_t(size);
     const ssize_t read = source->ReadAt(0, data->bytes.get(), data->size);
     if (read < 0)
