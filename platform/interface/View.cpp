@@ -441,17 +441,18 @@ BRegion BView::VisibleAreaInWindow() const {
 
 void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
     // Most children of a busy view lie outside a small region: a rectangle test skips them.
-    BRect extent = region.Frame();
+    if (region.IsEmpty())
+        return;
+    BRect extent = region.Frame().OffsetByCopy(-origin);
     for (const BView* child : children_) {
-        if (child->hidden_)
+        const BRect& frame = child->frame_;
+        if (child->hidden_ || frame.left > extent.right || extent.left > frame.right ||
+            frame.top > extent.bottom || extent.top > frame.bottom)
             continue;
-        BRect frame = child->frame_.OffsetByCopy(origin);
-        if (!frame.Intersects(extent))
-            continue;
-        region.Exclude(frame);
+        region.Exclude(frame.OffsetByCopy(origin));
         if (region.IsEmpty())
             return;
-        extent = region.Frame();
+        extent = region.Frame().OffsetByCopy(-origin);
     }
 }
 

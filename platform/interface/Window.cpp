@@ -297,8 +297,14 @@ void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
     if (!base.IsEmpty())
         DrawView(view, base);
     BRect childArea = area & dirtyFrame;
+    if (!childArea.IsValid())
+        return;
+    // Children are tested in this view's own coordinates, where their frames are stored.
+    BRect local = childArea.OffsetByCopy(-origin);
     for (BView* child : view->children_) {
-        if (child->frame_.OffsetByCopy(origin).Intersects(childArea))
+        const BRect& frame = child->frame_;
+        if (frame.left <= local.right && local.left <= frame.right && frame.top <= local.bottom &&
+            local.top <= frame.bottom)
             DrawTree(child, origin, childArea, dirty, dirtyFrame);
     }
 }
