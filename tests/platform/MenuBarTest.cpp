@@ -412,6 +412,7 @@ TEST_F(MenuBarTest, SubmenusOpenBesideTheirItemAndTheirItemsCanBeChosen) {
     harness.Click(window, BarItem(0));
     harness.MouseMove(window, Item(file, 1));
     ASSERT_TRUE(IsOpen(recent));
+    harness::SaveWindow(window, "submenu");
     BRect parent = Shown(file), sub = Shown(recent);
     EXPECT_EQ(sub.left, parent.right + 1);
     EXPECT_EQ(sub.top + 3, ItemFrame(file, 1).top) << "first item level with its opener";
@@ -663,6 +664,7 @@ TEST_F(LongMenuTest, ScrollsWithinTheWindowAndTheKeysReachItsLastItem) {
     EXPECT_EQ(ScrollOffset(), 0);
     Key(B_END);
     EXPECT_TRUE(LastItemShows()) << "the highlight scrolls the menu";
+    harness::SaveWindow(window, "scrolled-to-the-end");
     Key(B_HOME);
     EXPECT_EQ(ScrollOffset(), 0);
     Key(B_ESCAPE);
