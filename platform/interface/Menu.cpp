@@ -9,7 +9,6 @@
 #include "MenuMetrics.h"
 #include "MenuTracker.h"
 #include "Messenger.h"
-#include "Window.h"
 
 using namespace menu_metrics;
 

@@ -75,7 +75,6 @@ protected:
 private:
     friend class BMenuItem;
     friend class BWindow;
-    friend class MenuPopup;
     friend class MenuTracker;
 
     void LayoutIfNeeded();

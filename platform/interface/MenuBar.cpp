@@ -7,6 +7,12 @@ BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layo
     : BMenu(frame, name, resizingMode, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE, layout),
       resizeToFit_(resizeToFit) {}
 
+// By the time the view detaches itself, it is no longer a BMenuBar to be told.
+BMenuBar::~BMenuBar() {
+    if (Window() != nullptr && Window()->KeyMenuBar() == this)
+        Window()->SetKeyMenuBar(nullptr);
+}
+
 void BMenuBar::AttachedToWindow() {
     BMenu::AttachedToWindow();
     if (Window()->KeyMenuBar() == nullptr)

@@ -12,6 +12,8 @@ public:
     BMenuBar(BRect frame, const char* name,
              uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
              menu_layout layout = B_ITEMS_IN_ROW, bool resizeToFit = true);
+    // A bar deleted while in its window stops being the key menu bar first.
+    ~BMenuBar() override;
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;

@@ -210,6 +210,9 @@ TEST_F(MenuBarTest, TheFirstBarAddedBecomesTheKeyMenuBarUntilItLeaves) {
     second->RemoveSelf();
     EXPECT_EQ(window->KeyMenuBar(), nullptr);
     delete second;
+    window->SetKeyMenuBar(third);
+    delete third;
+    EXPECT_EQ(window->KeyMenuBar(), nullptr) << "nor does one deleted in the window";
 }
 
 TEST_F(MenuBarTest, ClickToOpenThenClickAnItemSendsItsMessageToItsTarget) {
@@ -248,6 +251,18 @@ TEST_F(MenuBarTest, PressDragAndReleaseOnAnItemChoosesIt) {
     harness.WaitIdle(window);
     EXPECT_FALSE(IsOpen(file));
     EXPECT_EQ(WindowCodes(), std::vector<uint32>{kQuit}) << "untargeted items reach the window";
+}
+
+TEST_F(MenuBarTest, AnItemRightInTheBarIsChosenByAClick) {
+    {
+        WindowLock lock(window);
+        bar->AddItem(new BMenuItem("Help", new BMessage(kAdded)));
+    }
+    harness.Click(window, BarItem(2));
+    harness.WaitIdle(window);
+    EXPECT_EQ(WindowCodes(), std::vector<uint32>{kAdded});
+    WindowLock lock(window);
+    EXPECT_EQ(window->endings, 1);
 }
 
 TEST_F(MenuBarTest, ReleasingOnTheBarKeepsTheMenuOpenAndPressingOutsideClosesIt) {
