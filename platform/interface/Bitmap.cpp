@@ -81,7 +81,8 @@ void BBitmap::Allocate(BRect bounds, uint32 flags, color_space space, int32 byte
         return;
     }
 
-    bits_ = static_cast<uint8*>(std::calloc(size_t(length), 1));
+    bits_ = static_cast<uint8*>(flags & B_BITMAP_NO_CLEAR ? std::malloc(size_t(length))
+                                                          : std::calloc(size_t(length), 1));
     if (bits_ == nullptr) {
         status_ = B_NO_MEMORY;
         return;

@@ -16,6 +16,9 @@ inline constexpr uint32 B_BITMAP_CLEAR_TO_WHITE = 0x01;
 inline constexpr uint32 B_BITMAP_ACCEPTS_VIEWS = 0x02;
 // Accepted for compatibility; the pixels are always one contiguous block.
 inline constexpr uint32 B_BITMAP_IS_CONTIGUOUS = 0x1c;
+// The pixels start undefined, for decoders that write every one of them: clearing a large
+// bitmap first costs a pass over its memory.
+inline constexpr uint32 B_BITMAP_NO_CLEAR = 0x100;
 
 class BBitmap {
 public:

@@ -198,7 +198,8 @@ status_t ToBitmap(GdkPixbuf* pixbuf, uint64 maxPixels, BBitmap** outBitmap) {
     if (!FitsPixelLimit(uint64(width), uint64(height), maxPixels))
         return B_NO_MEMORY;
     const color_space space = HasTransparentPixel(pixbuf) ? B_RGBA32 : B_RGB32;
-    auto bitmap = std::make_unique<BBitmap>(BRect(0, 0, width - 1, height - 1), space);
+    auto bitmap =
+        std::make_unique<BBitmap>(BRect(0, 0, width - 1, height - 1), B_BITMAP_NO_CLEAR, space);
     if (bitmap->InitCheck() != B_OK)
         return bitmap->InitCheck();
     CopyPixels(pixbuf, bitmap.get());

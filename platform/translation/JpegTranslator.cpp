@@ -103,7 +103,8 @@ status_t JpegTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap**
     if (!FitsPixelLimit(uint64(width), uint64(height), maxPixels))
         return B_NO_MEMORY;
 
-    auto bitmap = std::make_unique<BBitmap>(BRect(0, 0, width - 1, height - 1), B_RGB32);
+    auto bitmap =
+        std::make_unique<BBitmap>(BRect(0, 0, width - 1, height - 1), B_BITMAP_NO_CLEAR, B_RGB32);
     if (bitmap->InitCheck() != B_OK)
         return bitmap->InitCheck();
     const status_t decoded = DecodeInto(decoder.get(), data, header.scanStart, bitmap.get());

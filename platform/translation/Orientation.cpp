@@ -103,8 +103,8 @@ void CopyTurned(BBitmap* source, BBitmap* target, ImageOrientation orientation) 
 status_t Turn(BBitmap** bitmap, ImageOrientation orientation) {
     BBitmap* source = *bitmap;
     const BRect bounds = source->Bounds();
-    BBitmap* turned =
-        new BBitmap(BRect(0, 0, bounds.bottom, bounds.right), 0, source->ColorSpace());
+    BBitmap* turned = new BBitmap(BRect(0, 0, bounds.bottom, bounds.right), B_BITMAP_NO_CLEAR,
+                                  source->ColorSpace());
     if (turned->InitCheck() != B_OK) {
         const status_t status = turned->InitCheck();
         delete turned;

@@ -55,7 +55,8 @@ status_t PngTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap** 
         return status;
 
     const BRect bounds(0, 0, float(reader.Width()) - 1, float(reader.Height()) - 1);
-    auto bitmap = std::make_unique<BBitmap>(bounds, reader.HasAlpha() ? B_RGBA32 : B_RGB32);
+    auto bitmap = std::make_unique<BBitmap>(bounds, B_BITMAP_NO_CLEAR,
+                                            reader.HasAlpha() ? B_RGBA32 : B_RGB32);
     if (bitmap->InitCheck() != B_OK)
         return bitmap->InitCheck();
     std::vector<uint8*> rows = RowPointers(bitmap.get());

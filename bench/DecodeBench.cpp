@@ -1,0 +1,237 @@
+// Decoding through the translator roster against the bare decoders, in one run: 20 JPEGs
+// and 20 PNGs of 2000 × 1500, made at start-up in a temporary folder. Each iteration
+// decodes all 20 files from disk into fresh 32-bit pixels, as a viewer opening them does.
+// The baselines do only that with TurboJPEG or libpng (file read, header, allocation,
+// decode into blue-green-red-alpha); the roster adds its file stream, content sniffing,
+// header checks and the bitmap. Judged by the printed ratios, roster / bare (goal ≤ 1.1).
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BitmapStream.h"
+#include "File.h"
+#include "ImageWriters.h"
+#include "Patterns.h"
+#include "TranslatorRoster.h"
+
+namespace {
+
+constexpr int kImageCount = 20;
+constexpr int32 kWidth = 2000;
+constexpr int32 kHeight = 1500;
+
+class BenchImages {
+public:
+    BenchImages() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "decode-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        folder_ = pattern;
+        for (int i = 0; i < kImageCount; i++) {
+            const RgbaImage image = i % 2 == 0 ? SunsetLandscape(kWidth, kHeight, uint32(i))
+                                               : MountainLake(kWidth, kHeight, uint32(i));
+            jpegs_.push_back(Write("photo-" + std::to_string(i) + ".jpg", EncodeJpeg(image, 90)));
+            pngs_.push_back(Write("photo-" + std::to_string(i) + ".png", EncodePng(image)));
+        }
+    }
+    ~BenchImages() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    const std::vector<std::string>& Jpegs() const { return jpegs_; }
+    const std::vector<std::string>& Pngs() const { return pngs_; }
+
+private:
+    std::string Write(const std::string& name, const Bytes& bytes) {
+        const std::string path = folder_ + "/" + name;
+        if (bytes.empty() || !WriteFile(path, bytes)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+        return path;
+    }
+
+    std::string folder_;
+    std::vector<std::string> jpegs_;
+    std::vector<std::string> pngs_;
+};
+
+const BenchImages& Images() {
+    static const BenchImages images;
+    return images;
+}
+
+// One decoding through the roster, from the file on disk to a detached bitmap.
+bool DecodeWithRoster(const std::string& path) {
+    BFile file(path.c_str(), B_READ_ONLY);
+    BBitmapStream stream;
+    if (BTranslatorRoster::Default()->Translate(&file, nullptr, nullptr, &stream,
+                                                B_TRANSLATOR_BITMAP) != B_OK)
+        return false;
+    BBitmap* bitmap = nullptr;
+    stream.DetachBitmap(&bitmap);
+    benchmark::DoNotOptimize(bitmap->Bits());
+    delete bitmap;
+    return true;
+}
+
+std::vector<uint8> ReadFile(const std::string& path) {
+    std::vector<uint8> bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    std::fseek(file, 0, SEEK_END);
+    bytes.resize(size_t(std::ftell(file)));
+    std::fseek(file, 0, SEEK_SET);
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        bytes.clear();
+    std::fclose(file);
+    return bytes;
+}
+
+bool DecodeWithTurboJpeg(const std::string& path) {
+    static tjhandle decoder = tjInitDecompress();  // a bare decoding loop keeps its handle
+    const std::vector<uint8> jpeg = ReadFile(path);
+    int width, height, subsampling, colorspace;
+    if (tjDecompressHeader3(decoder, jpeg.data(), jpeg.size(), &width, &height, &subsampling,
+                            &colorspace) != 0)
+        return false;
+    uint8* pixels = static_cast<uint8*>(std::malloc(size_t(width) * height * 4));
+    const bool decoded = tjDecompress2(decoder, jpeg.data(), jpeg.size(), pixels, width, width * 4,
+                                       height, TJPF_BGRA, 0) == 0;
+    benchmark::DoNotOptimize(pixels);
+    std::free(pixels);
+    return decoded;
+}
+
+// All libpng calls of one decoding, in a frame that only holds plain values.
+bool DecodePngFile(FILE* file, std::vector<uint8>* pixels, std::vector<png_bytep>* rows) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    const size_t width = png_get_image_width(png, info);
+    const size_t height = png_get_image_height(png, info);
+    pixels->resize(width * height * 4);
+    rows->resize(height);
+    for (size_t y = 0; y < height; y++)
+        (*rows)[y] = pixels->data() + y * width * 4;
+    png_read_image(png, rows->data());
+    png_read_end(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool DecodeWithLibpng(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::vector<uint8> pixels;
+    std::vector<png_bytep> rows;
+    const bool decoded = DecodePngFile(file, &pixels, &rows);
+    benchmark::DoNotOptimize(pixels.data());
+    std::fclose(file);
+    return decoded;
+}
+
+typedef bool (*Decoder)(const std::string& path);
+
+// Times the roster and the bare decoder file by file, taking turns at going first, so
+// that drift in the machine's speed and warm caches fall on both alike. The iteration
+// time is both together; the counters give each side's time per file and their ratio.
+void CompareDecoders(benchmark::State& state, const std::vector<std::string>& files, Decoder bare) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration rosterTime{}, bareTime{};
+    bool rosterFirst = true;
+    for (auto _ : state) {
+        for (const std::string& path : files) {
+            for (int turn = 0; turn < 2; turn++) {
+                const bool roster = (turn == 0) == rosterFirst;
+                const Clock::time_point start = Clock::now();
+                if (!(roster ? DecodeWithRoster(path) : bare(path))) {
+                    state.SkipWithError("a decoder failed");
+                    return;
+                }
+                (roster ? rosterTime : bareTime) += Clock::now() - start;
+            }
+            rosterFirst = !rosterFirst;
+        }
+    }
+    const double decodings = double(state.iterations()) * double(files.size());
+    const auto milliseconds = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / decodings;
+    };
+    state.counters["roster_ms"] = milliseconds(rosterTime);
+    state.counters["bare_ms"] = milliseconds(bareTime);
+    state.counters["ratio"] = double(rosterTime.count()) / double(bareTime.count());
+}
+
+void BM_JpegRosterVersusTurboJpeg(benchmark::State& state) {
+    CompareDecoders(state, Images().Jpegs(), DecodeWithTurboJpeg);
+}
+
+void BM_PngRosterVersusLibpng(benchmark::State& state) {
+    CompareDecoders(state, Images().Pngs(), DecodeWithLibpng);
+}
+
+BENCHMARK(BM_JpegRosterVersusTurboJpeg)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_PngRosterVersusLibpng)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Keeps the median ratio of each comparison for the lines printed at the end.
+class RatioCollector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto ratio = run.counters.find("ratio");
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                ratio != run.counters.end())
+                medians_[run.run_name.function_name] = ratio->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatio(const char* label, const char* benchmark) const {
+        const auto found = medians_.find(benchmark);
+        if (found != medians_.end())
+            std::printf("%s: roster / bare decoder = %.3f (goal <= 1.1)\n", label, found->second);
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Images();  // writes the files before anything is timed
+    RatioCollector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("JPEG", "BM_JpegRosterVersusTurboJpeg");
+    reporter.PrintRatio("PNG", "BM_PngRosterVersusLibpng");
+    benchmark::Shutdown();
+    return 0;
+}
