@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "AppDefs.h"
 #include "BackBuffer.h"
@@ -89,7 +90,9 @@ void BView::AddChild(BView* child, BView* sibling) {
     if (child == nullptr || child->parent_ != nullptr || child == this)
         return;
     auto position = std::find(children_.begin(), children_.end(), sibling);
-    children_.insert(sibling ? position : children_.end(), child);
+    size_t index = (sibling ? position : children_.end()) - children_.begin();
+    children_.insert(children_.begin() + index, child);
+    childFrames_.insert(childFrames_.begin() + index, child->FrameAsSeenByParent());
     child->parent_ = this;
     if (window_ != nullptr) {
         child->AttachTo(window_);
@@ -110,7 +113,9 @@ bool BView::RemoveChild(BView* child) {
         child->DetachFromWindow();
         child->NotifyAllDetached();
     }
-    children_.erase(std::find(children_.begin(), children_.end(), child));
+    size_t index = std::find(children_.begin(), children_.end(), child) - children_.begin();
+    children_.erase(children_.begin() + index);
+    childFrames_.erase(childFrames_.begin() + index);
     child->parent_ = nullptr;
     if (window != nullptr) {
         window->LayoutChanged();
@@ -136,6 +141,19 @@ BView* BView::ChildAt(int32 index) const {
     if (index < 0 || index >= CountChildren())
         return nullptr;
     return children_[index];
+}
+
+// A hidden child's entry meets no rectangle: every comparison with it fails.
+BRect BView::FrameAsSeenByParent() const {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    return hidden_ ? BRect(kInfinity, kInfinity, -kInfinity, -kInfinity) : frame_;
+}
+
+void BView::UpdateFrameInParent() {
+    if (parent_ == nullptr)
+        return;
+    auto position = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    parent_->childFrames_[position - parent_->children_.begin()] = FrameAsSeenByParent();
 }
 
 BView* BView::NextSibling() const {
@@ -204,6 +222,7 @@ BRect BView::Bounds() const {
 void BView::SetFrame(BRect frame, Repaint repaint) {
     BRegion before = window_ ? VisibleAreaInWindow() : BRegion();
     frame_ = frame;
+    UpdateFrameInParent();
     if (window_ == nullptr)
         return;
     window_->LayoutChanged();
@@ -383,6 +402,7 @@ void BView::Show() {
     if (!hidden_)
         return;
     hidden_ = false;
+    UpdateFrameInParent();
     if (window_ != nullptr) {
         window_->LayoutChanged();
         window_->InvalidateInWindow(VisibleAreaInWindow());
@@ -394,6 +414,7 @@ void BView::Hide() {
         return;
     BRegion uncovered = window_ ? VisibleAreaInWindow() : BRegion();
     hidden_ = true;
+    UpdateFrameInParent();
     if (window_ != nullptr) {
         window_->LayoutChanged();
         window_->InvalidateInWindow(uncovered);
@@ -444,10 +465,9 @@ void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
     if (region.IsEmpty())
         return;
     BRect extent = region.Frame().OffsetByCopy(-origin);
-    for (const BView* child : children_) {
-        const BRect& frame = child->frame_;
-        if (child->hidden_ || frame.left > extent.right || extent.left > frame.right ||
-            frame.top > extent.bottom || extent.top > frame.bottom)
+    for (const BRect& frame : childFrames_) {
+        if (!(frame.left <= extent.right && extent.left <= frame.right &&
+              frame.top <= extent.bottom && extent.top <= frame.bottom))
             continue;
         region.Exclude(frame.OffsetByCopy(origin));
         if (region.IsEmpty())

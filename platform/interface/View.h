@@ -220,6 +220,8 @@ private:
     enum class Repaint { Everything, ChangedPartOnly };
     void SetFrame(BRect frame, Repaint repaint);
     void ApplyResizingModeOfChildren(float dx, float dy);
+    BRect FrameAsSeenByParent() const;
+    void UpdateFrameInParent();
     BScrollBar*& ScrollBarSlot(orientation direction);
     BRegion VisibleAreaInWindow() const;
     BRect VisibleRectInWindow() const;
@@ -240,6 +242,9 @@ private:
     BWindow* window_ = nullptr;
     BView* parent_ = nullptr;
     std::vector<BView*> children_;
+    // The children's frames (or, for hidden ones, a rectangle that meets nothing), index for
+    // index: the update pass and clipping walk them without touching each child.
+    std::vector<BRect> childFrames_;
 
     BRect frame_;
     BPoint scroll_;

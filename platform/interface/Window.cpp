@@ -301,11 +301,11 @@ void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
         return;
     // Children are tested in this view's own coordinates, where their frames are stored.
     BRect local = childArea.OffsetByCopy(-origin);
-    for (BView* child : view->children_) {
-        const BRect& frame = child->frame_;
+    for (size_t i = 0; i < view->childFrames_.size(); i++) {
+        const BRect& frame = view->childFrames_[i];
         if (frame.left <= local.right && local.left <= frame.right && frame.top <= local.bottom &&
             local.top <= frame.bottom)
-            DrawTree(child, origin, childArea, dirty, dirtyFrame);
+            DrawTree(view->children_[i], origin, childArea, dirty, dirtyFrame);
     }
 }
 
