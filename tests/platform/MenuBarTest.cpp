@@ -320,10 +320,12 @@ TEST_F(MenuBarTest, MovingAlongTheBarSwitchesMenusWithinOneSession) {
 }
 
 TEST_F(MenuBarTest, MenusBeginningRunsOncePerSessionBeforeTheMenuIsLaidOut) {
+    bool shownInHook = false;
     {
         WindowLock lock(window);
         // As the viewer's window does with its Window menu.
-        window->onBeginning = [this] {
+        window->onBeginning = [this, &shownInHook] {
+            shownInHook = shownInHook || edit->Window() != nullptr || file->Window() != nullptr;
             edit->AddItem(new BMenuItem("Added in the hook", new BMessage(kAdded)));
             edit->SetTargetForItems(content);
         };
@@ -331,6 +333,7 @@ TEST_F(MenuBarTest, MenusBeginningRunsOncePerSessionBeforeTheMenuIsLaidOut) {
     harness.Click(window, BarItem(1));
     {
         WindowLock lock(window);
+        EXPECT_FALSE(shownInHook) << "no menu is on screen yet when the hook runs";
         ASSERT_EQ(edit->CountItems(), 4);
         EXPECT_TRUE(Shown(edit).Contains(edit->ConvertToWindow(edit->ItemAt(3)->Frame())))
             << "the popup is sized after the hook";
