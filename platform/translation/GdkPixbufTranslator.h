@@ -22,12 +22,9 @@ public:
     // before allocating its pixels.
     status_t Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const override;
 
-    // The loader's name, such as "gif".
-    const std::string& FormatName() const { return formatName_; }
-
 private:
     GdkPixbufFormat* format_;
-    std::string formatName_;
+    std::string formatName_;  // the loader's name, such as "gif"
     std::string description_;
     std::string mimeType_;
 };

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "BufferedReader.h"
+
 namespace {
 
 constexpr uint8 kMarkerPrefix = 0xff;
@@ -10,10 +12,8 @@ constexpr uint8 kEndOfImage = 0xd9;
 constexpr uint8 kStartOfScan = 0xda;
 constexpr uint8 kApp1 = 0xe1;
 constexpr uint8 kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
-
-bool ReadExactly(BPositionIO* source, off_t position, void* buffer, size_t size) {
-    return source->ReadAt(position, buffer, size) == ssize_t(size);
-}
+// Header segments are read in small blocks: most of a large file is its scans.
+constexpr size_t kBlockSize = 4096;
 
 // Markers without a length field.
 bool IsStandalone(uint8 marker) {
@@ -29,72 +29,73 @@ uint16 Big16(const uint8* bytes) {
     return uint16(bytes[0] << 8 | bytes[1]);
 }
 
-// Reads the next marker at `*position`, skipping fill bytes, and moves past it.
-bool ReadMarker(BPositionIO* source, off_t* position, uint8* marker) {
-    uint8 byte;
-    if (!ReadExactly(source, *position, &byte, 1) || byte != kMarkerPrefix)
-        return false;
+// The next marker. Stray bytes before it are skipped, as libjpeg does (with a warning),
+// and so are fill bytes.
+bool ReadMarker(BufferedReader& input, uint8* marker) {
+    uint8 byte = 0;
     do {
-        ++*position;
-        if (!ReadExactly(source, *position, &byte, 1))
+        if (!input.Read(&byte, 1))
+            return false;
+    } while (byte != kMarkerPrefix);
+    do {
+        if (!input.Read(&byte, 1))
             return false;
     } while (byte == kMarkerPrefix);
-    ++*position;
     *marker = byte;
-    return true;
+    return byte != 0;  // 0xff 0x00 is stuffed data, not a marker
 }
 
-status_t ReadFrameSize(BPositionIO* source, off_t payload, uint16 length, JpegHeader* header) {
+bool ReadFrameSize(BufferedReader& input, size_t payload, JpegHeader* header) {
     uint8 frame[5];
-    if (length < 2 + sizeof(frame) || !ReadExactly(source, payload, frame, sizeof(frame)))
-        return B_ILLEGAL_DATA;
+    if (payload < sizeof(frame) || !input.Read(frame, sizeof(frame)))
+        return false;
     header->height = Big16(frame + 1);
     header->width = Big16(frame + 3);
-    return B_OK;
+    return input.Skip(payload - sizeof(frame));
 }
 
-void ReadExifPayload(BPositionIO* source, off_t payload, uint16 length, JpegHeader* header) {
-    const size_t size = length - 2u;
-    if (size < sizeof(kExifSignature))
-        return;
-    std::vector<uint8> bytes(size);
-    if (!ReadExactly(source, payload, bytes.data(), size) ||
-        std::memcmp(bytes.data(), kExifSignature, sizeof(kExifSignature)) != 0)
-        return;
-    header->exif = std::move(bytes);
+bool ReadApp1(BufferedReader& input, size_t payload, JpegHeader* header) {
+    std::vector<uint8> bytes(payload);
+    if (!input.Read(bytes.data(), payload))
+        return false;
+    const bool exif = payload >= sizeof(kExifSignature) &&
+                      std::memcmp(bytes.data(), kExifSignature, sizeof(kExifSignature)) == 0;
+    if (exif && header->exif.empty())
+        header->exif = std::move(bytes);
+    return true;
 }
 
 }  // namespace
 
 status_t ReadJpegHeader(BPositionIO* source, JpegHeader* header) {
+    BufferedReader input(source, 0, kBlockSize);
     uint8 start[2];
-    if (!ReadExactly(source, 0, start, 2) || start[0] != kMarkerPrefix || start[1] != kStartOfImage)
+    if (!input.Read(start, 2) || start[0] != kMarkerPrefix || start[1] != kStartOfImage)
         return B_NO_TRANSLATOR;
     *header = JpegHeader();
     bool haveFrame = false;
-    off_t position = 2;
     for (;;) {
         uint8 marker;
-        if (!ReadMarker(source, &position, &marker) || marker == kEndOfImage)
+        if (!ReadMarker(input, &marker) || marker == kEndOfImage)
             return B_ILLEGAL_DATA;
         if (IsStandalone(marker))
             continue;
         if (marker == kStartOfScan) {
-            header->scanStart = position;
+            header->scanStart = input.Position();
             return haveFrame && header->width > 0 && header->height > 0 ? B_OK : B_ILLEGAL_DATA;
         }
         uint8 lengthBytes[2];
-        if (!ReadExactly(source, position, lengthBytes, 2) || Big16(lengthBytes) < 2)
+        if (!input.Read(lengthBytes, 2) || Big16(lengthBytes) < 2)
             return B_ILLEGAL_DATA;
-        const uint16 length = Big16(lengthBytes);
-        const off_t payload = position + 2;
-        if (IsStartOfFrame(marker) && !haveFrame) {
-            if (ReadFrameSize(source, payload, length, header) != B_OK)
-                return B_ILLEGAL_DATA;
-            haveFrame = true;
-        } else if (marker == kApp1 && header->exif.empty()) {
-            ReadExifPayload(source, payload, length, header);
-        }
-        position += length;
+        const size_t payload = Big16(lengthBytes) - 2u;
+        bool read;
+        if (IsStartOfFrame(marker) && !haveFrame)
+            read = haveFrame = ReadFrameSize(input, payload, header);
+        else if (marker == kApp1)
+            read = ReadApp1(input, payload, header);
+        else
+            read = input.Skip(payload);
+        if (!read)
+            return B_ILLEGAL_DATA;
     }
 }

@@ -42,10 +42,10 @@ status_t ReadCompressedData(BPositionIO* source, uint64 pixels, CompressedData* 
     return size_t(read) == data->size ? B_OK : B_IO_ERROR;
 }
 
-// A warning from the decoder is harmless (stray bytes between markers, say) unless the
-// data stopped before the end-of-image marker: a truncated file is refused, not shown
-// half grey. The marker cannot occur inside entropy-coded data, so any occurrence after
-// the first scan starts marks the end.
+// A warning from the decoder (stray bytes between markers, say) is harmless unless the
+// data stopped before the end-of-image marker: a truncated file is refused, not shown half
+// grey. The marker cannot occur inside entropy-coded data, so any occurrence after the
+// first scan starts marks the end.
 bool EndsBeforeImageEnd(const CompressedData& data, off_t scanStart) {
     for (size_t i = data.size; i >= size_t(scanStart) + 2; i--) {
         if (data.bytes[i - 2] == 0xff && data.bytes[i - 1] == 0xd9)
@@ -72,6 +72,38 @@ status_t DecodeInto(tjhandle decoder, const CompressedData& data, off_t scanStar
     return B_ILLEGAL_DATA;
 }
 
+// Reads and decodes the whole stream; the compressed data is freed on return, before the
+// picture is turned.
+status_t DecodeFrame(BPositionIO* source, const JpegHeader& header, uint64 maxPixels,
+                     std::unique_ptr<BBitmap>* bitmap) {
+    CompressedData data;
+    const status_t read = ReadCompressedData(source, uint64(header.width) * header.height, &data);
+    if (read != B_OK)
+        return read;
+    TurboJpegHandle decoder(tjInitDecompress());
+    if (decoder == nullptr)
+        return B_NO_MEMORY;
+    // A warning while reading the header (stray bytes) still gives the frame's size.
+    int width = 0, height = 0, subsampling, colorspace;
+    if (tjDecompressHeader3(decoder.get(), data.bytes.get(), data.size, &width, &height,
+                            &subsampling, &colorspace) != 0 &&
+        (tjGetErrorCode(decoder.get()) != TJERR_WARNING || width <= 0 || height <= 0))
+        return B_ILLEGAL_DATA;
+    if (!IsSupportedColorspace(colorspace))
+        return B_NO_TRANSLATOR;
+    // The decoder's own reading of the frame is what gets allocated; check it too.
+    if (!FitsPixelLimit(uint64(width), uint64(height), maxPixels))
+        return B_NO_MEMORY;
+    auto decoded =
+        std::make_unique<BBitmap>(BRect(0, 0, width - 1, height - 1), B_BITMAP_NO_CLEAR, B_RGB32);
+    if (decoded->InitCheck() != B_OK)
+        return decoded->InitCheck();
+    const status_t status = DecodeInto(decoder.get(), data, header.scanStart, decoded.get());
+    if (status == B_OK)
+        *bitmap = std::move(decoded);
+    return status;
+}
+
 }  // namespace
 
 int32 JpegTranslator::Recognize(const uint8* header, size_t length) const {
@@ -80,47 +112,18 @@ int32 JpegTranslator::Recognize(const uint8* header, size_t length) const {
 
 status_t JpegTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const {
     JpegHeader header;
-    const status_t scanned = ReadJpegHeader(source, &header);
-    if (scanned != B_OK)
-        return scanned;
+    status_t status = ReadJpegHeader(source, &header);
+    if (status != B_OK)
+        return status;
     if (!FitsPixelLimit(header.width, header.height, maxPixels))
         return B_NO_MEMORY;
-
-    CompressedData data;
-    const status_t read = ReadCompressedData(source, uint64(header.width) * header.height, &data);
-    if (read != B_OK)
-        return read;
-    TurboJpegHandle decoder(tjInitDecompress());
-    if (decoder == nullptr)
-        return B_NO_MEMORY;
-    int width, height, subsampling, colorspace;
-    if (tjDecompressHeader3(decoder.get(), data.bytes.get(), data.size, &width, &height,
-                            &subsampling, &colorspace) != 0)
-        return B_ILLEGAL_DATA;
-    if (!IsSupportedColorspace(colorspace))
-        return B_NO_TRANSLATOR;
-    // The decoder's own reading of the frame is what gets allocated; check it too.
-    if (!FitsPixelLimit(uint64(width), uint64(height), maxPixels))
-        return B_NO_MEMORY;
-
-    auto bitmap =
-        std::make_unique<BBitmap>(BRect(0, 0, width - 1, height - 1), B_BITMAP_NO_CLEAR, B_RGB32);
-    if (bitmap->InitCheck() != B_OK)
-        return bitmap->InitCheck();
-    const status_t decoded = DecodeInto(decoder.get(), data, header.scanStart, bitmap.get());
-    if (decoded != B_OK)
-        return decoded;
-    // The compressed data is not needed for turning the picture.
-    data = CompressedData();
-    decoder.reset();
-
-    BBitmap* upright = bitmap.release();
-    const status_t turned =
-        MakeUpright(&upright, OrientationFromExif(header.exif.data(), header.exif.size()));
-    if (turned != B_OK) {
-        delete upright;
-        return turned;
-    }
-    *outBitmap = upright;
+    std::unique_ptr<BBitmap> bitmap;
+    if ((status = DecodeFrame(source, header, maxPixels, &bitmap)) != B_OK)
+        return status;
+    const ImageOrientation orientation =
+        OrientationFromExif(header.exif.data(), header.exif.size());
+    if ((status = MakeUpright(bitmap, orientation)) != B_OK)
+        return status;
+    *outBitmap = bitmap.release();
     return B_OK;
 }

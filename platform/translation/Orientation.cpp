@@ -100,19 +100,14 @@ void CopyTurned(BBitmap* source, BBitmap* target, ImageOrientation orientation) 
     }
 }
 
-status_t Turn(BBitmap** bitmap, ImageOrientation orientation) {
-    BBitmap* source = *bitmap;
-    const BRect bounds = source->Bounds();
-    BBitmap* turned = new BBitmap(BRect(0, 0, bounds.bottom, bounds.right), B_BITMAP_NO_CLEAR,
-                                  source->ColorSpace());
-    if (turned->InitCheck() != B_OK) {
-        const status_t status = turned->InitCheck();
-        delete turned;
-        return status;
-    }
-    CopyTurned(source, turned, orientation);
-    delete source;
-    *bitmap = turned;
+status_t Turn(std::unique_ptr<BBitmap>& bitmap, ImageOrientation orientation) {
+    const BRect bounds = bitmap->Bounds();
+    auto turned = std::make_unique<BBitmap>(BRect(0, 0, bounds.bottom, bounds.right),
+                                            B_BITMAP_NO_CLEAR, bitmap->ColorSpace());
+    if (turned->InitCheck() != B_OK)
+        return turned->InitCheck();
+    CopyTurned(bitmap.get(), turned.get(), orientation);
+    bitmap = std::move(turned);  // frees the decoded copy now
     return B_OK;
 }
 
@@ -143,22 +138,21 @@ bool SwapsAxes(ImageOrientation orientation) {
     return orientation >= ImageOrientation::Transpose;
 }
 
-status_t MakeUpright(BBitmap** bitmap, ImageOrientation orientation) {
-    if (bitmap == nullptr || *bitmap == nullptr || !(*bitmap)->IsValid() ||
-        (*bitmap)->ColorSpace() == B_RGB24)
+status_t MakeUpright(std::unique_ptr<BBitmap>& bitmap, ImageOrientation orientation) {
+    if (bitmap == nullptr || !bitmap->IsValid() || bitmap->ColorSpace() == B_RGB24)
         return B_BAD_VALUE;
     switch (orientation) {
         case ImageOrientation::Upright:
             return B_OK;
         case ImageOrientation::MirrorHorizontally:
-            MirrorRows(*bitmap);
+            MirrorRows(bitmap.get());
             return B_OK;
         case ImageOrientation::Rotate180:
-            MirrorRows(*bitmap);
-            FlipRows(*bitmap);
+            MirrorRows(bitmap.get());
+            FlipRows(bitmap.get());
             return B_OK;
         case ImageOrientation::MirrorVertically:
-            FlipRows(*bitmap);
+            FlipRows(bitmap.get());
             return B_OK;
         default:
             return Turn(bitmap, orientation);

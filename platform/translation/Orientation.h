@@ -2,6 +2,8 @@
 // tag records it, and turning a decoded bitmap upright.
 #pragma once
 
+#include <memory>
+
 #include "Bitmap.h"
 
 // The EXIF values. Each name says what the stored picture needs to be seen upright.
@@ -26,5 +28,5 @@ bool SwapsAxes(ImageOrientation orientation);
 // Turns a decoded 32-bit bitmap upright, exactly once. Mirroring and turning by 180° work
 // in place. Turning by 90° needs a bitmap of the other shape: the pixels are copied into
 // it tile by tile and the decoded bitmap is freed at once, so two copies of the picture
-// live only during that copy. On failure (B_NO_MEMORY) `*bitmap` is left as decoded.
-status_t MakeUpright(BBitmap** bitmap, ImageOrientation orientation);
+// live only during that copy. On failure (B_NO_MEMORY) `bitmap` is left as decoded.
+status_t MakeUpright(std::unique_ptr<BBitmap>& bitmap, ImageOrientation orientation);

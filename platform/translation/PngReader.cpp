@@ -1,11 +1,6 @@
 #include "PngReader.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
-
-constexpr size_t kReadAhead = 64 * 1024;
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
@@ -15,36 +10,15 @@ void OnWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool PngReader::BufferedSource::Read(uint8* out, size_t size) {
-    while (size > 0) {
-        if (begin == end) {
-            const ssize_t got = source->ReadAt(position, buffer.data(), buffer.size());
-            if (got <= 0)
-                return false;
-            position += got;
-            begin = 0;
-            end = size_t(got);
-        }
-        const size_t count = std::min(size, end - begin);
-        std::memcpy(out, buffer.data() + begin, count);
-        begin += count;
-        out += count;
-        size -= count;
-    }
-    return true;
-}
-
 // Runs inside libpng; png_error leaves through the jump point of the reader method that
 // called into libpng, and nothing here needs unwinding.
 void PngReader::ReadCallback(png_structp png, png_bytep out, size_t size) {
-    auto* input = static_cast<BufferedSource*>(png_get_io_ptr(png));
+    auto* input = static_cast<BufferedReader*>(png_get_io_ptr(png));
     if (!input->Read(out, size))
         png_error(png, "the data ends early");
 }
 
-PngReader::PngReader(BPositionIO* source) {
-    input_.source = source;
-    input_.buffer.resize(kReadAhead);
+PngReader::PngReader(BPositionIO* source) : input_(source) {
     png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (png_ != nullptr)
         info_ = png_create_info_struct(png_);

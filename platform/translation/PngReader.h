@@ -6,8 +6,7 @@
 
 #include <png.h>
 
-#include <vector>
-
+#include "BufferedReader.h"
 #include "DataIO.h"
 
 class PngReader {
@@ -33,20 +32,9 @@ public:
     const uint8* Exif(size_t* length) const;
 
 private:
-    // Reads ahead in large blocks: libpng asks for a few bytes at a time.
-    struct BufferedSource {
-        bool Read(uint8* out, size_t size);
-
-        BPositionIO* source;
-        off_t position = 0;
-        std::vector<uint8> buffer;
-        size_t begin = 0;
-        size_t end = 0;
-    };
-
     static void ReadCallback(png_structp png, png_bytep out, size_t size);
 
-    BufferedSource input_;
+    BufferedReader input_;  // libpng asks for a few bytes at a time
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     uint32 width_ = 0;

@@ -65,11 +65,8 @@ status_t PngTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap** 
 
     size_t exifLength = 0;
     const uint8* exif = reader.Exif(&exifLength);
-    BBitmap* upright = bitmap.release();
-    if ((status = MakeUpright(&upright, OrientationFromExif(exif, exifLength))) != B_OK) {
-        delete upright;
+    if ((status = MakeUpright(bitmap, OrientationFromExif(exif, exifLength))) != B_OK)
         return status;
-    }
-    *outBitmap = upright;
+    *outBitmap = bitmap.release();
     return B_OK;
 }

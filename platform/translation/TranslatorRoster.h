@@ -33,7 +33,6 @@ public:
 
     // Earlier translators win ties between equally sure matches.
     void AddTranslator(std::unique_ptr<ImageTranslator> translator);
-    int32 CountTranslators() const { return int32(translators_.size()); }
 
     void SetMaxImagePixels(uint64 pixels) { maxImagePixels_.store(pixels); }
     uint64 MaxImagePixels() const { return maxImagePixels_.load(); }

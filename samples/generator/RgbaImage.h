@@ -11,8 +11,6 @@ struct Rgba {
     uint8 green = 0;
     uint8 blue = 0;
     uint8 alpha = 255;
-
-    bool operator==(const Rgba&) const = default;
 };
 
 class RgbaImage {

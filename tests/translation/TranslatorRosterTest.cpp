@@ -193,11 +193,12 @@ TEST(BTranslatorRoster, BrokenDataFailsCleanly) {
 }
 
 TEST(BTranslatorRoster, JpegWithStrayBytesBetweenMarkersStillDecodes) {
-    // A few bytes of junk before the end marker make the decoder warn, not fail: cameras
+    // Junk between two header segments makes libjpeg warn, not fail: cameras and editors
     // write such files and every viewer shows them.
     Bytes jpeg = EncodeJpeg(Quadrants(kWidth, kHeight), 90);
-    ASSERT_EQ(jpeg[jpeg.size() - 2], 0xff);
-    jpeg.insert(jpeg.end() - 2, {0x00, 0x12, 0x34});
+    ASSERT_EQ(jpeg[2], 0xff);
+    const size_t afterFirstSegment = 4 + (size_t(jpeg[4]) << 8 | jpeg[5]);
+    jpeg.insert(jpeg.begin() + afterFirstSegment, {0x00, 0x12, 0x34});
     Decoded decoded = DecodeBytes(jpeg);
     ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
     EXPECT_TRUE(ColourNear(PixelAt(*decoded.bitmap, 8, 8), kRed, 12));
