@@ -60,6 +60,9 @@ BRegion& BRegion::operator=(BRegion&& other) noexcept {
 }
 
 bool BRegion::operator==(const BRegion& other) const {
+    // pixman keeps the extents an empty region was cleared or moved with; they say nothing.
+    if (IsEmpty() || other.IsEmpty())
+        return IsEmpty() == other.IsEmpty();
     return pixman_region32_equal(&region_, &other.region_);
 }
 
