@@ -110,9 +110,10 @@ TEST(Region, OffsetCopyAndEmptiness) {
     region.MakeEmpty();
     EXPECT_TRUE(region.IsEmpty());
     EXPECT_EQ(region, BRegion()) << "empty regions are equal wherever they were emptied";
-    BRegion moved(BRect(5, 5, 4, 4));
-    moved.OffsetBy(-3, -3);
-    EXPECT_EQ(moved, BRegion());
+    BRegion shifted(BRect(5, 5, 9, 9));
+    shifted.Exclude(BRect(5, 5, 9, 9));
+    shifted.OffsetBy(-3, -3);
+    EXPECT_EQ(shifted, BRegion());
     EXPECT_EQ(region.CountRects(), 0);
     EXPECT_FALSE(region.Frame().IsValid());
     region.Set(BRect(1, 1, 2, 2));
