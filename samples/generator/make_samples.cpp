@@ -1,6 +1,8 @@
-// Writes the project's sample images into a folder (the current one by default):
+// Writes the project's sample images into a folder (the current one by default, made if
+// missing):
 //   make-samples [FOLDER]
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "GifWriter.h"
@@ -28,6 +30,8 @@ bool Save(const std::string& folder, const Sample& sample) {
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     // The lighthouse is stored turned counter-clockwise with orientation 6 ("turn
     // clockwise to view"): shown raw it lies on its side, shown upright it stands.
     const Sample samples[] = {
