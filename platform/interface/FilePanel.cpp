@@ -1,0 +1,104 @@
+#include "FilePanel.h"
+
+#include "FilePanelWindow.h"
+#include "Message.h"
+
+BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref* directory,
+                       uint32 nodeFlavors, bool allowMultipleSelection, BMessage* message,
+                       void* refFilter, bool modal, bool hideWhenDone) {
+    if (mode != B_OPEN_PANEL || refFilter != nullptr) {
+        status_ = B_UNSUPPORTED;
+        return;
+    }
+    FilePanelOptions options;
+    if (target != nullptr)
+        options.target = *target;
+    if (directory != nullptr)
+        options.folder = *directory;
+    options.nodeFlavors = nodeFlavors != 0 ? nodeFlavors : B_FILE_NODE;
+    options.multipleSelection = allowMultipleSelection;
+    if (message != nullptr)
+        options.message = std::make_unique<BMessage>(*message);
+    options.modal = modal;
+    options.hideWhenDone = hideWhenDone;
+    window_ = new FilePanelWindow(std::move(options));
+    windowMessenger_ = BMessenger(window_);
+}
+
+BFilePanel::~BFilePanel() {
+    // Quit from outside the window's thread consumes the lock and returns once it is gone.
+    if (LockWindow())
+        window_->Quit();
+}
+
+bool BFilePanel::LockWindow() const {
+    return window_ != nullptr && windowMessenger_.LockTarget();
+}
+
+template <typename Call>
+bool BFilePanel::WithWindowLocked(Call&& call) const {
+    if (!LockWindow())
+        return false;
+    call(*window_);
+    window_->Unlock();
+    return true;
+}
+
+void BFilePanel::Show() {
+    WithWindowLocked([](FilePanelWindow& window) { window.ShowPanel(); });
+}
+
+void BFilePanel::Hide() {
+    WithWindowLocked([](FilePanelWindow& window) { window.Hide(); });
+}
+
+bool BFilePanel::IsShowing() const {
+    bool showing = false;
+    WithWindowLocked([&](FilePanelWindow& window) { showing = !window.IsHidden(); });
+    return showing;
+}
+
+void BFilePanel::SetTarget(BMessenger target) {
+    WithWindowLocked([&](FilePanelWindow& window) { window.SetTarget(target); });
+}
+
+void BFilePanel::SetMessage(BMessage* message) {
+    WithWindowLocked([&](FilePanelWindow& window) { window.SetMessage(message); });
+}
+
+status_t BFilePanel::SetPanelDirectory(const entry_ref* directory) {
+    if (directory == nullptr)
+        return B_BAD_VALUE;
+    // Refs made by hand may not be normal; the panel compares and shows normal paths.
+    const entry_ref folder(directory->path.c_str());
+    status_t status = B_NO_INIT;
+    WithWindowLocked([&](FilePanelWindow& window) { status = window.GoTo(folder); });
+    return status;
+}
+
+status_t BFilePanel::SetPanelDirectory(const char* path) {
+    if (path == nullptr)
+        return B_BAD_VALUE;
+    const entry_ref directory(path);
+    return SetPanelDirectory(&directory);
+}
+
+status_t BFilePanel::GetPanelDirectory(entry_ref* directory) const {
+    if (directory == nullptr)
+        return B_BAD_VALUE;
+    const bool locked =
+        WithWindowLocked([&](FilePanelWindow& window) { *directory = window.Folder(); });
+    return locked ? B_OK : B_NO_INIT;
+}
+
+void BFilePanel::Refresh() {
+    WithWindowLocked([](FilePanelWindow& window) { window.Refresh(); });
+}
+
+void BFilePanel::SetButtonLabel(file_panel_button button, const char* label) {
+    WithWindowLocked([&](FilePanelWindow& window) { window.SetButtonLabel(button, label); });
+}
+
+BWindow* BFilePanel::Window() const {
+    return windowMessenger_.IsValid() ? window_ : nullptr;
+}

@@ -1,0 +1,388 @@
+#include "FilePanelWindow.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "AppDefs.h"
+#include "Application.h"
+#include "Button.h"
+#include "FolderListing.h"
+#include "Message.h"
+#include "ScrollView.h"
+#include "StorageErrors.h"
+#include "TextControl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum : uint32 {
+    kOpenPressed = 'fpOP',
+    kCancelPressed = 'fpCN',
+    kParentPressed = 'fpUP',
+    kLocationEntered = 'fpLO',
+};
+
+constexpr BRect kPanelFrame(120, 100, 639, 479);
+constexpr float kMargin = 10;
+constexpr float kGap = 8;
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+// What a folder that cannot be gone to says about itself.
+status_t FolderStatus(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found)
+        return B_ENTRY_NOT_FOUND;
+    if (error)
+        return storage_status_from_errno(error.value());
+    return status.type() == fs::file_type::directory ? B_OK : B_NOT_A_DIRECTORY;
+}
+
+// The folder asked for, else the working folder, else the home folder, else the root.
+entry_ref StartingFolder(const entry_ref& asked) {
+    if (IsFolder(asked.path))
+        return asked;
+    std::error_code error;
+    const fs::path working = fs::current_path(error);
+    if (!error && IsFolder(working))
+        return entry_ref(working.c_str());
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/' && IsFolder(home))
+        return entry_ref(home);
+    return entry_ref("/");
+}
+
+entry_ref NearestExistingFolder(entry_ref folder) {
+    while (!IsFolder(folder.path) && folder.path != "/" && !folder.path.empty())
+        folder = entry_ref(folder.ParentPath().c_str());
+    return folder;
+}
+
+}  // namespace
+
+// The panel's grey ground, which also shows the status line left of the buttons.
+class PanelBackground : public BView {
+public:
+    explicit PanelBackground(BRect frame)
+        : BView(frame, "panel background", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
+
+    void SetStatus(const std::string& text, BRect area) {
+        if (text == status_ && area == area_)
+            return;
+        Invalidate(area_);
+        status_ = text;
+        area_ = area;
+        Invalidate(area_);
+    }
+    const std::string& Status() const { return status_; }
+
+    void Draw(BRect) override {
+        if (status_.empty())
+            return;
+        std::string text = status_;
+        BFont font;
+        GetFont(&font);
+        font.TruncateString(&text, B_TRUNCATE_MIDDLE, area_.Width());
+        font_height metrics;
+        GetFontHeight(&metrics);
+        const float baseline =
+            std::floor((area_.top + area_.bottom + metrics.ascent - metrics.descent) / 2 + 0.5f);
+        SetHighColor(ui_color(B_PANEL_TEXT_COLOR));
+        DrawString(text.c_str(), BPoint(area_.left, baseline));
+    }
+
+private:
+    std::string status_;
+    BRect area_;
+};
+
+FilePanelWindow::FilePanelWindow(FilePanelOptions options)
+    : BWindow(kPanelFrame, "Open", options.modal ? B_MODAL_WINDOW : B_TITLED_WINDOW,
+              B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE),
+      options_(std::move(options)) {
+    BuildViews();
+    GoTo(StartingFolder(options_.folder));
+}
+
+FilePanelWindow::~FilePanelWindow() = default;
+
+void FilePanelWindow::BuildViews() {
+    const BRect bounds = Bounds();
+    background_ = new PanelBackground(bounds);
+    AddChild(background_);
+
+    parentButton_ = new BButton(BRect(0, 0, 0, 0), "parent", "Parent", new BMessage(kParentPressed),
+                                B_FOLLOW_RIGHT | B_FOLLOW_TOP);
+    parentButton_->ResizeToPreferred();
+    const BRect parentFrame = parentButton_->Frame();
+    parentButton_->MoveTo(bounds.right - kMargin - parentFrame.Width(), kMargin);
+    background_->AddChild(parentButton_);
+
+    location_ =
+        new BTextControl(BRect(0, 0, 0, 0), "location", "Location:", "",
+                         new BMessage(kLocationEntered), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
+    float height = 0;
+    location_->GetPreferredSize(nullptr, &height);
+    const float locationTop = kMargin + std::floor((parentFrame.Height() - height) / 2);
+    location_->MoveTo(kMargin, locationTop);
+    location_->ResizeTo(parentButton_->Frame().left - kGap - kMargin, height);
+    background_->AddChild(location_);
+
+    openButton_ = new BButton(BRect(0, 0, 0, 0), "open", "Open", new BMessage(kOpenPressed),
+                              B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+    openButton_->MakeDefault(true);
+    cancelButton_ = new BButton(BRect(0, 0, 0, 0), "cancel", "Cancel", new BMessage(kCancelPressed),
+                                B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+    background_->AddChild(cancelButton_);
+    background_->AddChild(openButton_);
+    LayoutButtons();
+
+    // The list fills the space between the location row and the buttons, inside a scroll
+    // view with its border and a vertical bar.
+    const float listTop = kMargin + parentFrame.Height() + kGap;
+    const float listBottom = openButton_->Frame().top - kGap;
+    const BRect listFrame(kMargin + 2, listTop + 2,
+                          bounds.right - kMargin - 2 - B_V_SCROLL_BAR_WIDTH, listBottom - 2);
+    const ListSelection::Multiple multiple = options_.multipleSelection
+                                                 ? ListSelection::Multiple::Allowed
+                                                 : ListSelection::Multiple::NotAllowed;
+    list_ = new FileListView(listFrame, "file list", multiple);
+    background_->AddChild(
+        new BScrollView("file list scroller", list_, B_FOLLOW_ALL_SIDES, 0, false, true));
+}
+
+// The buttons sit at the bottom right, Open rightmost, each as wide as its label needs.
+void FilePanelWindow::LayoutButtons() {
+    const BRect bounds = Bounds();
+    float right = bounds.right - kMargin;
+    for (BButton* button : {openButton_, cancelButton_}) {
+        button->ResizeToPreferred();
+        const BRect frame = button->Frame();
+        button->MoveTo(right - frame.Width(), bounds.bottom - kMargin - frame.Height());
+        right -= frame.Width() + kGap;
+    }
+    SetStatus(background_->Status());
+}
+
+void FilePanelWindow::SetStatus(const std::string& text) {
+    const BRect cancel = cancelButton_->Frame();
+    background_->SetStatus(text, BRect(kMargin, cancel.top, cancel.left - kGap, cancel.bottom));
+}
+
+// ---- the panel's calls ----
+
+void FilePanelWindow::ShowPanel() {
+    if (!IsFolder(folder_.path))
+        GoTo(NearestExistingFolder(folder_));
+    else
+        Reload(FileListView::Selection::KeepByName);
+    if (IsHidden())
+        Show();
+    Activate();
+    list_->MakeFocus(true);
+}
+
+status_t FilePanelWindow::GoTo(const entry_ref& folder) {
+    const status_t status = FolderStatus(folder.path);
+    if (status != B_OK)
+        return status;
+    folder_ = folder;
+    location_->SetText(folder_.path.c_str());
+    Reload(FileListView::Selection::Clear);
+    return B_OK;
+}
+
+void FilePanelWindow::Refresh() {
+    Reload(FileListView::Selection::KeepByName);
+}
+
+void FilePanelWindow::Reload(FileListView::Selection selection) {
+    FolderContents contents = ReadFolder(folder_.path, options_.nodeFlavors);
+    list_->SetEntries(std::move(contents.entries), selection);
+    SetStatus(contents.status == B_OK
+                  ? std::string()
+                  : std::string("Cannot read this folder: ") + strerror(contents.status));
+}
+
+void FilePanelWindow::SetMessage(const BMessage* message) {
+    options_.message.reset(message != nullptr ? new BMessage(*message) : nullptr);
+}
+
+void FilePanelWindow::SetButtonLabel(file_panel_button button, const char* label) {
+    BButton* which = button == B_CANCEL_BUTTON ? cancelButton_ : openButton_;
+    which->SetLabel(label);
+    LayoutButtons();
+}
+
+const std::string& FilePanelWindow::StatusText() const { return background_->Status(); }
+
+// ---- input ----
+
+// Escape and Tab mean the same whichever view has the focus, and the close box cancels
+// instead of destroying the window the panel keeps.
+void FilePanelWindow::DispatchMessage(BMessage* message, BHandler* handler) {
+    if (message->what == B_KEY_DOWN) {
+        const std::string bytes = message->GetString("bytes", "");
+        if (bytes.size() == 1 && bytes[0] == B_ESCAPE) {
+            Cancel();
+            return;
+        }
+        if (bytes.size() == 1 && bytes[0] == B_TAB) {
+            SwitchFocus();
+            return;
+        }
+    }
+    if (message->what == B_QUIT_REQUESTED && handler == this) {
+        Cancel();
+        return;
+    }
+    BWindow::DispatchMessage(message, handler);
+}
+
+void FilePanelWindow::MessageReceived(BMessage* message) {
+    switch (message->what) {
+        case kOpenPressed:
+        case FILE_LIST_OPEN:
+            OpenSelection();
+            break;
+        case kCancelPressed:
+            Cancel();
+            break;
+        case kParentPressed:
+        case FILE_LIST_PARENT:
+            GoToParent();
+            break;
+        case FILE_LIST_INVOKED:
+            EntryInvoked(message->GetInt32("index", -1));
+            break;
+        case kLocationEntered:
+            LocationEntered();
+            break;
+        default:
+            BWindow::MessageReceived(message);
+            break;
+    }
+}
+
+void FilePanelWindow::SwitchFocus() {
+    if (CurrentFocus() == list_) {
+        location_->MakeFocus(true);
+        location_->Select(0, int32(std::string(location_->Text()).size()));
+    } else {
+        list_->MakeFocus(true);
+    }
+}
+
+// ---- what the user asks for ----
+
+// The chosen entries of the selection go out; a selection of one folder that cannot be
+// chosen itself is entered instead; anything else does nothing.
+void FilePanelWindow::OpenSelection() {
+    const std::vector<int32> rows = list_->SelectedRows();
+    std::vector<entry_ref> chosen;
+    for (int32 row : rows) {
+        if (list_->Entries()[size_t(row)].choosable)
+            chosen.push_back(RefOfRow(row));
+    }
+    if (!chosen.empty())
+        Deliver(chosen);
+    else if (rows.size() == 1 && list_->Entries()[size_t(rows[0])].isFolder)
+        EnterRow(rows[0]);
+}
+
+void FilePanelWindow::EntryInvoked(int32 row) {
+    if (row < 0 || row >= list_->CountRows())
+        return;
+    const FolderEntry& entry = list_->Entries()[size_t(row)];
+    if (entry.isFolder)
+        EnterRow(row);
+    else if (entry.choosable)
+        Deliver({RefOfRow(row)});
+}
+
+void FilePanelWindow::EnterRow(int32 row) {
+    const entry_ref folder = RefOfRow(row);
+    const status_t status = GoTo(folder);
+    if (status != B_OK)
+        SetStatus("Cannot open " + folder.Name() + ": " + strerror(status));
+}
+
+void FilePanelWindow::GoToParent() {
+    if (folder_.path == "/")
+        return;
+    const std::string cameFrom = folder_.Name();
+    if (GoTo(entry_ref(folder_.ParentPath().c_str())) != B_OK)
+        return;
+    // Stand on the folder just left, so that the keyboard can go on from there.
+    const std::vector<FolderEntry>& entries = list_->Entries();
+    for (int32 row = 0; row < list_->CountRows(); row++) {
+        if (entries[size_t(row)].name == cameFrom) {
+            list_->SelectRow(row);
+            break;
+        }
+    }
+}
+
+// A typed folder is gone to, a typed file opened; the text is only ever a path, looked up
+// in the file system, never given to a shell.
+void FilePanelWindow::LocationEntered() {
+    const std::string typed = location_->Text();
+    if (typed.empty()) {
+        location_->SetText(folder_.path.c_str());
+        return;
+    }
+    const entry_ref ref = ResolveTyped(typed);
+    if (IsFolder(ref.path))
+        GoTo(ref);
+    else
+        OpenTypedEntry(ref, typed);
+}
+
+void FilePanelWindow::OpenTypedEntry(const entry_ref& ref, const std::string& typed) {
+    const std::optional<FolderEntry> entry = DescribeEntry(ref.path, options_.nodeFlavors);
+    if (!entry.has_value()) {
+        SetStatus("Not found: " + typed);
+        return;
+    }
+    if (!entry->choosable) {
+        SetStatus("Cannot open: " + typed);
+        return;
+    }
+    location_->SetText(folder_.path.c_str());
+    SetStatus(std::string());
+    Deliver({ref});
+}
+
+// "~" is the home folder; other relative paths start from the folder shown.
+entry_ref FilePanelWindow::ResolveTyped(const std::string& typed) const {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && (typed == "~" || typed.starts_with("~/")))
+        return entry_ref((std::string(home) + typed.substr(1)).c_str());
+    if (typed[0] == '/')
+        return entry_ref(typed.c_str());
+    return entry_ref((fs::path(folder_.path) / typed).c_str());
+}
+
+void FilePanelWindow::Cancel() {
+    Hide();
+}
+
+void FilePanelWindow::Deliver(const std::vector<entry_ref>& refs) {
+    BMessage message = options_.message ? *options_.message : BMessage(B_REFS_RECEIVED);
+    for (const entry_ref& ref : refs)
+        message.AddRef("refs", &ref);
+    const BMessenger target = options_.target.value_or(BMessenger(be_app));
+    target.SendMessage(&message);
+    if (options_.hideWhenDone)
+        Hide();
+}
+
+entry_ref FilePanelWindow::RefOfRow(int32 row) const {
+    return entry_ref((fs::path(folder_.path) / list_->Entries()[size_t(row)].name).c_str());
+}

@@ -1,0 +1,119 @@
+#include "LineEditor.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xc0) == 0x80;
+}
+
+// The length of the well-formed character at `offset`, or 1 for a stray byte.
+int32 CharacterLength(const std::string& text, int32 offset) {
+    const unsigned char lead = text[size_t(offset)];
+    int32 length = lead < 0xc2 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 1;
+    if (offset + length > int32(text.size()))
+        return 1;
+    for (int32 i = 1; i < length; i++) {
+        if (!IsContinuation(text[size_t(offset + i)]))
+            return 1;
+    }
+    return length;
+}
+
+}  // namespace
+
+void LineEditor::SetText(std::string text) {
+    text_ = std::move(text);
+    caret_ = anchor_ = int32(text_.size());
+}
+
+int32 LineEditor::SelectionStart() const {
+    return std::min(caret_, anchor_);
+}
+int32 LineEditor::SelectionEnd() const {
+    return std::max(caret_, anchor_);
+}
+
+int32 LineEditor::NextBoundary(int32 offset) const {
+    if (offset >= int32(text_.size()))
+        return int32(text_.size());
+    const int32 start = BoundaryAtOrBefore(std::max(offset, int32(0)));
+    return start + CharacterLength(text_, start);
+}
+
+int32 LineEditor::PreviousBoundary(int32 offset) const {
+    return offset <= 0 ? 0 : BoundaryAtOrBefore(offset - 1);
+}
+
+// Walks from the start, since a byte alone cannot tell whether it ends a well-formed
+// character; lines are short.
+int32 LineEditor::BoundaryAtOrBefore(int32 offset) const {
+    offset = std::clamp(offset, int32(0), int32(text_.size()));
+    int32 boundary = 0;
+    while (boundary < int32(text_.size())) {
+        const int32 next = boundary + CharacterLength(text_, boundary);
+        if (next > offset)
+            break;
+        boundary = next;
+    }
+    return boundary;
+}
+
+// Bytes joined by an edit may form one character around the caret; it then goes after it.
+int32 LineEditor::BoundaryAtOrAfter(int32 offset) const {
+    const int32 boundary = BoundaryAtOrBefore(offset);
+    return boundary == offset ? boundary : NextBoundary(boundary);
+}
+
+void LineEditor::MoveCaretTo(int32 offset, bool extend) {
+    caret_ = BoundaryAtOrBefore(offset);
+    if (!extend)
+        anchor_ = caret_;
+}
+
+void LineEditor::MoveLeft(bool extend) {
+    if (HasSelection() && !extend) {
+        MoveCaretTo(SelectionStart(), false);
+        return;
+    }
+    MoveCaretTo(PreviousBoundary(caret_), extend);
+}
+
+void LineEditor::MoveRight(bool extend) {
+    if (HasSelection() && !extend) {
+        MoveCaretTo(SelectionEnd(), false);
+        return;
+    }
+    MoveCaretTo(NextBoundary(caret_), extend);
+}
+
+void LineEditor::SelectAll() {
+    anchor_ = 0;
+    caret_ = int32(text_.size());
+}
+
+void LineEditor::Insert(const std::string& bytes) {
+    DeleteRange(SelectionStart(), SelectionEnd());
+    text_.insert(size_t(caret_), bytes);
+    caret_ = anchor_ = BoundaryAtOrAfter(caret_ + int32(bytes.size()));
+}
+
+void LineEditor::DeleteBackward() {
+    if (HasSelection())
+        DeleteRange(SelectionStart(), SelectionEnd());
+    else
+        DeleteRange(PreviousBoundary(caret_), caret_);
+}
+
+void LineEditor::DeleteForward() {
+    if (HasSelection())
+        DeleteRange(SelectionStart(), SelectionEnd());
+    else
+        DeleteRange(caret_, NextBoundary(caret_));
+}
+
+void LineEditor::DeleteRange(int32 start, int32 end) {
+    text_.erase(size_t(start), size_t(end - start));
+    caret_ = anchor_ = BoundaryAtOrAfter(start);
+}

@@ -1,0 +1,273 @@
+#include "TextControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Message.h"
+#include "Window.h"
+
+namespace {
+
+// Between the box's edge and the text.
+constexpr float kTextInset = 4;
+// Between the label and the box.
+constexpr float kLabelGap = 6;
+
+bool IsTyped(const std::string& bytes) {
+    const unsigned char first = bytes.empty() ? 0 : bytes[0];
+    return first >= 0x20 && first != B_DELETE;
+}
+
+}  // namespace
+
+BTextControl::BTextControl(BRect frame, const char* name, const char* label, const char* text,
+                           BMessage* message, uint32 resizingMode, uint32 flags)
+    : BControl(frame, name, label, message, resizingMode, flags | B_WILL_DRAW) {
+    editor_.SetText(text ? text : "");
+    SetLabel(label);
+}
+
+void BTextControl::SetText(const char* text) {
+    editor_.SetText(text ? text : "");
+    TextChanged();
+}
+
+void BTextControl::Select(int32 start, int32 end) {
+    editor_.MoveCaretTo(start, false);
+    editor_.MoveCaretTo(end, true);
+    TextChanged();
+}
+
+void BTextControl::GetSelection(int32* start, int32* end) const {
+    if (start != nullptr)
+        *start = editor_.SelectionStart();
+    if (end != nullptr)
+        *end = editor_.SelectionEnd();
+}
+
+void BTextControl::SetDivider(float divider) {
+    divider_ = std::max(divider, 0.0f);
+    dividerSet_ = true;
+    TextChanged();
+}
+
+void BTextControl::SetLabel(const char* label) {
+    BControl::SetLabel(label);
+    if (!dividerSet_)
+        divider_ =
+            label != nullptr && *label != '\0' ? std::ceil(StringWidth(label)) + kLabelGap : 0;
+}
+
+BRect BTextControl::TextRect() const {
+    BRect box = Bounds();
+    box.left = std::min(box.left + divider_, box.right);
+    return box;
+}
+
+void BTextControl::GetPreferredSize(float* width, float* height) {
+    font_height metrics;
+    GetFontHeight(&metrics);
+    if (width != nullptr)
+        *width = Bounds().Width();
+    if (height != nullptr)
+        *height = std::ceil(metrics.ascent + metrics.descent) + 2 * kTextInset;
+}
+
+void BTextControl::MakeFocus(bool focus) {
+    BWindow* window = Window();
+    BView* previous = window != nullptr ? window->CurrentFocus() : nullptr;
+    BControl::MakeFocus(focus);
+    if (previous != nullptr && previous != this)
+        previous->Invalidate();
+    Invalidate();
+}
+
+float BTextControl::TextLeft() const {
+    return TextRect().left + kTextInset - scrollX_;
+}
+
+float BTextControl::TextBaseline() const {
+    font_height metrics;
+    GetFontHeight(&metrics);
+    const BRect box = TextRect();
+    return std::floor((box.top + box.bottom + metrics.ascent - metrics.descent) / 2 + 0.5f);
+}
+
+float BTextControl::TextWidth(int32 length) const {
+    return StringWidth(editor_.Text().c_str(), length);
+}
+
+int32 BTextControl::OffsetAt(float x) const {
+    const float target = x - TextLeft();
+    int32 offset = 0;
+    const int32 size = int32(editor_.Text().size());
+    while (offset < size) {
+        const int32 next = editor_.NextBoundary(offset);
+        // Past the middle of a character the caret goes after it.
+        if ((TextWidth(offset) + TextWidth(next)) / 2 > target)
+            break;
+        offset = next;
+    }
+    return offset;
+}
+
+void BTextControl::KeepCaretVisible() {
+    const float room = std::max(TextRect().Width() - 2 * kTextInset, 0.0f);
+    const float caret = TextWidth(editor_.Caret());
+    const float whole = TextWidth(int32(editor_.Text().size()));
+    if (caret - scrollX_ > room)
+        scrollX_ = caret - room;
+    if (caret < scrollX_)
+        scrollX_ = caret;
+    // Do not leave empty room on the right while text is hidden on the left.
+    scrollX_ = std::clamp(scrollX_, 0.0f, std::max(whole - room, 0.0f));
+}
+
+void BTextControl::TextChanged() {
+    KeepCaretVisible();
+    Invalidate();
+}
+
+void BTextControl::FrameResized(float, float) {
+    TextChanged();
+}
+
+uint32 BTextControl::CurrentModifiers() const {
+    BWindow* window = Window();
+    BMessage* message = window != nullptr ? window->CurrentMessage() : nullptr;
+    return message != nullptr ? uint32(message->GetInt32("modifiers", 0)) : modifiers();
+}
+
+void BTextControl::Draw(BRect) {
+    if (const char* label = Label()) {
+        SetHighColor(IsEnabled() ? ui_color(B_PANEL_TEXT_COLOR)
+                                 : tint_color(ViewColor(), B_DISABLED_LABEL_TINT));
+        DrawString(label, BPoint(0, TextBaseline()));
+    }
+    const BRect box = TextRect();
+    if (!box.IsValid() || box.Width() < 4)
+        return;
+    DrawBox(box);
+    DrawText(box);
+}
+
+void BTextControl::DrawBox(BRect box) {
+    const rgb_color panel = ViewColor();
+    BeginLineArray(4);
+    AddLine(box.LeftBottom(), box.LeftTop(), tint_color(panel, B_DARKEN_1_TINT));
+    AddLine(box.LeftTop(), box.RightTop(), tint_color(panel, B_DARKEN_1_TINT));
+    AddLine(box.RightTop() + BPoint(0, 1), box.RightBottom(),
+            tint_color(panel, B_LIGHTEN_MAX_TINT));
+    AddLine(box.LeftBottom() + BPoint(1, 0), box.RightBottom(),
+            tint_color(panel, B_LIGHTEN_MAX_TINT));
+    EndLineArray();
+    // The inner ring shows the focus in the keyboard navigation colour.
+    const BRect ring = box.InsetByCopy(1, 1);
+    SetHighColor(IsFocus() ? ui_color(B_KEYBOARD_NAVIGATION_COLOR)
+                           : tint_color(panel, B_DARKEN_3_TINT));
+    StrokeRect(ring);
+    SetHighColor(IsEnabled() ? ui_color(B_DOCUMENT_BACKGROUND_COLOR) : panel);
+    FillRect(ring.InsetByCopy(1, 1));
+}
+
+void BTextControl::DrawText(BRect box) {
+    const BRect inside = box.InsetByCopy(2, 2);
+    BRegion clip(inside);
+    ConstrainClippingRegion(&clip);
+    const float baseline = TextBaseline();
+    font_height metrics;
+    GetFontHeight(&metrics);
+    const float top = baseline - std::ceil(metrics.ascent);
+    const float bottom = baseline + std::ceil(metrics.descent) - 1;
+    if (editor_.HasSelection()) {
+        SetHighColor(
+            tint_color(ui_color(B_DOCUMENT_BACKGROUND_COLOR), B_HIGHLIGHT_BACKGROUND_TINT));
+        FillRect(BRect(TextLeft() + TextWidth(editor_.SelectionStart()), top,
+                       TextLeft() + TextWidth(editor_.SelectionEnd()) - 1, bottom));
+    }
+    SetHighColor(IsEnabled() ? ui_color(B_DOCUMENT_TEXT_COLOR)
+                             : tint_color(ViewColor(), B_DISABLED_LABEL_TINT));
+    DrawString(editor_.Text().c_str(), int32(editor_.Text().size()), BPoint(TextLeft(), baseline));
+    if (IsFocus() && !editor_.HasSelection()) {
+        const float x = std::floor(TextLeft() + TextWidth(editor_.Caret()));
+        StrokeLine(BPoint(x, top), BPoint(x, bottom));
+    }
+    ConstrainClippingRegion(nullptr);
+}
+
+void BTextControl::MouseDown(BPoint where) {
+    if (!IsEnabled() || !TextRect().Contains(where))
+        return;
+    MakeFocus(true);
+    BMessage* message = Window()->CurrentMessage();
+    if (message != nullptr && message->GetInt32("clicks", 1) >= 2) {
+        editor_.SelectAll();
+    } else {
+        editor_.MoveCaretTo(OffsetAt(where.x), (CurrentModifiers() & B_SHIFT_KEY) != 0);
+        SetMouseEventMask(B_POINTER_EVENTS, B_NO_POINTER_HISTORY);
+        tracking_ = true;
+    }
+    TextChanged();
+}
+
+void BTextControl::MouseMoved(BPoint where, uint32, const BMessage*) {
+    if (!tracking_)
+        return;
+    editor_.MoveCaretTo(OffsetAt(where.x), true);
+    TextChanged();
+}
+
+void BTextControl::MouseUp(BPoint) {
+    tracking_ = false;
+}
+
+void BTextControl::KeyDown(const char* bytes, int32 numBytes) {
+    if (!IsEnabled())
+        return;
+    const std::string key(bytes, size_t(std::max(numBytes, int32(0))));
+    if (key.size() == 1 && key[0] == B_ENTER) {
+        Invoke();
+        return;
+    }
+    if (Edit(key, CurrentModifiers()))
+        TextChanged();
+}
+
+bool BTextControl::Edit(const std::string& key, uint32 modifiers) {
+    const bool shift = (modifiers & B_SHIFT_KEY) != 0;
+    const bool command = (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
+    if (command) {
+        if (key != "a" && key != "A")
+            return false;
+        editor_.SelectAll();
+        return true;
+    }
+    if (IsTyped(key)) {
+        editor_.Insert(key);
+        return true;
+    }
+    if (key.size() != 1)
+        return false;
+    switch (uint8(key[0])) {
+        case B_BACKSPACE:
+            editor_.DeleteBackward();
+            return true;
+        case B_DELETE:
+            editor_.DeleteForward();
+            return true;
+        case B_LEFT_ARROW:
+            editor_.MoveLeft(shift);
+            return true;
+        case B_RIGHT_ARROW:
+            editor_.MoveRight(shift);
+            return true;
+        case B_HOME:
+            editor_.MoveToStart(shift);
+            return true;
+        case B_END:
+            editor_.MoveToEnd(shift);
+            return true;
+        default:
+            return false;
+    }
+}
