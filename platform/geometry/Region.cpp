@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -50,12 +51,9 @@ BRegion& BRegion::operator=(const BRegion& other) {
 }
 
 BRegion& BRegion::operator=(BRegion&& other) noexcept {
-    // pixman regions may point at their own inline box, so swapping the structs is unsafe;
-    // a copy followed by clearing the source keeps both valid.
-    if (this != &other) {
-        pixman_region32_copy(&region_, &other.region_);
-        pixman_region32_clear(&other.region_);
-    }
+    // A pixman region is its extents plus a pointer to heap or static rectangle data, never
+    // into itself, so the two structs can simply trade places.
+    std::swap(region_, other.region_);
     return *this;
 }
 

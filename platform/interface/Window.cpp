@@ -260,11 +260,9 @@ void BWindow::NoteDrawn(const BRegion& region) {
 }
 
 void BWindow::UpdatePass() {
-    BRegion presented(drawnOutsidePass_);
-    drawnOutsidePass_.MakeEmpty();
+    BRegion presented(std::move(drawnOutsidePass_));
     if (!dirty_.IsEmpty() && buffer_->IsValid()) {
-        BRegion dirty(dirty_);
-        dirty_.MakeEmpty();
+        BRegion dirty(std::move(dirty_));
         dirty.IntersectWith(buffer_->Bounds());
         std::lock_guard lock(buffer_->Mutex());
         inUpdatePass_ = true;
