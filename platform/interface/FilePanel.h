@@ -38,8 +38,9 @@ enum file_panel_button : uint32 {
 
 class BFilePanel {
 public:
-    // A null `target` sends to be_app (as it is when the files are chosen); a null `message`
-    // sends B_REFS_RECEIVED, otherwise a copy of `message` (the caller keeps it). A null
+    // The panel copies `target` and `message`; the caller keeps both. A null `target` sends
+    // to be_app (as it is when the files are chosen); a null `message` sends
+    // B_REFS_RECEIVED. A null
     // `directory`, or one that is not a folder, starts in the current working folder, or
     // the home folder when that cannot be had. The panel is hidden until Show.
     // `refFilter` exists for source compatibility: the kit has no reference filters, and a

@@ -67,9 +67,9 @@ entry_ref NearestExistingFolder(entry_ref folder) {
 }  // namespace
 
 // The panel's grey ground, which also shows the status line left of the buttons.
-class PanelBackground : public BView {
+class FilePanelBackground : public BView {
 public:
-    explicit PanelBackground(BRect frame)
+    explicit FilePanelBackground(BRect frame)
         : BView(frame, "panel background", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
 
     void SetStatus(const std::string& text, BRect area) {
@@ -114,7 +114,7 @@ FilePanelWindow::~FilePanelWindow() = default;
 
 void FilePanelWindow::BuildViews() {
     const BRect bounds = Bounds();
-    background_ = new PanelBackground(bounds);
+    background_ = new FilePanelBackground(bounds);
     AddChild(background_);
 
     parentButton_ = new BButton(BRect(0, 0, 0, 0), "parent", "Parent", new BMessage(kParentPressed),
@@ -170,6 +170,12 @@ void FilePanelWindow::LayoutButtons() {
     SetStatus(background_->Status());
 }
 
+// The views follow the window by their resizing modes; the status line's room is the
+// space left of the buttons.
+void FilePanelWindow::FrameResized(float, float) {
+    SetStatus(background_->Status());
+}
+
 void FilePanelWindow::SetStatus(const std::string& text) {
     const BRect cancel = cancelButton_->Frame();
     background_->SetStatus(text, BRect(kMargin, cancel.top, cancel.left - kGap, cancel.bottom));
@@ -178,10 +184,13 @@ void FilePanelWindow::SetStatus(const std::string& text) {
 // ---- the panel's calls ----
 
 void FilePanelWindow::ShowPanel() {
-    if (!IsFolder(folder_.path))
+    if (!IsFolder(folder_.path)) {
         GoTo(NearestExistingFolder(folder_));
-    else
+    } else {
+        // Whatever was typed and left when the panel was last used is forgotten.
+        location_->SetText(folder_.path.c_str());
         Reload(FileListView::Selection::KeepByName);
+    }
     if (IsHidden())
         Show();
     Activate();
@@ -220,7 +229,9 @@ void FilePanelWindow::SetButtonLabel(file_panel_button button, const char* label
     LayoutButtons();
 }
 
-const std::string& FilePanelWindow::StatusText() const { return background_->Status(); }
+const std::string& FilePanelWindow::StatusText() const {
+    return background_->Status();
+}
 
 // ---- input ----
 

@@ -18,7 +18,7 @@
 
 class BButton;
 class BTextControl;
-class PanelBackground;
+class FilePanelBackground;
 
 struct FilePanelOptions {
     std::optional<BMessenger> target;
@@ -50,6 +50,7 @@ public:
     // The short text of the status line; empty when all is well.
     const std::string& StatusText() const;
 
+    void FrameResized(float newWidth, float newHeight) override;
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
 
@@ -74,7 +75,7 @@ private:
     FilePanelOptions options_;
     entry_ref folder_;
 
-    PanelBackground* background_ = nullptr;
+    FilePanelBackground* background_ = nullptr;
     BTextControl* location_ = nullptr;
     BButton* parentButton_ = nullptr;
     FileListView* list_ = nullptr;

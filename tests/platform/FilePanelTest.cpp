@@ -659,6 +659,17 @@ TEST_F(FilePanelTest, TypedPathsGoToFoldersOpenFilesAndReportWhatIsNotThere) {
     EXPECT_FALSE(panel->IsShowing());
 }
 
+TEST_F(FilePanelTest, ShowingAgainForgetsWhatWasTypedAndTheError) {
+    MakePanel();
+    ShowPanel();
+    TypeLocation("nowhere");
+    EXPECT_EQ(Status(), "Not found: nowhere");
+    Press(B_ESCAPE);
+    ShowPanel();
+    EXPECT_EQ(LocationText(), tree.Path());
+    EXPECT_EQ(Status(), "");
+}
+
 TEST_F(FilePanelTest, TypedTextIsAPathOnlyNeverACommand) {
     MakePanel();
     ShowPanel();
@@ -779,6 +790,37 @@ TEST_F(FilePanelTest, TheKeyboardScrollsABigFolderToKeepTheSelectionInView) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(RefPaths(received[0]).size(), 41u);
     EXPECT_EQ(RefPaths(received[0]).back(), InTree("big/file040.png"));
+}
+
+TEST_F(FilePanelTest, TheViewsAndTheStatusLineFollowTheWindowsSize) {
+    MakePanel();
+    ShowPanel();
+    TypeLocation("nowhere");
+    BRect listBefore;
+    {
+        WindowLock lock(Window());
+        listBefore = List()->Frame();
+        Window()->ResizeBy(120, 100);
+    }
+    harness.WaitIdle(Window());
+    WindowLock lock(Window());
+    const BRect bounds = Window()->Bounds();
+    const BRect open = Window()->FindView("open")->Frame();
+    const BRect cancel = Window()->FindView("cancel")->Frame();
+    EXPECT_EQ(open.right, bounds.right - 10);
+    EXPECT_EQ(open.bottom, bounds.bottom - 10);
+    EXPECT_EQ(cancel.bottom, open.bottom);
+    EXPECT_EQ(List()->Frame().Width(), listBefore.Width() + 120);
+    EXPECT_EQ(List()->Frame().Height(), listBefore.Height() + 100);
+    EXPECT_EQ(Window()->FindView("location")->Frame().right,
+              Window()->FindView("parent")->Frame().left - 8);
+    int32 ink = 0;
+    for (int32 y = int32(cancel.top); y <= int32(cancel.bottom); y++) {
+        for (int32 x = 10; x < int32(cancel.left) - 8; x++)
+            ink += (Window()->PixelAt(x, y) & 0xff) < 0x80 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 20) << "the error text is drawn left of the moved buttons";
+    harness::SaveWindow(Window());
 }
 
 // ---- lifetime ----
