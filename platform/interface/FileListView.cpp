@@ -33,8 +33,7 @@ uint32 CurrentModifiers(const BWindow* window) {
 }  // namespace
 
 FileListView::FileListView(BRect frame, const char* name, ListSelection::Multiple multiple)
-    : BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE),
-      selection_(multiple) {
+    : BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS), selection_(multiple) {
     SetViewColor(ui_color(B_DOCUMENT_BACKGROUND_COLOR));
     SetLowColor(ViewColor());
     font_height metrics;
@@ -94,7 +93,8 @@ int32 FileListView::RowsPerPage() const {
     return std::max(int32((Bounds().Height() + 1) / rowHeight_), int32(1));
 }
 
-void FileListView::AttachedToWindow() {
+// The bar arrives with the scroll view; it gets the list's extent at once.
+void FileListView::TargetedByScrollView(BScrollView*) {
     UpdateScrollBar();
 }
 

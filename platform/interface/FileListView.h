@@ -43,7 +43,7 @@ public:
     // -1 below the last row.
     int32 RowAt(BPoint where) const;
 
-    void AttachedToWindow() override;
+    void TargetedByScrollView(BScrollView* scrollView) override;
     void MakeFocus(bool focus = true) override;
     void Draw(BRect updateRect) override;
     void MouseDown(BPoint where) override;

@@ -27,6 +27,8 @@ enum : uint32 {
 constexpr BRect kPanelFrame(120, 100, 639, 479);
 constexpr float kMargin = 10;
 constexpr float kGap = 8;
+// The width of the list's sunken (B_FANCY_BORDER) frame.
+constexpr float kScrollBorder = 2;
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
@@ -113,15 +115,20 @@ FilePanelWindow::FilePanelWindow(FilePanelOptions options)
 FilePanelWindow::~FilePanelWindow() = default;
 
 void FilePanelWindow::BuildViews() {
-    const BRect bounds = Bounds();
-    background_ = new FilePanelBackground(bounds);
+    background_ = new FilePanelBackground(Bounds());
     AddChild(background_);
+    BuildLocationRow();
+    BuildButtons();
+    BuildList();
+}
 
+// The location field, with the parent button at its right end.
+void FilePanelWindow::BuildLocationRow() {
     parentButton_ = new BButton(BRect(0, 0, 0, 0), "parent", "Parent", new BMessage(kParentPressed),
                                 B_FOLLOW_RIGHT | B_FOLLOW_TOP);
     parentButton_->ResizeToPreferred();
-    const BRect parentFrame = parentButton_->Frame();
-    parentButton_->MoveTo(bounds.right - kMargin - parentFrame.Width(), kMargin);
+    const BRect parent = parentButton_->Frame();
+    parentButton_->MoveTo(Bounds().right - kMargin - parent.Width(), kMargin);
     background_->AddChild(parentButton_);
 
     location_ =
@@ -129,11 +136,12 @@ void FilePanelWindow::BuildViews() {
                          new BMessage(kLocationEntered), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
     float height = 0;
     location_->GetPreferredSize(nullptr, &height);
-    const float locationTop = kMargin + std::floor((parentFrame.Height() - height) / 2);
-    location_->MoveTo(kMargin, locationTop);
+    location_->MoveTo(kMargin, kMargin + std::floor((parent.Height() - height) / 2));
     location_->ResizeTo(parentButton_->Frame().left - kGap - kMargin, height);
     background_->AddChild(location_);
+}
 
+void FilePanelWindow::BuildButtons() {
     openButton_ = new BButton(BRect(0, 0, 0, 0), "open", "Open", new BMessage(kOpenPressed),
                               B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
     openButton_->MakeDefault(true);
@@ -142,17 +150,19 @@ void FilePanelWindow::BuildViews() {
     background_->AddChild(cancelButton_);
     background_->AddChild(openButton_);
     LayoutButtons();
+}
 
-    // The list fills the space between the location row and the buttons, inside a scroll
-    // view with its border and a vertical bar.
-    const float listTop = kMargin + parentFrame.Height() + kGap;
-    const float listBottom = openButton_->Frame().top - kGap;
-    const BRect listFrame(kMargin + 2, listTop + 2,
-                          bounds.right - kMargin - 2 - B_V_SCROLL_BAR_WIDTH, listBottom - 2);
+// The list fills the space between the location row and the buttons, inside a scroll view
+// with a sunken border and a vertical bar.
+void FilePanelWindow::BuildList() {
+    const float top = parentButton_->Frame().bottom + 1 + kGap + kScrollBorder;
+    const float bottom = openButton_->Frame().top - kGap - kScrollBorder;
+    const BRect frame(kMargin + kScrollBorder, top,
+                      Bounds().right - kMargin - kScrollBorder - B_V_SCROLL_BAR_WIDTH, bottom);
     const ListSelection::Multiple multiple = options_.multipleSelection
                                                  ? ListSelection::Multiple::Allowed
                                                  : ListSelection::Multiple::NotAllowed;
-    list_ = new FileListView(listFrame, "file list", multiple);
+    list_ = new FileListView(frame, "file list", multiple);
     background_->AddChild(
         new BScrollView("file list scroller", list_, B_FOLLOW_ALL_SIDES, 0, false, true));
 }

@@ -56,6 +56,9 @@ public:
 
 private:
     void BuildViews();
+    void BuildLocationRow();
+    void BuildButtons();
+    void BuildList();
     void LayoutButtons();
 
     void Reload(FileListView::Selection selection);
