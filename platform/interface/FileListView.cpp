@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
 
 #include "Message.h"
@@ -43,33 +42,36 @@ FileListView::FileListView(BRect frame, const char* name, ListSelection::Multipl
 }
 
 void FileListView::SetEntries(std::vector<FolderEntry> entries, Selection selection) {
-    std::set<std::string> selectedNames;
-    std::string caretName;
-    if (selection == Selection::KeepByName) {
-        for (int32 row : selection_.Selected())
-            selectedNames.insert(entries_[size_t(row)].name);
-        if (Caret() >= 0)
-            caretName = entries_[size_t(Caret())].name;
-    }
+    const NamedSelection kept =
+        selection == Selection::KeepByName ? SelectionByName() : NamedSelection();
     entries_ = std::move(entries);
+    rowsGeneration_++;
     selection_.Reset(CountRows());
     pressedRow_ = -1;
-    if (selection == Selection::KeepByName) {
-        std::vector<int32> rows;
-        int32 caret = -1;
-        for (int32 row = 0; row < CountRows(); row++) {
-            const std::string& name = entries_[size_t(row)].name;
-            if (selectedNames.count(name) != 0)
-                rows.push_back(row);
-            if (!caretName.empty() && name == caretName)
-                caret = row;
-        }
-        selection_.Restore(rows, caret);
-    } else {
+    if (selection == Selection::KeepByName)
+        RestoreSelection(kept);
+    else
         ScrollTo(0, 0);
-    }
     UpdateScrollBar();
     Invalidate();
+}
+
+FileListView::NamedSelection FileListView::SelectionByName() const {
+    NamedSelection named;
+    for (int32 row : selection_.Selected())
+        named.selected.insert(entries_[size_t(row)].name);
+    if (Caret() >= 0)
+        named.caret = entries_[size_t(Caret())].name;
+    return named;
+}
+
+void FileListView::RestoreSelection(const NamedSelection& named) {
+    std::vector<int32> rows;
+    for (int32 row = 0; row < CountRows(); row++) {
+        if (named.selected.count(entries_[size_t(row)].name) != 0)
+            rows.push_back(row);
+    }
+    selection_.Restore(rows, named.caret.empty() ? -1 : RowNamed(named.caret));
 }
 
 void FileListView::SelectRow(int32 row) {
@@ -87,6 +89,14 @@ int32 FileListView::RowAt(BPoint where) const {
         return -1;
     const int32 row = int32(std::floor(where.y / rowHeight_));
     return row < CountRows() ? row : -1;
+}
+
+int32 FileListView::RowNamed(const std::string& name) const {
+    for (int32 row = 0; row < CountRows(); row++) {
+        if (entries_[size_t(row)].name == name)
+            return row;
+    }
+    return -1;
 }
 
 int32 FileListView::RowsPerPage() const {
@@ -161,6 +171,7 @@ void FileListView::MouseDown(BPoint where) {
     if (doubleClick) {
         BMessage invoked(FILE_LIST_INVOKED);
         invoked.AddInt32("index", row);
+        invoked.AddInt32("rows", rowsGeneration_);
         PostToWindow(&invoked);
     }
 }

@@ -5,6 +5,8 @@
 // to the kit.
 #pragma once
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "FolderListing.h"
@@ -14,7 +16,8 @@
 enum : uint32 {
     // Enter: open the selection.
     FILE_LIST_OPEN = 'flOP',
-    // A double click on a row, "index" (int32).
+    // A double click on a row: "index" (int32) and "rows" (int32), the RowsGeneration()
+    // it refers to, since input queued meanwhile may have changed the rows.
     FILE_LIST_INVOKED = 'flIN',
     // Backspace: go to the parent folder.
     FILE_LIST_PARENT = 'flPA',
@@ -30,6 +33,8 @@ public:
     void SetEntries(std::vector<FolderEntry> entries, Selection selection);
     const std::vector<FolderEntry>& Entries() const { return entries_; }
     int32 CountRows() const { return int32(entries_.size()); }
+    // Counts the calls of SetEntries.
+    int32 RowsGeneration() const { return rowsGeneration_; }
 
     // The selected rows in list order.
     std::vector<int32> SelectedRows() const { return selection_.Selected(); }
@@ -42,6 +47,8 @@ public:
     BRect RowFrame(int32 row) const;
     // -1 below the last row.
     int32 RowAt(BPoint where) const;
+    // The row of the entry with that name, or -1.
+    int32 RowNamed(const std::string& name) const;
 
     void TargetedByScrollView(BScrollView* scrollView) override;
     void MakeFocus(bool focus = true) override;
@@ -51,6 +58,12 @@ public:
     void FrameResized(float newWidth, float newHeight) override;
 
 private:
+    struct NamedSelection {
+        std::set<std::string> selected;
+        std::string caret;
+    };
+    NamedSelection SelectionByName() const;
+    void RestoreSelection(const NamedSelection& named);
     // Keys that move the caret; false for other keys.
     bool MoveByKey(uint8 key, bool extend);
     int32 RowsPerPage() const;
@@ -68,4 +81,5 @@ private:
     float baselineOffset_;
     // The row of the last press, so that a double click counts only on the same row.
     int32 pressedRow_ = -1;
+    int32 rowsGeneration_ = 0;
 };

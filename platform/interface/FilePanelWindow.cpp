@@ -280,7 +280,8 @@ void FilePanelWindow::MessageReceived(BMessage* message) {
             GoToParent();
             break;
         case FILE_LIST_INVOKED:
-            EntryInvoked(message->GetInt32("index", -1));
+            if (message->GetInt32("rows", -1) == list_->RowsGeneration())
+                EntryInvoked(message->GetInt32("index", -1));
             break;
         case kLocationEntered:
             LocationEntered();
@@ -341,13 +342,9 @@ void FilePanelWindow::GoToParent() {
     if (GoTo(entry_ref(folder_.ParentPath().c_str())) != B_OK)
         return;
     // Stand on the folder just left, so that the keyboard can go on from there.
-    const std::vector<FolderEntry>& entries = list_->Entries();
-    for (int32 row = 0; row < list_->CountRows(); row++) {
-        if (entries[size_t(row)].name == cameFrom) {
-            list_->SelectRow(row);
-            break;
-        }
-    }
+    const int32 row = list_->RowNamed(cameFrom);
+    if (row >= 0)
+        list_->SelectRow(row);
 }
 
 // A typed folder is gone to, a typed file opened; the text is only ever a path, looked up

@@ -502,6 +502,30 @@ TEST_F(FilePanelTest, EnterAndDoubleClickOpenFiles) {
     EXPECT_FALSE(panel->IsShowing());
 }
 
+// The panel's own calls change the rows directly, while a double click's request waits in
+// the window's queue.
+TEST_F(FilePanelTest, ADoubleClickOnRowsThatHaveSinceChangedIsDropped) {
+    MakePanel();
+    ShowPanel();
+    int32 generation = 0;
+    {
+        WindowLock lock(Window());
+        generation = List()->RowsGeneration();
+    }
+    ASSERT_EQ(panel->SetPanelDirectory(InTree("alpha").c_str()), B_OK);
+    for (int32 rows : {generation, generation + 1}) {
+        BMessage invoked(FILE_LIST_INVOKED);
+        invoked.AddInt32("index", 1);
+        invoked.AddInt32("rows", rows);
+        Window()->PostMessage(&invoked);
+        harness.WaitIdle(Window());
+        EXPECT_EQ(Folder(), InTree("alpha")) << "Beta, row 1 of the rows before, was not entered";
+    }
+    const std::vector<BMessage> received = Received();
+    ASSERT_EQ(received.size(), 1u) << "only the request for the rows shown now";
+    EXPECT_EQ(RefPaths(received[0]), std::vector<std::string>{InTree("alpha/inner.png")});
+}
+
 TEST_F(FilePanelTest, OpenWithNoFileToChooseDoesNothing) {
     MakePanel();
     ShowPanel();
