@@ -40,9 +40,9 @@ class BFilePanel {
 public:
     // The panel copies `target` and `message`; the caller keeps both. A null `target` sends
     // to be_app (as it is when the files are chosen); a null `message` sends
-    // B_REFS_RECEIVED. A null
-    // `directory`, or one that is not a folder, starts in the current working folder, or
-    // the home folder when that cannot be had. The panel is hidden until Show.
+    // B_REFS_RECEIVED. A null `directory`, or one that is not a folder, starts in the
+    // current working folder, or the home folder when that cannot be had. The panel is
+    // hidden until Show.
     // `refFilter` exists for source compatibility: the kit has no reference filters, and a
     // panel given one refuses to work (InitCheck() B_UNSUPPORTED) rather than list what
     // the filter would have hidden.

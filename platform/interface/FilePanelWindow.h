@@ -3,6 +3,11 @@
 // It keeps the panel's state (folder, target, message, flavors) and does what the user
 // asks; BFilePanel is the thread-safe face that calls it with the window locked. Private
 // to the kit.
+//
+// Open (and Enter in the list) sends the selected entries that the flavors let the user
+// choose, in list order, or else enters a lone selected folder. A double click enters a
+// folder or opens a file. Cancel, Escape and the close box hide the panel and send nothing.
+// Tab moves the focus between the list and the location field.
 #pragma once
 
 #include <memory>

@@ -683,6 +683,24 @@ TEST_F(FilePanelTest, TypedPathsGoToFoldersOpenFilesAndReportWhatIsNotThere) {
     EXPECT_FALSE(panel->IsShowing());
 }
 
+TEST_F(FilePanelTest, TabMovesTheFocusBetweenTheListAndTheLocationField) {
+    MakePanel();
+    ShowPanel();
+    Press(B_TAB);
+    {
+        WindowLock lock(Window());
+        EXPECT_TRUE(Location()->IsFocus());
+        int32 start = -1, end = -1;
+        Location()->GetSelection(&start, &end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, int32(tree.Path().size())) << "ready to be typed over";
+    }
+    Press(B_TAB);
+    Press(B_DOWN_ARROW);
+    EXPECT_EQ(Selected(), std::vector<std::string>{"alpha"});
+    EXPECT_EQ(LocationText(), tree.Path());
+}
+
 TEST_F(FilePanelTest, ShowingAgainForgetsWhatWasTypedAndTheError) {
     MakePanel();
     ShowPanel();
