@@ -1,0 +1,137 @@
+// The view that hosts the child frames of one window. Its registry is the z-order of its
+// children: every frame and the frame's title view are sibling children, the title view
+// directly above its frame. It keeps one frame active and names it in the window title,
+// executes the command messages, moves and resizes frames with their title views, tiles and
+// stacks them, and fits the scroll bars of its scroll view to the area the frames cover.
+// It never deletes a frame: a removed frame and its title view belong to the caller.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "InterfaceDefs.h"
+#include "MDIMessages.h"
+#include "ZOrderedViewManager.h"
+
+class BScrollView;
+class CMaximizeButtonView;
+class CMDIView;
+class CTitledView;
+class CTitleView;
+
+class CMDIClientView : public CZOrderedViewManager {
+public:
+    class CMDIWindowFilter;
+
+    // B_FRAME_EVENTS is added to `flags`: the scroll bars follow the view's size.
+    CMDIClientView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+    ~CMDIClientView() override;
+
+    // The command messages of MDIMessages.h; a frame command whose pointer is missing, null
+    // or not one of this view's frames is ignored. Other codes go to BView.
+    void MessageReceived(BMessage* message) override;
+    // Grey background, the window filter installed, the data rectangle computed and the
+    // window's title captured.
+    void AttachedToWindow() override;
+    void DetachedFromWindow() override;
+    // The first call also brings the data rectangle and the bars in line; every call passes
+    // the window's state on to the active frame.
+    void WindowActivated(bool active) override;
+    // Fits the scroll bars to the new size; the resizes that fitting makes do not report back.
+    void FrameResized(float width, float height) override;
+    void TargetedByScrollView(BScrollView* scrollView) override;
+
+    // Adds the frame (not null) with a new title view unless it has MDI_NO_TITLE, where it
+    // was built, and activates it.
+    virtual void AddMDIView(CMDIView* view);
+    // Takes the frame (not null) and its title view out; they are not deleted. An active
+    // frame hands activation to the nearest visible frame below it.
+    virtual void RemoveMDIView(CMDIView* view);
+    // Makes the frame active, brings it to the front and shows it; null leaves no frame
+    // active.
+    virtual void ActivateView(CMDIView* view);
+    virtual void BringToFront(CMDIView* view);
+    // An active frame sent back hands activation to the visible frame that was below it.
+    virtual void SendToBack(CMDIView* view);
+    virtual void ShowView(CMDIView* view);
+    // An active frame hidden hands activation to the nearest visible frame below it.
+    virtual void HideView(CMDIView* view);
+    // Maximizing is not built yet: nothing is ever maximized, so this changes nothing.
+    virtual void MaximizeView(CMDIView* view);
+    // Hides a visible frame; null and hidden frames are ignored.
+    virtual void MinimizeView(CMDIView* view);
+    // Nothing is ever maximized yet, so there is nothing to restore.
+    virtual void RestoreView();
+    // A frame keeps within its size limits (the maximum first, so a minimum above it wins);
+    // a frame with MDI_NOT_RESIZABLE is left alone. Title views have no limits.
+    virtual void ResizeViewTo(CZOrderedView* view, float width, float height);
+    // `where` is the new left-top corner in this view's coordinates; a frame's title view
+    // moves along on the frame's top edge.
+    virtual void MoveViewTo(CZOrderedView* view, BPoint where);
+    // A drag brackets its moves and resizes with these; the scroll bars follow at its end.
+    virtual void BeginViewMove(CMDIView* view);
+    virtual void EndViewMove(CMDIView* view);
+    virtual void BeginViewResize(CMDIView* view);
+    virtual void EndViewResize(CMDIView* view);
+    // The captured title, followed by " - " and the active frame's title when one is active.
+    virtual void UpdateWindowTitle();
+    // Shares the bounds among the visible frames: one below the other when `horizontal`,
+    // else side by side.
+    virtual void TileViews(bool horizontal);
+    // A cascade of the visible frames, 30 pixels apart, the backmost reaching the bounds'
+    // right and bottom edges.
+    virtual void StackViews();
+    // Frames only, never title views; hidden ones included.
+    virtual int32 CountMDIViews() const;
+    // The next frame below `after` (any child; the front when null), or null at the back.
+    virtual CMDIView* GetNextMDIView(CZOrderedView* after) const;
+    virtual int32 CountVisibleMDIViews() const;
+    virtual CMDIView* GetNextVisibleMDIView(CZOrderedView* after) const;
+    // The search by z-order comes with the window's mouse routing; until then no view is
+    // found and the window's own choice of target stands.
+    virtual BView* ViewFromPoint(BPoint& screenPoint, CZOrderedView** hitChild);
+    // The union of the visible children's frames, from the origin on.
+    virtual void UpdateDataRect(bool updateScrollBars);
+    // Fits range, proportion and value of both bars to the data rectangle and the bounds,
+    // showing a bar that is needed and hiding one that is not.
+    virtual void UpdateScrollBars();
+    // Shows the bar and shrinks this view to make room for it.
+    virtual void ShowScrollBar(bool horizontal);
+    // Hides the bar and grows this view into its room.
+    virtual void HideScrollBar(bool horizontal);
+    // The restore button comes with maximizing; with nothing maximized it stays absent.
+    virtual void ShowRestoreButton();
+    virtual void HideRestoreButton();
+    virtual bool SomeViewMaximized() const;
+    // A new title view for `titled`, sized later by its ResizeToPreferred.
+    virtual CTitleView* CreateTitleView(CTitledView* titled) const;
+
+    // False while a drag or a held box has the pointer: the window filter then routes nothing.
+    static bool mouseRedirect;
+
+protected:
+    CMDIView* maximizedView;
+    BView* maximizedContent;  // non-null exactly while a frame is maximized
+    BView* hiddenView;
+    std::unique_ptr<CMDIWindowFilter> windowFilter;  // installed on the window while attached
+    CMDIView* activeView;
+    BScrollView* scrollView;
+    CMaximizeButtonView* restoreButton;
+    BRect dataRect;  // in this view's coordinates
+    // The window's title as it was at the first title update; the frame's part is added to it.
+    std::optional<std::string> baseTitle;
+
+private:
+    // The frame named by a frame command, found among this view's frames without
+    // dereferencing the message's pointer; null when it names none of them.
+    CMDIView* FrameFromMessage(const BMessage* message) const;
+    void RemoveWindowFilter();
+    // Fits one bar; true when that showed or hid it, which changes the room of the other.
+    bool FitScrollBar(orientation direction);
+    // The thickness a bar takes from this view: 0 without one.
+    float BarThickness(orientation direction) const;
+    // The title view's height (bottom - top), 0 without one.
+    static float TitleHeight(const CMDIView* frame);
+    static uint32 MDIFlagsOf(const CMDIView* frame);
+};

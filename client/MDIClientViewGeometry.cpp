@@ -1,0 +1,159 @@
+// Moving and resizing frames, the data rectangle and the scroll bars of CMDIClientView.
+#include <algorithm>
+
+#include "MDIClientView.h"
+#include "MDIView.h"
+#include "ScrollBar.h"
+#include "TitleView.h"
+#include "Window.h"
+
+namespace {
+
+bool IsHorizontal(orientation direction) {
+    return direction == B_HORIZONTAL;
+}
+
+}  // namespace
+
+float CMDIClientView::TitleHeight(const CMDIView* frame) {
+    CTitleView* title = frame->TitleView();
+    return title != nullptr ? title->Bounds().Height() : 0;
+}
+
+// ---- moving and resizing ----
+
+void CMDIClientView::MoveViewTo(CZOrderedView* view, BPoint where) {
+    if (auto* frame = dynamic_cast<CMDIView*>(view)) {
+        if (CTitleView* title = frame->TitleView())
+            Z_MoveViewTo(title, BPoint(where.x, where.y - TitleHeight(frame)));
+    }
+    Z_MoveViewTo(view, where);
+}
+
+void CMDIClientView::ResizeViewTo(CZOrderedView* view, float width, float height) {
+    if (auto* frame = dynamic_cast<CMDIView*>(view)) {
+        if (MDIFlagsOf(frame) & MDI_NOT_RESIZABLE)
+            return;
+        float minWidth, maxWidth, minHeight, maxHeight;
+        frame->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+        // The maximum first, so that a minimum above the maximum wins.
+        width = std::max(std::min(width, maxWidth), minWidth);
+        height = std::max(std::min(height, maxHeight), minHeight);
+    }
+    Z_ResizeViewTo(view, width, height);
+}
+
+// During a drag the data rectangle, which walks every child, is left alone; it follows once.
+void CMDIClientView::BeginViewMove(CMDIView*) {}
+
+void CMDIClientView::EndViewMove(CMDIView*) {
+    UpdateDataRect(true);
+}
+
+void CMDIClientView::BeginViewResize(CMDIView*) {}
+
+void CMDIClientView::EndViewResize(CMDIView*) {
+    UpdateDataRect(true);
+}
+
+// ---- the data rectangle ----
+
+void CMDIClientView::UpdateDataRect(bool updateScrollBars) {
+    // Children's frames are in this view's scrolled coordinates already, so the union needs
+    // no correction by the bars' values.
+    dataRect = BRect(0, 0, -16, -16);
+    for (CZOrderedView* child = topView; child != nullptr; child = child->belowView) {
+        if (!child->IsHidden())
+            dataRect = dataRect | child->Frame();
+    }
+    if (updateScrollBars)
+        UpdateScrollBars();
+}
+
+// ---- the scroll bars ----
+
+void CMDIClientView::UpdateScrollBars() {
+    // Showing or hiding one bar changes the room the other one measures, so the bars are fitted
+    // again until neither changes; a bar can only appear when the other takes room and only
+    // go when the other gives it back, so this settles within a few rounds.
+    constexpr int kMostRounds = 3;
+    for (int round = 0; round < kMostRounds; round++) {
+        bool changed = FitScrollBar(B_HORIZONTAL);
+        if (FitScrollBar(B_VERTICAL))
+            changed = true;
+        if (!changed)
+            break;
+    }
+}
+
+bool CMDIClientView::FitScrollBar(orientation direction) {
+    BScrollBar* bar = ScrollBar(direction);
+    if (bar == nullptr)
+        return false;
+    bool horizontal = IsHorizontal(direction);
+    bool wasHidden = bar->IsHidden();
+    BRect bounds = Bounds();
+    BRect whole = dataRect | bounds | BRect(0, 0, bounds.Width(), bounds.Height());
+    float visible = horizontal ? bounds.Width() : bounds.Height();
+    float extent = horizontal ? whole.Width() : whole.Height();
+    float start = horizontal ? whole.left : whole.top;
+    float extra = extent - visible;
+    if (extra > 0) {
+        // Read before the range changes, written back limited to the new range.
+        float value = bar->Value();
+        bar->SetRange(start, start + extra);
+        bar->SetProportion(visible / extent);
+        bar->SetValue(std::clamp(value, start, start + extra));
+        ShowScrollBar(horizontal);
+    } else {
+        bar->SetRange(0, 0);
+        HideScrollBar(horizontal);
+    }
+    return bar->IsHidden() != wasHidden;
+}
+
+float CMDIClientView::BarThickness(orientation direction) const {
+    BScrollBar* bar = ScrollBar(direction);
+    if (bar == nullptr)
+        return 0;
+    return IsHorizontal(direction) ? bar->Bounds().Height() : bar->Bounds().Width();
+}
+
+void CMDIClientView::ShowScrollBar(bool horizontal) {
+    if (Window() != nullptr && Window()->IsHidden())
+        return;
+    BScrollBar* bar = ScrollBar(horizontal ? B_HORIZONTAL : B_VERTICAL);
+    if (bar == nullptr || !bar->IsHidden() || IsHidden())
+        return;
+    bar->Show();
+    BRect bounds = Bounds();
+    if (horizontal)
+        ResizeTo(bounds.Width(), bounds.Height() - BarThickness(B_HORIZONTAL));
+    else
+        ResizeTo(bounds.Width() - BarThickness(B_VERTICAL), bounds.Height());
+}
+
+void CMDIClientView::HideScrollBar(bool horizontal) {
+    if (Window() != nullptr && Window()->IsHidden())
+        return;
+    BScrollBar* bar = ScrollBar(horizontal ? B_HORIZONTAL : B_VERTICAL);
+    if (bar == nullptr || bar->IsHidden())
+        return;
+    bar->Hide();
+    BRect bounds = Bounds();
+    if (horizontal)
+        ResizeTo(bounds.Width(), bounds.Height() + BarThickness(B_HORIZONTAL));
+    else
+        ResizeTo(bounds.Width() + BarThickness(B_VERTICAL), bounds.Height());
+}
+
+void CMDIClientView::FrameResized(float, float) {
+    uint32 flags = Flags();
+    SetFlags(flags & ~B_FRAME_EVENTS);
+    UpdateScrollBars();
+    SetFlags(flags);
+}
+
+void CMDIClientView::TargetedByScrollView(BScrollView* scrollView) {
+    this->scrollView = scrollView;
+}
