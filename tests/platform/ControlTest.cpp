@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "Harness.h"
 #include "Invoker.h"
 #include "Message.h"
+#include "Recording.h"
 #include "Window.h"
 
 using harness::WindowLock;
@@ -18,43 +18,12 @@ namespace {
 
 constexpr uint32 kCommand = 'tst1';
 
-// Keeps a copy of every message that reaches it.
-class RecordingHandler : public BHandler {
+using harness::RecordingHandler;
+
+// The window records the commands of the controls under test; other messages pass.
+class RecordingWindow : public harness::RecordingWindow {
 public:
-    explicit RecordingHandler(const char* name = "recorder") : BHandler(name) {}
-    void MessageReceived(BMessage* message) override {
-        std::lock_guard lock(mutex_);
-        received_.push_back(*message);
-    }
-    std::vector<BMessage> Received() const {
-        std::lock_guard lock(mutex_);
-        return received_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<BMessage> received_;
-};
-
-class RecordingWindow : public BWindow {
-public:
-    RecordingWindow() : BWindow(BRect(100, 100, 299, 199), "recorder", B_TITLED_WINDOW, 0) {}
-    void MessageReceived(BMessage* message) override {
-        if (message->what == kCommand) {
-            std::lock_guard lock(mutex_);
-            received_.push_back(*message);
-            return;
-        }
-        BWindow::MessageReceived(message);
-    }
-    std::vector<BMessage> Received() const {
-        std::lock_guard lock(mutex_);
-        return received_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<BMessage> received_;
+    RecordingWindow() : harness::RecordingWindow(BRect(100, 100, 299, 199), kCommand) {}
 };
 
 BMessage* CommandWith(int32 x) {

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "Harness.h"
 #include "Message.h"
 #include "OffscreenBackend.h"
+#include "Recording.h"
 #include "ScratchFolder.h"
 #include "ScrollBar.h"
 #include "TextControl.h"
@@ -39,21 +39,9 @@ std::string Key(uint8 key) {
 }
 
 // The main window of a program: it records every message that reaches it.
-class TargetWindow : public BWindow {
+class TargetWindow : public harness::RecordingWindow {
 public:
-    TargetWindow() : BWindow(BRect(40, 40, 339, 239), "target", B_TITLED_WINDOW, 0) {}
-    void MessageReceived(BMessage* message) override {
-        std::lock_guard lock(mutex_);
-        received_.push_back(*message);
-    }
-    std::vector<BMessage> Received() const {
-        std::lock_guard lock(mutex_);
-        return received_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<BMessage> received_;
+    TargetWindow() : harness::RecordingWindow(BRect(40, 40, 339, 239)) {}
 };
 
 std::vector<std::string> RefPaths(const BMessage& message) {
