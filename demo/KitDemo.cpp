@@ -102,8 +102,7 @@ private:
 class DemoWindow : public BWindow {
 public:
     DemoWindow()
-        : BWindow(BRect(100, 100, 579, 459), "Kit demo", B_TITLED_WINDOW,
-                  B_QUIT_ON_WINDOW_CLOSE) {
+        : BWindow(BRect(100, 100, 579, 459), "Kit demo", B_TITLED_WINDOW, B_QUIT_ON_WINDOW_CLOSE) {
         AddChild(new CardView(BRect(20, 20, 219, 139), "Red card", make_color(230, 90, 80)));
         AddChild(new CardView(BRect(120, 80, 319, 199), "Green card", make_color(110, 200, 110)));
         AddChild(new CardView(BRect(60, 150, 259, 269), "Blue card", make_color(100, 140, 230)));

@@ -43,7 +43,9 @@ uint32* BackBuffer::Pixels() const {
     return image_ ? pixman_image_get_data(image_) : nullptr;
 }
 
-int32 BackBuffer::Stride() const { return image_ ? pixman_image_get_stride(image_) : 0; }
+int32 BackBuffer::Stride() const {
+    return image_ ? pixman_image_get_stride(image_) : 0;
+}
 
 uint32 BackBuffer::PixelAt(int32 x, int32 y) const {
     if (image_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_)

@@ -27,7 +27,8 @@ Kind KindFromEnvironment() {
 
 status_t Select(Kind kind) {
     if (Selected())
-        return std::strcmp(Selected()->Name(), kind == Kind::Offscreen ? "offscreen" : "sdl") == 0 ||
+        return std::strcmp(Selected()->Name(), kind == Kind::Offscreen ? "offscreen" : "sdl") ==
+                           0 ||
                        kind == Kind::Automatic
                    ? B_OK
                    : B_NOT_ALLOWED;
@@ -50,6 +51,8 @@ Backend& Current() {
     return *Selected();
 }
 
-bool IsSelected() { return Selected() != nullptr; }
+bool IsSelected() {
+    return Selected() != nullptr;
+}
 
 }  // namespace backend

@@ -11,7 +11,9 @@ namespace backend {
 
 InputTranslator::InputTranslator(WindowLink link) : link_(std::move(link)) {}
 
-void InputTranslator::Send(BMessage& message) { link_.window.SendMessage(&message); }
+void InputTranslator::Send(BMessage& message) {
+    link_.window.SendMessage(&message);
+}
 
 void InputTranslator::UpdatePointer(BPoint where) {
     where_ = where;

@@ -51,13 +51,13 @@ public:
 
     // The smallest rectangle holding both.
     constexpr BRect operator|(const BRect& other) const {
-        return {std::min(left, other.left), std::min(top, other.top),
-                std::max(right, other.right), std::max(bottom, other.bottom)};
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
     }
     // The common part; invalid when the two do not meet.
     constexpr BRect operator&(const BRect& other) const {
-        return {std::max(left, other.left), std::max(top, other.top),
-                std::min(right, other.right), std::min(bottom, other.bottom)};
+        return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                std::min(bottom, other.bottom)};
     }
     constexpr bool operator==(const BRect& other) const = default;
 

@@ -34,15 +34,25 @@ BRect ToRect(const pixman_box32_t& box) {
 
 }  // namespace
 
-BRegion::BRegion() { pixman_region32_init(&region_); }
+BRegion::BRegion() {
+    pixman_region32_init(&region_);
+}
 
-BRegion::BRegion(const BRect& rect) : BRegion() { Set(rect); }
+BRegion::BRegion(const BRect& rect) : BRegion() {
+    Set(rect);
+}
 
-BRegion::BRegion(const BRegion& other) : BRegion() { pixman_region32_copy(&region_, &other.region_); }
+BRegion::BRegion(const BRegion& other) : BRegion() {
+    pixman_region32_copy(&region_, &other.region_);
+}
 
-BRegion::BRegion(BRegion&& other) noexcept : BRegion() { *this = std::move(other); }
+BRegion::BRegion(BRegion&& other) noexcept : BRegion() {
+    *this = std::move(other);
+}
 
-BRegion::~BRegion() { pixman_region32_fini(&region_); }
+BRegion::~BRegion() {
+    pixman_region32_fini(&region_);
+}
 
 BRegion& BRegion::operator=(const BRegion& other) {
     if (this != &other)
@@ -72,7 +82,9 @@ void BRegion::Set(const BRect& rect) {
         pixman_region32_clear(&region_);
 }
 
-void BRegion::MakeEmpty() { pixman_region32_clear(&region_); }
+void BRegion::MakeEmpty() {
+    pixman_region32_clear(&region_);
+}
 
 void BRegion::Include(const BRect& rect) {
     pixman_box32_t box;
@@ -113,7 +125,9 @@ void BRegion::IntersectWith(const BRegion& region) {
     pixman_region32_intersect(&region_, &region_, &region.region_);
 }
 
-void BRegion::OffsetBy(int32 dx, int32 dy) { pixman_region32_translate(&region_, dx, dy); }
+void BRegion::OffsetBy(int32 dx, int32 dy) {
+    pixman_region32_translate(&region_, dx, dy);
+}
 
 bool BRegion::Contains(BPoint point) const {
     return pixman_region32_contains_point(&region_, ToPixel(point.x), ToPixel(point.y), nullptr);
@@ -126,7 +140,9 @@ bool BRegion::Intersects(const BRect& rect) const {
     return pixman_region32_contains_rectangle(&region_, &box) != PIXMAN_REGION_OUT;
 }
 
-bool BRegion::IsEmpty() const { return !pixman_region32_not_empty(&region_); }
+bool BRegion::IsEmpty() const {
+    return !pixman_region32_not_empty(&region_);
+}
 
 BRect BRegion::Frame() const {
     if (IsEmpty())
@@ -134,7 +150,9 @@ BRect BRegion::Frame() const {
     return ToRect(*pixman_region32_extents(&region_));
 }
 
-int32 BRegion::CountRects() const { return pixman_region32_n_rects(&region_); }
+int32 BRegion::CountRects() const {
+    return pixman_region32_n_rects(&region_);
+}
 
 BRect BRegion::RectAt(int32 index) const {
     int count = 0;

@@ -16,4 +16,6 @@ status_t select_display(display_kind kind) {
     return backend::Select(backend::Kind::Automatic);
 }
 
-bool display_is_offscreen() { return std::strcmp(backend::Current().Name(), "offscreen") == 0; }
+bool display_is_offscreen() {
+    return std::strcmp(backend::Current().Name(), "offscreen") == 0;
+}

@@ -21,7 +21,9 @@ struct rgb_color {
 inline bool operator==(const rgb_color& a, const rgb_color& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
-inline bool operator!=(const rgb_color& a, const rgb_color& b) { return !(a == b); }
+inline bool operator!=(const rgb_color& a, const rgb_color& b) {
+    return !(a == b);
+}
 
 inline constexpr rgb_color make_color(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255) {
     return rgb_color{red, green, blue, alpha};

@@ -30,7 +30,9 @@ pixman_color_t ToPixman(rgb_color color, drawing_mode mode) {
     return {channel(color.red), channel(color.green), channel(color.blue), alpha};
 }
 
-int32 Floor(float value) { return static_cast<int32>(std::floor(value)); }
+int32 Floor(float value) {
+    return static_cast<int32>(std::floor(value));
+}
 
 }  // namespace
 
@@ -81,7 +83,8 @@ void Painter::FillPattern(const BRegion& area, const pattern& p, BPoint patternO
 }
 
 void Painter::PlotPixel(int32 x, int32 y, rgb_color color, drawing_mode mode) {
-    if (SkipsColor(color, mode) || !pixman_region32_contains_point(clip_.PixmanRegion(), x, y, nullptr))
+    if (SkipsColor(color, mode) ||
+        !pixman_region32_contains_point(clip_.PixmanRegion(), x, y, nullptr))
         return;
     int32 width = pixman_image_get_width(target_);
     int32 height = pixman_image_get_height(target_);
@@ -191,7 +194,9 @@ struct BitmapSource {
     BitmapSource& operator=(const BitmapSource&) = delete;
 };
 
-pixman_fixed_t Fixed(double value) { return pixman_double_to_fixed(value); }
+pixman_fixed_t Fixed(double value) {
+    return pixman_double_to_fixed(value);
+}
 
 void SetScalingFilter(pixman_image_t* image, double scaleX, double scaleY) {
     if (scaleX == 1.0 && scaleY == 1.0) {

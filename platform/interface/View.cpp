@@ -82,7 +82,9 @@ void BView::MakeFocus(bool focus) {
         window_->SetFocus(nullptr);
 }
 
-bool BView::IsFocus() const { return window_ != nullptr && window_->CurrentFocus() == this; }
+bool BView::IsFocus() const {
+    return window_ != nullptr && window_->CurrentFocus() == this;
+}
 
 // ---- the tree ----
 
@@ -249,7 +251,9 @@ void BView::MoveTo(BPoint where) {
         FrameMoved(where);
 }
 
-void BView::MoveBy(float dx, float dy) { MoveTo(frame_.LeftTop() + BPoint(dx, dy)); }
+void BView::MoveBy(float dx, float dy) {
+    MoveTo(frame_.LeftTop() + BPoint(dx, dy));
+}
 
 void BView::ResizeTo(float width, float height) {
     width = std::max(width, 0.0f);
@@ -265,7 +269,9 @@ void BView::ResizeTo(float width, float height) {
         FrameResized(width, height);
 }
 
-void BView::ResizeBy(float dx, float dy) { ResizeTo(frame_.Width() + dx, frame_.Height() + dy); }
+void BView::ResizeBy(float dx, float dy) {
+    ResizeTo(frame_.Width() + dx, frame_.Height() + dy);
+}
 
 namespace {
 
@@ -330,7 +336,9 @@ void BView::ScrollTo(BPoint where) {
         verticalScrollBar_->TargetScrolledTo(where.y);
 }
 
-void BView::ScrollBy(float dx, float dy) { ScrollTo(scroll_ + BPoint(dx, dy)); }
+void BView::ScrollBy(float dx, float dy) {
+    ScrollTo(scroll_ + BPoint(dx, dy));
+}
 
 BScrollBar* BView::ScrollBar(orientation direction) const {
     return direction == B_HORIZONTAL ? horizontalScrollBar_ : verticalScrollBar_;
@@ -340,13 +348,17 @@ BScrollBar*& BView::ScrollBarSlot(orientation direction) {
     return direction == B_HORIZONTAL ? horizontalScrollBar_ : verticalScrollBar_;
 }
 
-BPoint BView::ConvertToParent(BPoint point) const { return point - scroll_ + frame_.LeftTop(); }
+BPoint BView::ConvertToParent(BPoint point) const {
+    return point - scroll_ + frame_.LeftTop();
+}
 
 BRect BView::ConvertToParent(BRect rect) const {
     return rect.OffsetByCopy(frame_.LeftTop() - scroll_);
 }
 
-BPoint BView::ConvertFromParent(BPoint point) const { return point - frame_.LeftTop() + scroll_; }
+BPoint BView::ConvertFromParent(BPoint point) const {
+    return point - frame_.LeftTop() + scroll_;
+}
 
 BRect BView::ConvertFromParent(BRect rect) const {
     return rect.OffsetByCopy(scroll_ - frame_.LeftTop());
@@ -376,25 +388,33 @@ BPoint BView::ConvertToScreen(BPoint point) const {
     return window_ ? window_->ConvertToScreen(point) : point;
 }
 
-void BView::ConvertToScreen(BPoint* point) const { *point = ConvertToScreen(*point); }
+void BView::ConvertToScreen(BPoint* point) const {
+    *point = ConvertToScreen(*point);
+}
 
 BRect BView::ConvertToScreen(BRect rect) const {
     return rect.OffsetByCopy(ConvertToScreen(BPoint(0, 0)));
 }
 
-void BView::ConvertToScreen(BRect* rect) const { *rect = ConvertToScreen(*rect); }
+void BView::ConvertToScreen(BRect* rect) const {
+    *rect = ConvertToScreen(*rect);
+}
 
 BPoint BView::ConvertFromScreen(BPoint point) const {
     return point - ConvertToScreen(BPoint(0, 0));
 }
 
-void BView::ConvertFromScreen(BPoint* point) const { *point = ConvertFromScreen(*point); }
+void BView::ConvertFromScreen(BPoint* point) const {
+    *point = ConvertFromScreen(*point);
+}
 
 BRect BView::ConvertFromScreen(BRect rect) const {
     return rect.OffsetByCopy(-ConvertToScreen(BPoint(0, 0)));
 }
 
-void BView::ConvertFromScreen(BRect* rect) const { *rect = ConvertFromScreen(*rect); }
+void BView::ConvertFromScreen(BRect* rect) const {
+    *rect = ConvertFromScreen(*rect);
+}
 
 // ---- visibility ----
 
@@ -439,11 +459,17 @@ bool BView::IsHidden() const {
 
 // Hidden by itself or an ancestor; a hidden window does not count, since its views still
 // draw into its buffer.
-bool BView::IsVisibleInTree() const { return !IsHidden(nullptr); }
+bool BView::IsVisibleInTree() const {
+    return !IsHidden(nullptr);
+}
 
-void BView::SetFlags(uint32 flags) { flags_ = flags; }
+void BView::SetFlags(uint32 flags) {
+    flags_ = flags;
+}
 
-void BView::SetResizingMode(uint32 mode) { resizingMode_ = mode; }
+void BView::SetResizingMode(uint32 mode) {
+    resizingMode_ = mode;
+}
 
 // ---- the area a view may draw in ----
 
@@ -538,11 +564,21 @@ void BView::GetClippingRegion(BRegion* region) const {
 
 // ---- drawing state ----
 
-void BView::SetViewColor(rgb_color color) { viewColor_ = color; }
-void BView::SetHighColor(rgb_color color) { highColor_ = color; }
-void BView::SetLowColor(rgb_color color) { lowColor_ = color; }
-void BView::SetDrawingMode(drawing_mode mode) { drawingMode_ = mode; }
-void BView::SetOrigin(BPoint origin) { origin_ = origin; }
+void BView::SetViewColor(rgb_color color) {
+    viewColor_ = color;
+}
+void BView::SetHighColor(rgb_color color) {
+    highColor_ = color;
+}
+void BView::SetLowColor(rgb_color color) {
+    lowColor_ = color;
+}
+void BView::SetDrawingMode(drawing_mode mode) {
+    drawingMode_ = mode;
+}
+void BView::SetOrigin(BPoint origin) {
+    origin_ = origin;
+}
 
 void BView::SetFont(const BFont* font, uint32 mask) {
     if (font == nullptr)
@@ -567,19 +603,27 @@ void BView::GetFont(BFont* font) const {
         *font = font_;
 }
 
-void BView::SetFontSize(float size) { font_.SetSize(size); }
+void BView::SetFontSize(float size) {
+    font_.SetSize(size);
+}
 
-float BView::StringWidth(const char* string) const { return font_.StringWidth(string); }
+float BView::StringWidth(const char* string) const {
+    return font_.StringWidth(string);
+}
 
 float BView::StringWidth(const char* string, int32 length) const {
     return font_.StringWidth(string, length);
 }
 
-void BView::GetFontHeight(font_height* height) const { font_.GetHeight(height); }
+void BView::GetFontHeight(font_height* height) const {
+    font_.GetHeight(height);
+}
 
 // ---- drawing ----
 
-BPoint BView::DrawingToWindow(BPoint point) const { return ConvertToWindow(point + origin_); }
+BPoint BView::DrawingToWindow(BPoint point) const {
+    return ConvertToWindow(point + origin_);
+}
 
 rgb_color BView::PatternColor(const pattern& p) const {
     return p == B_SOLID_LOW ? lowColor_ : highColor_;
@@ -596,7 +640,9 @@ void BView::StrokeLine(BPoint start, BPoint end, pattern p) {
     });
 }
 
-void BView::StrokeLine(BPoint end, pattern p) { StrokeLine(pen_, end, p); }
+void BView::StrokeLine(BPoint end, pattern p) {
+    StrokeLine(pen_, end, p);
+}
 
 void BView::StrokeRect(BRect rect, pattern p) {
     if (!rect.IsValid())
@@ -680,8 +726,8 @@ float BView::DrawStringAt(const char* string, int32 length, BPoint where) {
                      baseline.x + font_.StringWidth(string, length) + 2,
                      baseline.y + height.descent + 2);
         window_->PaintInBuffer(clip, extent, [&](pixman_image_t* image) {
-            advance = DrawText(font_, image, clip.PixmanRegion(), baseline, string, length,
-                               highColor_);
+            advance =
+                DrawText(font_, image, clip.PixmanRegion(), baseline, string, length, highColor_);
         });
     } else {
         advance = font_.StringWidth(string, length);
@@ -694,7 +740,9 @@ void BView::DrawString(const char* string, BPoint where) {
     DrawStringAt(string, string ? int32(std::strlen(string)) : 0, where);
 }
 
-void BView::DrawString(const char* string) { DrawString(string, pen_); }
+void BView::DrawString(const char* string) {
+    DrawString(string, pen_);
+}
 
 void BView::DrawString(const char* string, int32 length, BPoint where) {
     if (string != nullptr)
@@ -702,7 +750,9 @@ void BView::DrawString(const char* string, int32 length, BPoint where) {
     DrawStringAt(string, length, where);
 }
 
-void BView::DrawString(const char* string, int32 length) { DrawString(string, length, pen_); }
+void BView::DrawString(const char* string, int32 length) {
+    DrawString(string, length, pen_);
+}
 
 void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination) {
     if (window_ == nullptr || bitmap == nullptr || bitmap->InitCheck() != B_OK)
@@ -727,9 +777,13 @@ void BView::DrawBitmap(const BBitmap* bitmap, BPoint where) {
         DrawBitmap(bitmap, bitmap->Bounds(), bitmap->Bounds().OffsetToCopy(where));
 }
 
-void BView::DrawBitmap(const BBitmap* bitmap) { DrawBitmap(bitmap, pen_); }
+void BView::DrawBitmap(const BBitmap* bitmap) {
+    DrawBitmap(bitmap, pen_);
+}
 
-void BView::Invalidate() { Invalidate(Bounds()); }
+void BView::Invalidate() {
+    Invalidate(Bounds());
+}
 
 void BView::Invalidate(BRect rect) {
     if (window_ == nullptr || !IsVisibleInTree() || !rect.IsValid())

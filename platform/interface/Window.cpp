@@ -18,7 +18,9 @@ namespace {
 // Posted to the window itself when something was invalidated outside its own dispatch.
 constexpr uint32 kUpdateMessage = '_UPD';
 
-int32 PixelCount(float extent) { return static_cast<int32>(extent) + 1; }
+int32 PixelCount(float extent) {
+    return static_cast<int32>(extent) + 1;
+}
 
 void SetPoint(BMessage* message, const char* name, BPoint point) {
     if (message->ReplacePoint(name, point) != B_OK)
@@ -42,8 +44,7 @@ BView* DeepestViewAt(BView* parent, BPoint whereInParent) {
 
 }  // namespace
 
-BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
-                 uint32 workspace)
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
     : BLooper(title),
       title_(title ? title : ""),
       type_(type),
@@ -100,7 +101,9 @@ void BWindow::Quit() {
     BLooper::Quit();
 }
 
-bool BWindow::QuitRequested() { return true; }
+bool BWindow::QuitRequested() {
+    return true;
+}
 
 void BWindow::SetTitle(const char* title) {
     title_ = title ? title : "";
@@ -109,7 +112,9 @@ void BWindow::SetTitle(const char* title) {
 
 // ---- geometry ----
 
-BRect BWindow::Bounds() const { return BRect(0, 0, frame_.Width(), frame_.Height()); }
+BRect BWindow::Bounds() const {
+    return BRect(0, 0, frame_.Width(), frame_.Height());
+}
 
 void BWindow::MoveTo(BPoint where) {
     if (where == frame_.LeftTop())
@@ -120,14 +125,18 @@ void BWindow::MoveTo(BPoint where) {
     FrameMoved(where);
 }
 
-void BWindow::MoveBy(float dx, float dy) { MoveTo(frame_.LeftTop() + BPoint(dx, dy)); }
+void BWindow::MoveBy(float dx, float dy) {
+    MoveTo(frame_.LeftTop() + BPoint(dx, dy));
+}
 
 void BWindow::ResizeTo(float width, float height) {
     ResizeContent(width, height);
     display_->SetFrame(frame_);
 }
 
-void BWindow::ResizeBy(float dx, float dy) { ResizeTo(frame_.Width() + dx, frame_.Height() + dy); }
+void BWindow::ResizeBy(float dx, float dy) {
+    ResizeTo(frame_.Width() + dx, frame_.Height() + dy);
+}
 
 void BWindow::ResizeContent(float width, float height) {
     width = std::max(width, 0.0f);
@@ -160,21 +169,45 @@ void BWindow::SetFrameFromBackend(BRect frame) {
     FrameMoved(frame_.LeftTop());
 }
 
-BPoint BWindow::ConvertToScreen(BPoint point) const { return point + frame_.LeftTop(); }
-void BWindow::ConvertToScreen(BPoint* point) const { *point = ConvertToScreen(*point); }
-BRect BWindow::ConvertToScreen(BRect rect) const { return rect.OffsetByCopy(frame_.LeftTop()); }
-void BWindow::ConvertToScreen(BRect* rect) const { *rect = ConvertToScreen(*rect); }
-BPoint BWindow::ConvertFromScreen(BPoint point) const { return point - frame_.LeftTop(); }
-void BWindow::ConvertFromScreen(BPoint* point) const { *point = ConvertFromScreen(*point); }
-BRect BWindow::ConvertFromScreen(BRect rect) const { return rect.OffsetByCopy(-frame_.LeftTop()); }
-void BWindow::ConvertFromScreen(BRect* rect) const { *rect = ConvertFromScreen(*rect); }
+BPoint BWindow::ConvertToScreen(BPoint point) const {
+    return point + frame_.LeftTop();
+}
+void BWindow::ConvertToScreen(BPoint* point) const {
+    *point = ConvertToScreen(*point);
+}
+BRect BWindow::ConvertToScreen(BRect rect) const {
+    return rect.OffsetByCopy(frame_.LeftTop());
+}
+void BWindow::ConvertToScreen(BRect* rect) const {
+    *rect = ConvertToScreen(*rect);
+}
+BPoint BWindow::ConvertFromScreen(BPoint point) const {
+    return point - frame_.LeftTop();
+}
+void BWindow::ConvertFromScreen(BPoint* point) const {
+    *point = ConvertFromScreen(*point);
+}
+BRect BWindow::ConvertFromScreen(BRect rect) const {
+    return rect.OffsetByCopy(-frame_.LeftTop());
+}
+void BWindow::ConvertFromScreen(BRect* rect) const {
+    *rect = ConvertFromScreen(*rect);
+}
 
 // ---- views ----
 
-void BWindow::AddChild(BView* child, BView* sibling) { root_->AddChild(child, sibling); }
-bool BWindow::RemoveChild(BView* child) { return root_->RemoveChild(child); }
-BView* BWindow::ChildAt(int32 index) const { return root_->ChildAt(index); }
-int32 BWindow::CountChildren() const { return root_->CountChildren(); }
+void BWindow::AddChild(BView* child, BView* sibling) {
+    root_->AddChild(child, sibling);
+}
+bool BWindow::RemoveChild(BView* child) {
+    return root_->RemoveChild(child);
+}
+BView* BWindow::ChildAt(int32 index) const {
+    return root_->ChildAt(index);
+}
+int32 BWindow::CountChildren() const {
+    return root_->CountChildren();
+}
 
 BView* BWindow::FindView(const char* name) const {
     for (int32 i = 0; i < root_->CountChildren(); i++) {
@@ -189,7 +222,9 @@ BView* BWindow::FindView(BPoint where) const {
     return view == root_ ? nullptr : view;
 }
 
-void BWindow::SetFocus(BView* view) { focus_ = view; }
+void BWindow::SetFocus(BView* view) {
+    focus_ = view;
+}
 
 // A view leaving the window, or hidden, must not stay the target of input.
 void BWindow::ViewDetached(BView* view) {
@@ -219,7 +254,9 @@ void BWindow::FrameMoved(BPoint) {}
 void BWindow::FrameResized(float, float) {}
 void BWindow::MenusBeginning() {}
 void BWindow::MenusEnded() {}
-void BWindow::MessageReceived(BMessage* message) { BLooper::MessageReceived(message); }
+void BWindow::MessageReceived(BMessage* message) {
+    BLooper::MessageReceived(message);
+}
 
 // ---- drawing ----
 
@@ -279,8 +316,8 @@ void BWindow::UpdatePass() {
     }
 }
 
-void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
-                       const BRegion& dirty, BRect dirtyFrame) {
+void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible, const BRegion& dirty,
+                       BRect dirtyFrame) {
     BRect frame = view->frame_.OffsetByCopy(parentOrigin);
     BRect area = parentVisible & frame;
     // The rectangle test rejects most views of a small pass before any region work; a
@@ -327,7 +364,9 @@ void BWindow::Present(const BRegion& region) {
     display_->Present(region);
 }
 
-void BWindow::BeginViewTransaction() { transactionDepth_++; }
+void BWindow::BeginViewTransaction() {
+    transactionDepth_++;
+}
 
 void BWindow::EndViewTransaction() {
     if (transactionDepth_ == 0 || --transactionDepth_ > 0)
@@ -338,7 +377,9 @@ void BWindow::EndViewTransaction() {
     }
 }
 
-void BWindow::UpdateIfNeeded() { UpdatePass(); }
+void BWindow::UpdateIfNeeded() {
+    UpdatePass();
+}
 
 void BWindow::Flush() {
     if (drawnOutsidePass_.IsEmpty())

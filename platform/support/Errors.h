@@ -40,4 +40,6 @@ inline constexpr status_t B_NO_DISPLAY = status_t(B_GENERAL_ERROR_BASE + 26);
 const char* strerror(status_t code);
 
 // A status_t from an errno value, for the storage and file layers.
-inline status_t status_from_errno(int error) { return status_t(error); }
+inline status_t status_from_errno(int error) {
+    return status_t(error);
+}

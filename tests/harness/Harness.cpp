@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "Backend.h"
-#include "Messenger.h"
 #include "InputTranslator.h"
+#include "Messenger.h"
 #include "OffscreenBackend.h"
 
 void PrintTo(const BPoint& point, std::ostream* out) {

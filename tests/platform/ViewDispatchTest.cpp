@@ -27,7 +27,9 @@ struct MouseEvent {
 };
 
 std::ostream& operator<<(std::ostream& out, const MouseEvent& event) {
-    const char* what = event.what == B_MOUSE_DOWN ? "down" : event.what == B_MOUSE_UP ? "up" : "moved";
+    const char* what = event.what == B_MOUSE_DOWN ? "down"
+                       : event.what == B_MOUSE_UP ? "up"
+                                                  : "moved";
     return out << event.view << " " << what << " (" << event.where.x << ", " << event.where.y
                << ") transit " << event.transit << " clicks " << event.clicks;
 }
@@ -112,11 +114,12 @@ TEST_F(Dispatch, TransitCodesFollowThePointerAcrossViews) {
     harness.MouseMove(window, BPoint(21, 20));
     harness.MouseMove(window, BPoint(150, 150));
     harness.MouseMove(window, BPoint(180, 180));
-    EXPECT_EQ(Take(), (std::vector<MouseEvent>{{"first", B_MOUSE_MOVED, {10, 10}, B_ENTERED_VIEW},
-                                               {"first", B_MOUSE_MOVED, {11, 10}, B_INSIDE_VIEW},
-                                               {"first", B_MOUSE_MOVED, {140, 140}, B_EXITED_VIEW},
-                                               {"second", B_MOUSE_MOVED, {90, 90}, B_ENTERED_VIEW},
-                                               {"second", B_MOUSE_MOVED, {120, 120}, B_EXITED_VIEW}}));
+    EXPECT_EQ(Take(),
+              (std::vector<MouseEvent>{{"first", B_MOUSE_MOVED, {10, 10}, B_ENTERED_VIEW},
+                                       {"first", B_MOUSE_MOVED, {11, 10}, B_INSIDE_VIEW},
+                                       {"first", B_MOUSE_MOVED, {140, 140}, B_EXITED_VIEW},
+                                       {"second", B_MOUSE_MOVED, {90, 90}, B_ENTERED_VIEW},
+                                       {"second", B_MOUSE_MOVED, {120, 120}, B_EXITED_VIEW}}));
 }
 
 TEST_F(Dispatch, EventMaskHoldsThePointerUntilRelease) {
@@ -129,12 +132,13 @@ TEST_F(Dispatch, EventMaskHoldsThePointerUntilRelease) {
     harness.MouseMove(window, BPoint(30, 30));
     harness.MouseUp(window, BPoint(250, 150));
     harness.MouseMove(window, BPoint(150, 150));
-    EXPECT_EQ(Take(), (std::vector<MouseEvent>{{"first", B_MOUSE_MOVED, {140, 140}, B_EXITED_VIEW},
-                                               {"first", B_MOUSE_MOVED, {145, 140}, B_OUTSIDE_VIEW},
-                                               {"first", B_MOUSE_MOVED, {20, 20}, B_ENTERED_VIEW},
-                                               {"first", B_MOUSE_UP, {240, 140}},
-                                               {"first", B_MOUSE_MOVED, {140, 140}, B_EXITED_VIEW},
-                                               {"second", B_MOUSE_MOVED, {90, 90}, B_ENTERED_VIEW}}));
+    EXPECT_EQ(Take(),
+              (std::vector<MouseEvent>{{"first", B_MOUSE_MOVED, {140, 140}, B_EXITED_VIEW},
+                                       {"first", B_MOUSE_MOVED, {145, 140}, B_OUTSIDE_VIEW},
+                                       {"first", B_MOUSE_MOVED, {20, 20}, B_ENTERED_VIEW},
+                                       {"first", B_MOUSE_UP, {240, 140}},
+                                       {"first", B_MOUSE_MOVED, {140, 140}, B_EXITED_VIEW},
+                                       {"second", B_MOUSE_MOVED, {90, 90}, B_ENTERED_VIEW}}));
     WindowLock lock(window);
     EXPECT_EQ(window->PointerCaptureView(), nullptr);
 }
@@ -188,7 +192,8 @@ namespace {
 // records what it saw first.
 class RetargetFilter : public BMessageFilter {
 public:
-    explicit RetargetFilter(BView* target) : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE), target_(target) {}
+    explicit RetargetFilter(BView* target)
+        : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE), target_(target) {}
 
     filter_result Filter(BMessage* message, BHandler** target) override {
         if (message->what == B_MOUSE_DOWN || message->what == B_MOUSE_MOVED) {
@@ -255,6 +260,7 @@ TEST_F(Dispatch, RemovingTheViewUnderThePointerIsSafe) {
         delete first;
     }
     harness.MouseMove(window, BPoint(150, 150));
-    EXPECT_EQ(Take(), (std::vector<MouseEvent>{{"first", B_MOUSE_MOVED, {10, 10}, B_ENTERED_VIEW},
-                                               {"second", B_MOUSE_MOVED, {90, 90}, B_ENTERED_VIEW}}));
+    EXPECT_EQ(Take(),
+              (std::vector<MouseEvent>{{"first", B_MOUSE_MOVED, {10, 10}, B_ENTERED_VIEW},
+                                       {"second", B_MOUSE_MOVED, {90, 90}, B_ENTERED_VIEW}}));
 }
