@@ -45,7 +45,7 @@ backend::InputTranslator& Input(BWindow* window) {
 
 std::string OutputFolder() {
     const char* folder = std::getenv("KIT_TEST_OUTPUT");
-    std::string path = folder ? folder : "test-output";
+    std::string path = folder ? folder : KIT_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(path);
     return path;
 }
