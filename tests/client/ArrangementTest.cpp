@@ -1,0 +1,220 @@
+// Tiling and stacking the visible frames over the client view's 600 x 400 bounds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ClientFixture.h"
+#include "TitleView.h"
+
+using harness::PixelIs;
+using harness::WindowLock;
+using namespace client_test;
+
+namespace {
+
+enum class Arrangement { TileVertical, TileHorizontal, Stack };
+
+void Arrange(CMDIClientView* client, Arrangement arrangement) {
+    switch (arrangement) {
+        case Arrangement::TileVertical:
+            client->TileViews(false);
+            break;
+        case Arrangement::TileHorizontal:
+            client->TileViews(true);
+            break;
+        case Arrangement::Stack:
+            client->StackViews();
+            break;
+    }
+}
+
+struct Placement {
+    BRect frame;
+    BRect title;
+};
+
+struct ArrangementCase {
+    const char* name;
+    Arrangement arrangement;
+    Placement front, back;
+};
+
+void PrintTo(const ArrangementCase& item, std::ostream* out) {
+    *out << item.name;
+}
+
+class TwoFrames : public ClientTest, public ::testing::WithParamInterface<ArrangementCase> {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        client->titleHeight = 20;
+        back = Add(BRect(40, 60, 200, 200), kRed, "Back");
+        front = Add(BRect(300, 100, 500, 300), kBlue, "Front");
+    }
+
+    CMDIView* back = nullptr;
+    CMDIView* front = nullptr;
+};
+
+}  // namespace
+
+TEST_P(TwoFrames, FramesAndTitleBarsLieWhereTheArrangementPutsThem) {
+    const ArrangementCase& item = GetParam();
+    {
+        WindowLock lock(window);
+        Arrange(client, item.arrangement);
+        EXPECT_EQ(front->Frame(), item.front.frame);
+        EXPECT_EQ(front->TitleView()->Frame(), item.front.title);
+        EXPECT_EQ(back->Frame(), item.back.frame);
+        EXPECT_EQ(back->TitleView()->Frame(), item.back.title);
+        // Only places and sizes change.
+        EXPECT_EQ(client->activeView, front);
+        EXPECT_EQ(client->topView, front->TitleView());
+        EXPECT_TRUE(Bar(B_HORIZONTAL)->IsHidden());
+        EXPECT_TRUE(Bar(B_VERTICAL)->IsHidden());
+    }
+    // The back frame shows where the front one leaves it room.
+    harness.WaitIdle(window);
+    BPoint inBack = item.back.frame.RightBottom() - BPoint(20, 20);
+    EXPECT_TRUE(PixelIs(window, kScrollerOrigin + inBack, kRed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoFrames,
+    ::testing::Values(
+        ArrangementCase{"TileVertical",
+                        Arrangement::TileVertical,
+                        {BRect(0, 20, 300, 400), BRect(0, 0, 300, 20)},
+                        {BRect(300, 20, 600, 400), BRect(300, 0, 600, 20)}},
+        // The back title bar lies under the bottom of the front frame, which covers it.
+        ArrangementCase{"TileHorizontal",
+                        Arrangement::TileHorizontal,
+                        {BRect(0, 20, 600, 210), BRect(0, 0, 600, 20)},
+                        {BRect(0, 210, 600, 400), BRect(0, 190, 600, 210)}},
+        ArrangementCase{"Stack",
+                        Arrangement::Stack,
+                        {BRect(0, 20, 570, 370), BRect(0, 0, 570, 20)},
+                        {BRect(30, 50, 600, 400), BRect(30, 30, 600, 50)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class Arrangements : public ClientTest, public ::testing::WithParamInterface<Arrangement> {};
+
+}  // namespace
+
+TEST_P(Arrangements, HiddenFramesKeepTheirPlaceAndAreNotCounted) {
+    client->titleHeight = 20;
+    CMDIView* hidden = Add(BRect(40, 60, 200, 200), kRed, "Hidden");
+    CMDIView* shown = Add(BRect(300, 100, 500, 300), kBlue, "Shown");
+    WindowLock lock(window);
+    client->HideView(hidden);
+    Arrange(client, GetParam());
+    EXPECT_EQ(hidden->Frame(), BRect(40, 60, 200, 200));
+    // Alone, the frame takes the whole bounds below its title bar.
+    EXPECT_EQ(shown->Frame(), BRect(0, 20, 600, 400));
+}
+
+TEST_P(Arrangements, WithNoVisibleFrameOnlyTheBarsAreUpdated) {
+    CMDIView* frame = Add(BRect(400, 100, 700, 300), kRed, "Far");
+    WindowLock lock(window);
+    // Hidden the way HideView hides, without its update of the bars.
+    frame->TitleView()->Hide();
+    client->Z_UpdateClipping(frame->TitleView());
+    frame->Hide();
+    client->Z_UpdateClipping(frame);
+    ASSERT_FALSE(Bar(B_HORIZONTAL)->IsHidden()) << "the bar still counts the frame";
+    Arrange(client, GetParam());
+    EXPECT_EQ(frame->Frame(), BRect(400, 100, 700, 300));
+    EXPECT_TRUE(Bar(B_HORIZONTAL)->IsHidden());
+}
+
+TEST_P(Arrangements, FrameWithoutTitleInFrontStartsTheArrangementAtTheTop) {
+    CMDIView* behind = Add(BRect(40, 60, 200, 200), kRed, "Titled");
+    CMDIView* bare = Add(BRect(300, 100, 500, 300), kBlue, "Bare", MDI_NO_TITLE);
+    WindowLock lock(window);
+    Arrange(client, GetParam());
+    EXPECT_EQ(bare->Frame().top, 0);
+    float title = behind->TitleView()->Bounds().Height();
+    // Side by side each frame leaves room for its own title bar; otherwise the front one's
+    // title height, none here, decides.
+    float expected = GetParam() == Arrangement::TileVertical     ? title
+                     : GetParam() == Arrangement::TileHorizontal ? 200
+                                                                 : 30;
+    EXPECT_EQ(behind->Frame().top, expected);
+}
+
+TEST_P(Arrangements, StartAtTheOriginEvenWhenScrolled) {
+    client->titleHeight = 20;
+    CMDIView* frame = Add(BRect(400, 100, 700, 300), kRed, "Far");
+    WindowLock lock(window);
+    Bar(B_HORIZONTAL)->SetValue(100);
+    Arrange(client, GetParam());
+    EXPECT_EQ(frame->Frame().LeftTop(), BPoint(0, 20));
+    EXPECT_EQ(frame->Frame().Width(), 600);
+    // The view stays where it was scrolled to, so the bar stays and the origin is reachable.
+    EXPECT_EQ(client->Bounds().left, 100);
+    EXPECT_FALSE(Bar(B_HORIZONTAL)->IsHidden());
+}
+
+TEST_P(Arrangements, FramesThatCannotBeResizedAreOnlyMoved) {
+    client->titleHeight = 20;
+    CMDIView* fixed = Add(BRect(300, 100, 500, 300), kBlue, "Fixed", MDI_NOT_RESIZABLE);
+    WindowLock lock(window);
+    Arrange(client, GetParam());
+    EXPECT_EQ(fixed->Frame(), BRect(0, 20, 200, 220));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Arrangements,
+                         ::testing::Values(Arrangement::TileVertical, Arrangement::TileHorizontal,
+                                           Arrangement::Stack),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Arrangement::TileVertical:
+                                     return std::string("TileVertical");
+                                 case Arrangement::TileHorizontal:
+                                     return std::string("TileHorizontal");
+                                 case Arrangement::Stack:
+                                     break;
+                             }
+                             return std::string("Stack");
+                         });
+
+TEST_F(ClientTest, ManyStackedFramesShrinkToTheirMinimumAndReachBeyondTheBounds) {
+    client->titleHeight = 20;
+    std::vector<CMDIView*> frames;
+    for (int i = 0; i < 12; i++)
+        frames.push_back(Add(BRect(10, 30, 110, 130), kBlue, "frame"));
+    WindowLock lock(window);
+    client->StackViews();
+    // 600 - 30 x 11 wide; 400 - 20 - 330 high is below the minimum of 70.
+    for (CMDIView* frame : frames) {
+        EXPECT_EQ(frame->Bounds().Width(), 270);
+        EXPECT_EQ(frame->Bounds().Height(), 70);
+    }
+    // The front frame at the top left, the back one 11 steps further.
+    EXPECT_EQ(frames.back()->Frame().LeftTop(), BPoint(0, 20));
+    EXPECT_EQ(frames.front()->Frame(), BRect(330, 350, 600, 420));
+    // 20 beyond the bottom, and the horizontal bar, needed once the vertical one takes its
+    // room, takes 14 rows more.
+    EXPECT_FALSE(Bar(B_VERTICAL)->IsHidden());
+    EXPECT_FALSE(Bar(B_HORIZONTAL)->IsHidden());
+    float min = 0, max = 0;
+    Bar(B_VERTICAL)->GetRange(&min, &max);
+    EXPECT_EQ(max, 20 + B_H_SCROLL_BAR_HEIGHT);
+}
+
+TEST_F(ClientTest, ManyTiledFramesKeepTheirMinimumWidthAndTheBarReachesTheLast) {
+    client->titleHeight = 20;
+    for (int i = 0; i < 10; i++)
+        Add(BRect(10, 30, 110, 130), kBlue, "frame");
+    WindowLock lock(window);
+    client->TileViews(false);
+    // 60 wide each would be below 70: the last one reaches from 540 to 610.
+    EXPECT_FALSE(Bar(B_HORIZONTAL)->IsHidden());
+    float min = 0, max = 0;
+    Bar(B_HORIZONTAL)->GetRange(&min, &max);
+    EXPECT_EQ(max, 10 + B_V_SCROLL_BAR_WIDTH) << "the vertical bar takes room too";
+    EXPECT_FALSE(Bar(B_VERTICAL)->IsHidden()) << "frames reach the old bottom row";
+}

@@ -1,0 +1,435 @@
+// The client view's data rectangle and scroll bars, and the entry points that move and resize
+// frames: title views carried along, size limits, the drag hooks, and the bars driven by the
+// mouse.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ClientFixture.h"
+#include "Color.h"
+#include "TitleView.h"
+
+using harness::PixelIs;
+using harness::WindowLock;
+using namespace client_test;
+
+namespace {
+
+struct BarState {
+    bool shown;
+    float min, max, proportion;
+};
+
+// What a bar shows, read with the window locked.
+::testing::AssertionResult BarIs(BScrollBar* bar, BarState expected) {
+    float min = 0, max = 0;
+    bar->GetRange(&min, &max);
+    bool shown = !bar->IsHidden();
+    bool sameProportion =
+        std::fabs(bar->Proportion() - expected.proportion) <= 1e-6f * expected.proportion;
+    if (shown != expected.shown || min != expected.min || max != expected.max ||
+        (expected.shown && !sameProportion)) {
+        return ::testing::AssertionFailure()
+               << (shown ? "shown" : "hidden") << " with range " << min << " to " << max
+               << " and proportion " << bar->Proportion();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct DataCase {
+    const char* name;
+    std::vector<BRect> frames;  // frames without title views, unless titled is set
+    bool titled;
+    bool hideThem;
+    BarState horizontal;
+    BarState vertical;
+    float width, height;  // of the client view's bounds afterwards
+};
+
+void PrintTo(const DataCase& item, std::ostream* out) {
+    *out << item.name;
+}
+
+class DataRect : public ClientTest, public ::testing::WithParamInterface<DataCase> {};
+
+constexpr BarState kHidden = {false, 0, 0, 0};
+
+}  // namespace
+
+TEST_P(DataRect, BarsReachTheWholeAreaTheFramesCover) {
+    const DataCase& item = GetParam();
+    if (item.titled)
+        client->titleHeight = 20;
+    for (BRect frame : item.frames) {
+        CMDIView* view = Add(frame, kBlue, "frame", item.titled ? 0u : uint32(MDI_NO_TITLE));
+        if (item.hideThem) {
+            WindowLock lock(window);
+            client->HideView(view);
+        }
+    }
+    WindowLock lock(window);
+    EXPECT_TRUE(BarIs(Bar(B_HORIZONTAL), item.horizontal)) << "horizontal";
+    EXPECT_TRUE(BarIs(Bar(B_VERTICAL), item.vertical)) << "vertical";
+    EXPECT_EQ(client->Bounds().Width(), item.width);
+    EXPECT_EQ(client->Bounds().Height(), item.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataRect,
+    ::testing::Values(
+        // The bars' 14 pixels go back to the client view.
+        DataCase{"AllInsideHidesBoth",
+                 {BRect(20, 20, 300, 200)},
+                 false,
+                 false,
+                 kHidden,
+                 kHidden,
+                 600,
+                 400},
+        DataCase{"RightEdge100Beyond",
+                 {BRect(400, 100, 700, 300)},
+                 false,
+                 false,
+                 {true, 0, 100, 600.0f / 700},
+                 kHidden,
+                 600,
+                 386},
+        DataCase{"FiftyLeftOfTheOrigin",
+                 {BRect(-50, 100, 200, 300)},
+                 false,
+                 false,
+                 {true, -50, 0, 600.0f / 650},
+                 kHidden,
+                 600,
+                 386},
+        DataCase{"BelowTheBottom",
+                 {BRect(100, 200, 300, 450)},
+                 false,
+                 false,
+                 kHidden,
+                 {true, 0, 50, 400.0f / 450},
+                 586,
+                 400},
+        DataCase{"BeyondBothEdges",
+                 {BRect(400, 300, 700, 500)},
+                 false,
+                 false,
+                 {true, 0, 114, 586.0f / 700},
+                 {true, 0, 114, 386.0f / 500},
+                 586,
+                 386},
+        // The horizontal bar takes the rows the frame's bottom lies in, so the vertical one
+        // is needed too, and then the horizontal range grows by the vertical bar's width.
+        DataCase{"BottomUnderTheHorizontalBar",
+                 {BRect(400, 250, 700, 395)},
+                 false,
+                 false,
+                 {true, 0, 114, 586.0f / 700},
+                 {true, 0, 9, 386.0f / 395},
+                 586,
+                 386},
+        DataCase{"HiddenFramesDoNotCount",
+                 {BRect(400, 300, 700, 500)},
+                 false,
+                 true,
+                 kHidden,
+                 kHidden,
+                 600,
+                 400},
+        DataCase{"TitleBarAboveTheTop",
+                 {BRect(100, 10, 300, 200)},
+                 true,
+                 false,
+                 kHidden,
+                 {true, -10, 0, 400.0f / 410},
+                 586,
+                 400},
+        DataCase{"UnionOfSeveral",
+                 {BRect(-30, 20, 100, 100), BRect(500, 50, 640, 150)},
+                 false,
+                 false,
+                 {true, -30, 40, 600.0f / 670},
+                 kHidden,
+                 600,
+                 386}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClientTest, ADragLeavesTheBarsAloneUntilItEnds) {
+    CMDIView* frame = Add(BRect(400, 100, 700, 300), kBlue, "frame");
+    WindowLock lock(window);
+    ASSERT_FALSE(Bar(B_HORIZONTAL)->IsHidden());
+    client->BeginViewMove(frame);
+    client->MoveViewTo(frame, BPoint(100, 100));
+    EXPECT_FALSE(Bar(B_HORIZONTAL)->IsHidden());
+    client->EndViewMove(frame);
+    EXPECT_TRUE(BarIs(Bar(B_HORIZONTAL), kHidden));
+    EXPECT_EQ(client->Bounds().Height(), 400);
+
+    client->BeginViewResize(frame);
+    client->ResizeViewTo(frame, 300, 500);
+    EXPECT_TRUE(Bar(B_VERTICAL)->IsHidden());
+    client->EndViewResize(frame);
+    EXPECT_FALSE(Bar(B_VERTICAL)->IsHidden());
+}
+
+TEST_F(ClientTest, ScrolledViewKeepsItsRangeAndItsPlace) {
+    CMDIView* frame = Add(BRect(400, 100, 700, 300), kBlue, "frame", MDI_NO_TITLE);
+    WindowLock lock(window);
+    Bar(B_HORIZONTAL)->SetValue(100);
+    ASSERT_EQ(client->Bounds().left, 100);
+    // The children's frames are in the scrolled coordinates already: updating again and again
+    // must not push the range further out.
+    for (int i = 0; i < 3; i++)
+        client->UpdateDataRect(true);
+    EXPECT_TRUE(BarIs(Bar(B_HORIZONTAL), {true, 0, 100, 600.0f / 700}));
+    EXPECT_EQ(Bar(B_HORIZONTAL)->Value(), 100);
+    // Moved back inside, the frame needs no bar, but the place scrolled to stays reachable
+    // until the view is scrolled back.
+    client->MoveViewTo(frame, BPoint(100, 100));
+    client->EndViewMove(frame);
+    EXPECT_TRUE(BarIs(Bar(B_HORIZONTAL), {true, 0, 100, 600.0f / 700}));
+    Bar(B_HORIZONTAL)->SetValue(0);
+    client->UpdateDataRect(true);
+    EXPECT_TRUE(BarIs(Bar(B_HORIZONTAL), kHidden));
+}
+
+TEST_F(ClientTest, ResizingTheWindowFitsTheBarsAgain) {
+    Add(BRect(400, 100, 700, 300), kBlue, "frame");
+    WindowLock lock(window);
+    ASSERT_FALSE(Bar(B_HORIZONTAL)->IsHidden());
+    window->ResizeBy(120, 0);
+    EXPECT_TRUE(BarIs(Bar(B_HORIZONTAL), kHidden));
+    EXPECT_EQ(client->Bounds().Width(), 720);
+    EXPECT_EQ(client->Bounds().Height(), 400);
+    EXPECT_TRUE(client->Flags() & B_FRAME_EVENTS) << "the flag is given back after fitting";
+}
+
+namespace {
+
+struct LimitCase {
+    const char* name;
+    float minWidth, maxWidth, minHeight, maxHeight;
+    uint32 flags;
+    float width, height;                  // asked for
+    float expectedWidth, expectedHeight;  // given
+};
+
+void PrintTo(const LimitCase& item, std::ostream* out) {
+    *out << item.name;
+}
+
+class SizeLimits : public ClientTest, public ::testing::WithParamInterface<LimitCase> {};
+
+}  // namespace
+
+TEST_P(SizeLimits, ResizingKeepsAFrameWithinItsLimits) {
+    const LimitCase& item = GetParam();
+    CMDIView* frame = Add(BRect(10, 30, 210, 230), kBlue, "frame", item.flags);
+    WindowLock lock(window);
+    frame->SetSizeLimits(item.minWidth, item.maxWidth, item.minHeight, item.maxHeight);
+    client->ResizeViewTo(frame, item.width, item.height);
+    EXPECT_EQ(frame->Bounds().Width(), item.expectedWidth);
+    EXPECT_EQ(frame->Bounds().Height(), item.expectedHeight);
+    if (CTitleView* title = frame->TitleView()) {
+        EXPECT_EQ(title->Bounds().Width(), item.expectedWidth) << "the title view follows";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SizeLimits,
+    ::testing::Values(LimitCase{"WithinTheLimits", 70, 2096, 70, 2096, 0, 150, 120, 150, 120},
+                      LimitCase{"NarrowAndTall", 70, 2096, 70, 2096, 0, 50, 3000, 70, 2096},
+                      LimitCase{"WideAndFlat", 70, 2096, 70, 2096, 0, 3000, 50, 2096, 70},
+                      LimitCase{"MinimumAboveMaximumWins", 300, 200, 90, 80, 0, 250, 10, 300, 90},
+                      LimitCase{"NotResizable", 70, 2096, 70, 2096, MDI_NOT_RESIZABLE, 150, 150,
+                                200, 200},
+                      LimitCase{"NoTitleView", 70, 2096, 70, 2096, MDI_NO_TITLE, 50, 50, 70, 70}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClientTest, TitleViewsHaveNoLimits) {
+    CMDIView* frame = Add(BRect(10, 30, 210, 230), kBlue, "frame");
+    WindowLock lock(window);
+    client->ResizeViewTo(frame->TitleView(), 10, 5);
+    EXPECT_EQ(frame->TitleView()->Bounds(), BRect(0, 0, 10, 5));
+}
+
+TEST_F(ClientTest, MovingAFrameCarriesItsTitleBarOnItsTopEdge) {
+    client->titleHeight = 20;
+    CMDIView* frame = Add(BRect(10, 30, 210, 230), kBlue, "frame");
+    CTitleView* title = frame->TitleView();
+    {
+        WindowLock lock(window);
+        client->MoveViewTo(frame, BPoint(100, 100));
+        EXPECT_EQ(frame->Frame().LeftTop(), BPoint(100, 100));
+        EXPECT_EQ(title->Frame().LeftTop(), BPoint(100, 80));
+        // A title view moved by itself leaves its frame where it is.
+        client->MoveViewTo(title, BPoint(0, 0));
+        EXPECT_EQ(frame->Frame().LeftTop(), BPoint(100, 100));
+        client->MoveViewTo(frame, BPoint(300, 150));
+    }
+    harness.WaitIdle(window);
+    EXPECT_TRUE(PixelIs(window, InWindow(BPoint(420, 140)), CColor::BeTitleBarYellow));
+    EXPECT_TRUE(PixelIs(window, InWindow(BPoint(350, 200)), kBlue));
+    EXPECT_TRUE(PixelIs(window, InWindow(BPoint(150, 90)), kBackground));
+    EXPECT_TRUE(PixelIs(window, InWindow(BPoint(150, 200)), kBackground));
+}
+
+// ---- without a scroll view, or with one bar ----
+
+namespace {
+
+class BareClient : public ::testing::Test {
+protected:
+    // The client view straight in the window, or in a scroll view with a vertical bar only.
+    void Build(bool withVerticalBar) {
+        window = new BWindow(BRect(0, 0, 399, 299), "bare", B_TITLED_WINDOW, 0);
+        client = new TestClient(BRect(0, 0, 300, 200));
+        WindowLock lock(window);
+        if (withVerticalBar) {
+            window->AddChild(new BScrollView("scroller", client, B_FOLLOW_ALL_SIDES, 0, false, true,
+                                             B_NO_BORDER));
+        } else {
+            window->AddChild(client);
+        }
+    }
+
+    harness::Harness harness;
+    BWindow* window = nullptr;
+    TestClient* client = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BareClient, WithoutScrollBarsEverythingElseRuns) {
+    Build(false);
+    harness.Show(window);
+    WindowLock lock(window);
+    client->titleHeight = 20;
+    CMDIView* frame = MakeFrame(BRect(250, 150, 450, 350), kBlue, "frame");
+    client->AddMDIView(frame);
+    EXPECT_EQ(client->dataRect, BRect(0, 0, 450, 350));
+    client->TileViews(false);
+    client->StackViews();
+    client->ResizeViewTo(frame, 500, 500);
+    client->EndViewResize(frame);
+    EXPECT_EQ(client->dataRect, BRect(0, 0, 500, 520));
+    EXPECT_EQ(client->Bounds(), BRect(0, 0, 300, 200));
+}
+
+TEST_F(BareClient, OneBarIsFittedAndTheMissingOneSkipped) {
+    Build(true);
+    harness.Show(window);
+    WindowLock lock(window);
+    CMDIView* frame = MakeFrame(BRect(250, 150, 450, 350), kBlue, "frame", MDI_NO_TITLE);
+    client->AddMDIView(frame);
+    BScrollBar* bar = client->ScrollBar(B_VERTICAL);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(BarIs(bar, {true, 0, 150, 200.0f / 350}));
+    EXPECT_EQ(client->Bounds().Width(), 300);
+}
+
+// ---- the bars driven by the mouse ----
+
+namespace {
+
+class MouseScrolling : public ClientTest, public ::testing::WithParamInterface<orientation> {
+protected:
+    // A frame that starts inside the bounds and reaches 250 beyond them along the bar's axis.
+    void SetUp() override {
+        ClientTest::SetUp();
+        horizontal = GetParam() == B_HORIZONTAL;
+        start = horizontal ? 500 : 300;
+        end = start + 350;
+        Add(horizontal ? BRect(start, 100, end, 250) : BRect(100, start, 250, end), kBlue, "far");
+        WindowLock lock(window);
+        ASSERT_FALSE(Bar(GetParam())->IsHidden());
+        ASSERT_TRUE(Bar(horizontal ? B_VERTICAL : B_HORIZONTAL)->IsHidden());
+    }
+
+    // A point of the client view's coordinates given as (along the axis, across it).
+    BPoint Client(float along, float across) const {
+        return horizontal ? BPoint(along, across) : BPoint(across, along);
+    }
+
+    // A point `fraction` of the way along the bar, in the middle across it, in the window.
+    BPoint OnBar(float fraction) {
+        WindowLock lock(window);
+        BScrollBar* bar = Bar(GetParam());
+        BRect bounds = bar->Bounds();
+        BPoint local = horizontal ? BPoint(bounds.Width() * fraction, bounds.Height() / 2)
+                                  : BPoint(bounds.Width() / 2, bounds.Height() * fraction);
+        return bar->ConvertToWindow(local);
+    }
+
+    float Value() {
+        WindowLock lock(window);
+        return Bar(GetParam())->Value();
+    }
+
+    // The far frame's content, near both its ends, and the background before it, where a
+    // scroll by `value` puts them in the window, as far as they are visible; the window points
+    // are computed here, not by the kit's conversions.
+    void ExpectFrameScrolledBy(float value) {
+        BRect visible;
+        {
+            WindowLock lock(window);
+            BPoint scroll = client->Bounds().LeftTop();
+            ASSERT_EQ(horizontal ? scroll.x : scroll.y, value);
+            visible = client->Bounds().OffsetToCopy(0, 0);
+        }
+        struct {
+            BPoint where;
+            rgb_color colour;
+        } expected[] = {
+            {Client(start - 50, 175), kBackground},
+            {Client(start + 50, 175), kBlue},
+            {Client(end - 10, 175), kBlue},
+        };
+        BPoint shift = Client(value, 0);
+        for (const auto& item : expected) {
+            BPoint seen = item.where - shift;
+            if (visible.Contains(seen)) {
+                EXPECT_TRUE(PixelIs(window, kScrollerOrigin + seen, item.colour));
+            }
+        }
+    }
+
+    bool horizontal = true;
+    float start = 0, end = 0;  // of the far frame along the axis
+};
+
+}  // namespace
+
+TEST_P(MouseScrolling, ClickInTheTrackPagesAndTheFrameComesIntoView) {
+    harness.Click(window, OnBar(0.9f));
+    EXPECT_EQ(Value(), 250) << "a page is more than the range";
+    ExpectFrameScrolledBy(250);
+    harness.Click(window, OnBar(0.1f));
+    EXPECT_EQ(Value(), 0);
+    ExpectFrameScrolledBy(0);
+}
+
+TEST_P(MouseScrolling, DraggingTheThumbScrollsTheClientView) {
+    BPoint grab = OnBar(0.15f);
+    harness.Drag(window, grab, grab + Client(60, 0));
+    float value = Value();
+    EXPECT_GT(value, 0);
+    EXPECT_LT(value, 250);
+    ExpectFrameScrolledBy(value);
+}
+
+TEST_P(MouseScrolling, WheelOverAFrameScrollsTheClientView) {
+    harness.MouseMove(window, kScrollerOrigin + Client(start + 50, 175));
+    harness.Wheel(window, horizontal ? 5 : 0, horizontal ? 0 : 5);
+    EXPECT_EQ(Value(), 15);
+    ExpectFrameScrolledBy(15);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBars, MouseScrolling, ::testing::Values(B_HORIZONTAL, B_VERTICAL),
+                         [](const auto& info) {
+                             return std::string(info.param == B_HORIZONTAL ? "Horizontal"
+                                                                           : "Vertical");
+                         });
