@@ -1,0 +1,126 @@
+#include "PictavoWindow.h"
+
+#include "AppDefs.h"
+#include "Application.h"
+#include "BitmapView.h"
+#include "DisplayName.h"
+#include "Entry.h"
+#include "FilePanel.h"
+#include "ImageFile.h"
+#include "MDIClientView.h"
+#include "MDIView.h"
+#include "MDIViewMenu.h"
+#include "MenuBar.h"
+#include "MenuItem.h"
+#include "Message.h"
+#include "Path.h"
+#include "ScrollBar.h"
+#include "ScrollView.h"
+#include "TranslatorRoster.h"
+
+namespace {
+
+// Every new frame starts here; frames opened one after another lie on top of each other.
+const BRect kNewFrame(30, 50, 40, 60);
+
+// The Window menu is the bar's second item.
+constexpr int32 kWindowMenuIndex = 1;
+
+}  // namespace
+
+CPictavoWindow::CPictavoWindow(BRect frame)
+    : BWindow(frame, "MDI Pictavo", B_DOCUMENT_WINDOW, B_ASYNCHRONOUS_CONTROLS,
+              B_CURRENT_WORKSPACE),
+      clientView(nullptr) {
+    auto* menuBar = new BMenuBar(BRect(0, 0, 0, 0), "MainMenuBar",
+                                 B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);
+    AddChild(menuBar);
+    SetKeyMenuBar(menuBar);
+
+    // The right and bottom strips are the scroll bars' room.
+    const BRect bar = menuBar->Bounds();
+    const BRect clientFrame(0, bar.Height() + 1, frame.Width() - B_V_SCROLL_BAR_WIDTH,
+                            frame.Height() - B_H_SCROLL_BAR_HEIGHT);
+    clientView = new CMDIClientView(clientFrame, "ClientView", B_FOLLOW_ALL_SIDES, B_FRAME_EVENTS);
+    auto* scrollView =
+        new BScrollView("MDIScroller", clientView, B_FOLLOW_ALL_SIDES, 0, true, true, B_NO_BORDER);
+
+    menuBar->AddItem(BuildFileMenu());
+    menuBar->AddItem(BuildWindowMenu());
+    AddChild(scrollView);
+}
+
+CPictavoWindow::~CPictavoWindow() = default;
+
+BMenu* CPictavoWindow::BuildFileMenu() {
+    auto* menu = new BMenu("File", B_ITEMS_IN_COLUMN);
+    menu->AddItem(new BMenuItem("Open...", new BMessage(MSG_FILE_OPEN), 'O', 0));
+    menu->AddSeparatorItem();
+    menu->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q', 0));
+    return menu;
+}
+
+// The fixed items hold no separator: the menu's frame list starts at the first one.
+BMenu* CPictavoWindow::BuildWindowMenu() {
+    auto* menu = new CMDIViewMenu(clientView, "Window", B_ITEMS_IN_COLUMN);
+    menu->AddItem(new BMenuItem("Tile vertical", new BMessage(MDI_MSG_TILE_VERTICAL)));
+    menu->AddItem(new BMenuItem("Tile horizontal", new BMessage(MDI_MSG_TILE_HORIZONTAL)));
+    menu->AddItem(new BMenuItem("Stack", new BMessage(MDI_MSG_STACK)));
+    return menu;
+}
+
+void CPictavoWindow::MessageReceived(BMessage* message) {
+    switch (message->what) {
+        case B_REFS_RECEIVED:
+            LoadRefs(message);
+            break;
+        case MSG_FILE_OPEN:
+            ShowOpenPanel();
+            break;
+        default:
+            BWindow::MessageReceived(message);
+    }
+}
+
+bool CPictavoWindow::QuitRequested() {
+    be_app->PostMessage(B_QUIT_REQUESTED);
+    return true;
+}
+
+void CPictavoWindow::MenusBeginning() {
+    auto* windowMenu = dynamic_cast<CMDIViewMenu*>(KeyMenuBar()->SubmenuAt(kWindowMenuIndex));
+    if (windowMenu == nullptr)
+        return;
+    windowMenu->SetTargetForItems(clientView);
+    windowMenu->UpdateViewItems();
+}
+
+// In the message's order, so the last file opened ends active and in front.
+void CPictavoWindow::LoadRefs(const BMessage* message) {
+    const BTranslatorRoster& roster = *BTranslatorRoster::Default();
+    entry_ref ref;
+    for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++)
+        OpenImage(ref, roster);
+}
+
+void CPictavoWindow::OpenImage(const entry_ref& ref, const BTranslatorRoster& roster) {
+    std::unique_ptr<BBitmap> bitmap = DecodeImageFile(ref, roster);
+    if (bitmap == nullptr)
+        return;
+    BEntry entry(&ref);
+    BPath path(&entry);
+    const std::string title = DisplayName(path.Leaf() != nullptr ? path.Leaf() : "");
+    const BRect bounds = bitmap->Bounds();
+    auto* content = new CBitmapView(bounds, bitmap.release());
+    clientView->AddMDIView(new CMDIView(kNewFrame, title.c_str(), content, 0, true));
+}
+
+// Made once and shown again each time, in whatever folder it was left.
+void CPictavoWindow::ShowOpenPanel() {
+    if (filePanel == nullptr) {
+        BMessenger target(this);
+        filePanel = std::make_unique<BFilePanel>(B_OPEN_PANEL, &target, nullptr, B_FILE_NODE, true,
+                                                 nullptr, nullptr, true, true);
+    }
+    filePanel->Show();
+}

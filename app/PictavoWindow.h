@@ -1,0 +1,42 @@
+// The viewer's main window: a menu bar with the File and Window menus above an MDI client
+// area in a scroll view. Every references message it receives opens each file it names in
+// a new child frame; "Open..." shows an Open panel for more. Owns the panel.
+#pragma once
+
+#include <memory>
+
+#include "Window.h"
+
+class BFilePanel;
+class BMenu;
+class BTranslatorRoster;
+class CMDIClientView;
+struct entry_ref;
+
+inline constexpr uint32 MSG_FILE_OPEN = 'mFOP';
+
+class CPictavoWindow : public BWindow {
+public:
+    explicit CPictavoWindow(BRect frame);
+    ~CPictavoWindow() override;
+
+    void MessageReceived(BMessage* message) override;
+    // Asks the application to quit too: closing the main window ends the program.
+    bool QuitRequested() override;
+    // Rebuilds the Window menu's list of frames.
+    void MenusBeginning() override;
+
+    // The panel, once "Open..." has made it; for tests.
+    BFilePanel* OpenPanel() const { return filePanel.get(); }
+
+private:
+    BMenu* BuildFileMenu();
+    BMenu* BuildWindowMenu();
+    void LoadRefs(const BMessage* message);
+    // A file that cannot be decoded is skipped silently.
+    void OpenImage(const entry_ref& ref, const BTranslatorRoster& roster);
+    void ShowOpenPanel();
+
+    CMDIClientView* clientView;
+    std::unique_ptr<BFilePanel> filePanel;
+};

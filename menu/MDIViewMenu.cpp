@@ -1,0 +1,85 @@
+#include "MDIViewMenu.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Bitmap.h"
+#include "GlyphMenuItem.h"
+#include "MDIClientView.h"
+#include "MDIView.h"
+#include "Message.h"
+#include "ViewIcons.h"
+
+namespace {
+
+// The glyph sits in the menu's left margin, before where the label would start.
+const BPoint kGlyphOffset(-15, 0);
+
+struct ListedFrame {
+    std::string title;
+    CMDIView* frame;
+};
+
+// Titles compare byte by byte as unsigned values (std::string does), a prefix first; equal
+// titles keep a stable order by the frames' addresses.
+bool ListedBefore(const ListedFrame& a, const ListedFrame& b) {
+    if (a.title != b.title)
+        return a.title < b.title;
+    return std::less<CMDIView*>()(a.frame, b.frame);
+}
+
+const std::array<uint8, icon_active_view_size>& IconFor(CMDIView* frame) {
+    if (frame->Active())
+        return icon_active_view;
+    if (frame->IsHidden())
+        return icon_hidden_view;
+    return icon_visible_view;
+}
+
+BBitmap* MakeGlyph(CMDIView* frame) {
+    auto* glyph = new BBitmap(BRect(0, 0, icon_width - 1, icon_height - 1), B_RGB32);
+    const auto& icon = IconFor(frame);
+    glyph->SetBits(icon.data(), int32(icon.size()), 0, B_RGB32);
+    return glyph;
+}
+
+}  // namespace
+
+CMDIViewMenu::CMDIViewMenu(CMDIClientView* clientView, const char* name, menu_layout layout)
+    : BMenu(name, layout), clientView(clientView) {}
+
+void CMDIViewMenu::UpdateViewItems() {
+    RemoveViewItems();
+    AddViewItems();
+}
+
+void CMDIViewMenu::RemoveViewItems() {
+    for (int32 index = CountItems() - 1; index >= 0; index--) {
+        if (dynamic_cast<BSeparatorItem*>(ItemAt(index)) != nullptr)
+            RemoveItems(index, CountItems() - index, true);
+    }
+}
+
+void CMDIViewMenu::AddViewItems() {
+    if (clientView == nullptr)
+        return;
+    std::vector<ListedFrame> frames;
+    for (CMDIView* frame = clientView->GetNextMDIView(nullptr); frame != nullptr;
+         frame = clientView->GetNextMDIView(frame))
+        frames.push_back({frame->Title(), frame});
+    std::sort(frames.begin(), frames.end(), ListedBefore);
+
+    if (!frames.empty())
+        AddSeparatorItem();
+    for (const ListedFrame& listed : frames) {
+        auto* message = new BMessage(MDI_MSG_ACTIVATE);
+        message->AddPointer(MDI_MSG_DATA_VIEW, listed.frame);
+        auto* item = new CGlyphMenuItem(listed.title.c_str(), MakeGlyph(listed.frame), false,
+                                        message, 0, 0, kGlyphOffset);
+        item->SetTarget(clientView);
+        AddItem(item);
+    }
+}
