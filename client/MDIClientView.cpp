@@ -142,6 +142,7 @@ void CMDIClientView::RemoveMDIView(CMDIView* view) {
     CTitleView* title = view->TitleView();
     bool wasActive = view == activeView;
     CMDIView* next = wasActive ? GetNextVisibleMDIView(view) : nullptr;
+    RefreshBeforeHiding();
     Z_RemoveView(view);
     Z_RemoveView(title);
     if (wasActive)
@@ -181,6 +182,14 @@ void CMDIClientView::SendToBack(CMDIView* view) {
         ActivateView(next);
 }
 
+void CMDIClientView::RefreshBeforeHiding() {
+    // A hidden view keeps its cached screen rectangle, and the re-clipping after a hide starts
+    // from it; if this view has been scrolled since the last refresh, that rectangle is where
+    // the view was, not where it is, and the views it uncovers would stay clipped. Refreshed
+    // while the views are still shown, the rectangles are right.
+    Z_UpdateCachedRects();
+}
+
 void CMDIClientView::ShowView(CMDIView* view) {
     view->Show();
     Z_UpdateClipping(view);
@@ -192,6 +201,7 @@ void CMDIClientView::ShowView(CMDIView* view) {
 }
 
 void CMDIClientView::HideView(CMDIView* view) {
+    RefreshBeforeHiding();
     if (CTitleView* title = view->TitleView()) {
         title->Hide();
         Z_UpdateClipping(title);

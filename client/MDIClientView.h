@@ -127,6 +127,7 @@ private:
     // dereferencing the message's pointer; null when it names none of them.
     CMDIView* FrameFromMessage(const BMessage* message) const;
     void RemoveWindowFilter();
+    void RefreshBeforeHiding();
     // Fits one bar; true when that showed or hid it, which changes the room of the other.
     bool FitScrollBar(orientation direction);
     // The thickness a bar takes from this view: 0 without one.

@@ -1,6 +1,7 @@
 // Tiling and stacking the visible frames over the client view's 600 x 400 bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,31 @@ INSTANTIATE_TEST_SUITE_P(All, Arrangements,
                              }
                              return std::string("Stack");
                          });
+
+// The kit keeps fractional geometry, but the z-order engine and the kit round a fractional
+// edge apart at times and leave a strip unpainted, so tiles share whole-pixel edges.
+TEST_F(ClientTest, TiledFramesShareEdgesOnWholePixels) {
+    client->titleHeight = 20;
+    std::vector<CMDIView*> frames;
+    for (int i = 0; i < 7; i++) {
+        frames.insert(frames.begin(), Add(BRect(10, 30, 110, 130), kBlue, "frame"));
+        WindowLock lock(window);
+        frames.front()->SetSizeLimits(20, 2096, 20, 2096);
+    }
+    for (bool horizontal : {false, true}) {
+        WindowLock lock(window);
+        client->TileViews(horizontal);
+        // 600 / 7 and 380 / 7 apart, rounded: each frame from its edge to the next one.
+        float share = horizontal ? 380.0f / 7 : 600.0f / 7;
+        for (int k = 0; k < 7; k++) {
+            BRect frame = frames[k]->Frame();
+            float start = horizontal ? frame.top - 20 : frame.left;
+            float size = horizontal ? frame.Height() : frame.Width();
+            EXPECT_EQ(start, std::round(k * share)) << k << (horizontal ? " across" : " down");
+            EXPECT_EQ(start + size, std::round((k + 1) * share)) << k;
+        }
+    }
+}
 
 TEST_F(ClientTest, ManyStackedFramesShrinkToTheirMinimumAndReachBeyondTheBounds) {
     client->titleHeight = 20;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ClientFixture.h"
 #include "AppDefs.h"
+#include "ClientFixture.h"
 #include "Color.h"
 #include "Font.h"
 #include "MDIMessages.h"

@@ -196,6 +196,29 @@ TEST_F(ClientTest, ScrolledViewKeepsItsRangeAndItsPlace) {
     EXPECT_TRUE(BarIs(Bar(B_HORIZONTAL), kHidden));
 }
 
+// The z-order engine re-clips after a hide from the hidden view's cached screen rectangle,
+// which is where the view lay before the client view was scrolled until something refreshes
+// it. A frame below that does not meet that old place would stay clipped where the hidden
+// frame was and show nothing there.
+TEST_F(ClientTest, HidingAFrameAfterScrollingUncoversTheFrameBelowIt) {
+    Add(BRect(210, 160, 280, 240), kRed, "Below", MDI_NO_TITLE);
+    CMDIView* above = Add(BRect(200, 150, 700, 250), kBlue, "Above", MDI_NO_TITLE);
+    Add(BRect(650, 320, 750, 380), kGreen, "Keeps the bar", MDI_NO_TITLE);
+    {
+        WindowLock lock(window);
+        Bar(B_HORIZONTAL)->SetValue(100);
+    }
+    harness.WaitIdle(window);
+    EXPECT_TRUE(PixelIs(window, kScrollerOrigin + BPoint(245 - 100, 200), kBlue));
+    {
+        WindowLock lock(window);
+        client->HideView(above);
+        ASSERT_EQ(client->Bounds().left, 100);
+    }
+    harness.WaitIdle(window);
+    EXPECT_TRUE(PixelIs(window, kScrollerOrigin + BPoint(245 - 100, 200), kRed));
+}
+
 TEST_F(ClientTest, ResizingTheWindowFitsTheBarsAgain) {
     Add(BRect(400, 100, 700, 300), kBlue, "frame");
     WindowLock lock(window);
