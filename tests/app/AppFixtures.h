@@ -1,0 +1,53 @@
+// What the viewer's tests share: a scratch folder that holds generated images and broken
+// files, and the colours of the pictures.
+#pragma once
+
+#include <string>
+
+#include "../platform/ScratchFolder.h"
+#include "../translation/DecodeFixtures.h"
+#include "ImageWriters.h"
+
+namespace app_test {
+
+using fixtures::kBlue;
+using fixtures::kGreen;
+using fixtures::kRed;
+using fixtures::kWhite;
+
+inline RgbaImage Solid(int32 width, int32 height, Rgba colour) {
+    return RgbaImage(width, height, colour);
+}
+
+inline uint32 Packed(Rgba colour) {
+    return (uint32(colour.red) << 16) | (uint32(colour.green) << 8) | colour.blue;
+}
+
+inline Rgba Unpacked(uint32 pixel) {
+    return Rgba{uint8(pixel >> 16), uint8(pixel >> 8), uint8(pixel), 255};
+}
+
+class ImageFolder : public ScratchFolder {
+public:
+    std::string Png(const std::string& name, const RgbaImage& image) const {
+        return Write(name,
+                     EncodePng(image, PngOptions{.layout = image.IsOpaque() ? PngLayout::Rgb
+                                                                            : PngLayout::Rgba}));
+    }
+    std::string Jpeg(const std::string& name, const RgbaImage& image) const {
+        return Write(name, EncodeJpeg(image, 95));
+    }
+    std::string Write(const std::string& name, const Bytes& bytes) const {
+        const std::string path = *this / name;
+        WriteFile(path, bytes);
+        return path;
+    }
+};
+
+// The first half of an encoded file.
+inline Bytes Truncated(Bytes bytes) {
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+
+}  // namespace app_test
