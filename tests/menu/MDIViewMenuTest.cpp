@@ -302,9 +302,14 @@ TEST_F(MDIViewMenuTest, TheListIsASnapshotThatFollowsRemovedAndAddedFramesAtTheN
     Rebuild();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"new", "stays"}));
     {
+        // Removed frames are handed back to the caller, title views included.
         WindowLock lock(window);
-        client->RemoveMDIView(client->GetNextMDIView(nullptr));
-        client->RemoveMDIView(client->GetNextMDIView(nullptr));
+        for (int i = 0; i < 2; i++) {
+            CMDIView* frame = client->GetNextMDIView(nullptr);
+            client->RemoveMDIView(frame);
+            delete frame->TitleView();
+            delete frame;
+        }
     }
     Rebuild();
     EXPECT_TRUE(FrameItems().empty()) << "the separator goes with the last frame";
