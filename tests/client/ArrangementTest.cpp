@@ -105,6 +105,25 @@ class Arrangements : public ClientTest, public ::testing::WithParamInterface<Arr
 
 }  // namespace
 
+TEST_P(Arrangements, ArrangingAgainMovesNothingAndRepaintsNothing) {
+    client->titleHeight = 20;
+    Add(BRect(40, 60, 200, 200), kRed, "Back");
+    Add(BRect(300, 100, 500, 300), kBlue, "Front");
+    {
+        WindowLock lock(window);
+        Arrange(client, GetParam());
+    }
+    harness.WaitIdle(window);
+    {
+        WindowLock lock(window);
+        harness.TakePresented(window);
+        Arrange(client, GetParam());
+    }
+    harness.WaitIdle(window);
+    WindowLock lock(window);
+    EXPECT_TRUE(harness.TakePresented(window).IsEmpty());
+}
+
 TEST_P(Arrangements, HiddenFramesKeepTheirPlaceAndAreNotCounted) {
     client->titleHeight = 20;
     CMDIView* hidden = Add(BRect(40, 60, 200, 200), kRed, "Hidden");
