@@ -76,8 +76,8 @@ public:
     virtual void EndViewResize(CMDIView* view);
     // The captured title, followed by " - " and the active frame's title when one is active.
     virtual void UpdateWindowTitle();
-    // Shares the bounds among the visible frames: one below the other when `horizontal`,
-    // else side by side.
+    // Shares the bounds among the visible frames, with the edges between them on whole
+    // pixels: one below the other when `horizontal`, else side by side.
     virtual void TileViews(bool horizontal);
     // A cascade of the visible frames, 30 pixels apart, the backmost reaching the bounds'
     // right and bottom edges.
