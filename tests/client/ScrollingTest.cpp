@@ -354,6 +354,35 @@ TEST_F(BareClient, OneBarIsFittedAndTheMissingOneSkipped) {
     EXPECT_EQ(client->Bounds().Width(), 300);
 }
 
+TEST_F(BareClient, BarsKeepTheirStateWhileTheWindowIsHiddenAndComeInLineAtItsActivation) {
+    Build(true);
+    BScrollBar* bar = client->ScrollBar(B_VERTICAL);
+    {
+        WindowLock lock(window);
+        client->AddMDIView(MakeFrame(BRect(20, 20, 120, 120), kBlue, "inside", MDI_NO_TITLE));
+        EXPECT_FALSE(bar->IsHidden(client->Parent())) << "not needed, but the window is hidden";
+        EXPECT_EQ(client->Bounds().Width(), 300);
+    }
+    harness.Show(window);
+    WindowLock lock(window);
+    EXPECT_TRUE(bar->IsHidden());
+    EXPECT_EQ(client->Bounds().Width(), 300 + B_V_SCROLL_BAR_WIDTH);
+}
+
+TEST_F(ClientTest, AHiddenClientViewShowsNoBarButStillHidesOne) {
+    Add(BRect(100, 200, 300, 450), kBlue, "low");
+    WindowLock lock(window);
+    ASSERT_FALSE(Bar(B_VERTICAL)->IsHidden());
+    client->Hide();
+    client->ShowScrollBar(true);
+    EXPECT_TRUE(Bar(B_HORIZONTAL)->IsHidden());
+    EXPECT_EQ(client->Bounds().Height(), 400);
+    client->HideScrollBar(false);
+    EXPECT_TRUE(Bar(B_VERTICAL)->IsHidden());
+    EXPECT_EQ(client->Bounds().Width(), 600);
+    client->Show();
+}
+
 // ---- the bars driven by the mouse ----
 
 namespace {
