@@ -474,10 +474,14 @@ void BView::SetResizingMode(uint32 mode) {
 // ---- the area a view may draw in ----
 
 BRect BView::VisibleRectInWindow() const {
-    BRect visible = ConvertToWindow(Bounds());
-    for (const BView* view = parent_; view != nullptr; view = view->parent_)
-        visible = visible & view->ConvertToWindow(view->Bounds());
-    return visible;
+    // One walk up: the rectangle is cut by each parent's bounds in that parent's coordinates.
+    BRect visible = Bounds();
+    for (const BView* view = this;; view = view->parent_) {
+        visible = view->ConvertToParent(visible);
+        if (view->parent_ == nullptr)
+            return visible;
+        visible = visible & view->parent_->Bounds();
+    }
 }
 
 BRegion BView::VisibleAreaInWindow() const {
@@ -495,6 +499,12 @@ void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
         if (!(frame.left <= extent.right && extent.left <= frame.right &&
               frame.top <= extent.bottom && extent.top <= frame.bottom))
             continue;
+        // A child covering all that is left empties the region without region work.
+        if (frame.left <= extent.left && frame.right >= extent.right && frame.top <= extent.top &&
+            frame.bottom >= extent.bottom) {
+            region.MakeEmpty();
+            return;
+        }
         region.Exclude(frame.OffsetByCopy(origin));
         if (region.IsEmpty())
             return;
@@ -518,10 +528,12 @@ BRegion BView::ComputeClip() const {
     return clip;
 }
 
-void BView::BeginPass(const BRegion& base) {
-    passBase_ = base;
-    passClip_ = base;
-    ApplyConstraint(passClip_);
+void BView::BeginPass(BRegion&& base) {
+    passBase_ = std::move(base);
+    if (constraint_) {
+        passClip_ = passBase_;
+        ApplyConstraint(passClip_);
+    }
     inPass_ = true;
 }
 
@@ -533,7 +545,7 @@ void BView::EndPass() {
 
 const BRegion& BView::DrawingClip() const {
     if (inPass_)
-        return passClip_;
+        return constraint_ ? passClip_ : passBase_;
     uint64 generation = window_ ? window_->LayoutGeneration() : 0;
     if (cachedClipGeneration_ != generation) {
         cachedClip_ = ComputeClip();
@@ -788,9 +800,9 @@ void BView::Invalidate() {
 void BView::Invalidate(BRect rect) {
     if (window_ == nullptr || !IsVisibleInTree() || !rect.IsValid())
         return;
-    BRegion area(ConvertToWindow(rect));
-    area.IntersectWith(VisibleRectInWindow());
-    window_->InvalidateInWindow(area);
+    BRect area = ConvertToWindow(rect) & VisibleRectInWindow();
+    if (area.IsValid())
+        window_->InvalidateInWindow(BRegion(area));
 }
 
 void BView::Invalidate(const BRegion* region) {

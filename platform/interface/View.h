@@ -239,7 +239,7 @@ private:
     void ExcludeChildren(BRegion& region, BPoint origin) const;
     void ApplyConstraint(BRegion& region) const;
     // The window's update pass hands each view the dirty part of its area for Draw.
-    void BeginPass(const BRegion& base);
+    void BeginPass(BRegion&& base);
     void EndPass();
     BPoint DrawingToWindow(BPoint point) const;
     rgb_color PatternColor(const pattern& p) const;
@@ -275,8 +275,8 @@ private:
     uint32 eventMask_ = 0;
     uint32 eventOptions_ = 0;
 
-    // During the update pass the clip is the pass's part of the view (base) with the
-    // constraint applied; outside it, the view's whole drawable area, cached for one layout
+    // During the update pass the clip is the pass's part of the view (base), with the
+    // constraint applied when there is one (passClip_); outside it, the view's whole drawable area, cached for one layout
     // generation of the window.
     bool inPass_ = false;
     BRegion passBase_;

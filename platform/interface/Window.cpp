@@ -300,10 +300,12 @@ void BWindow::UpdatePass() {
     BRegion presented(std::move(drawnOutsidePass_));
     if (!dirty_.IsEmpty() && buffer_->IsValid()) {
         BRegion dirty(std::move(dirty_));
-        dirty.IntersectWith(buffer_->Bounds());
+        if (!buffer_->Bounds().Contains(dirty.Frame()))
+            dirty.IntersectWith(buffer_->Bounds());
         std::lock_guard lock(buffer_->Mutex());
         inUpdatePass_ = true;
-        DrawTree(root_, BPoint(0, 0), buffer_->Bounds(), dirty, dirty.Frame());
+        DrawTree(root_, BPoint(0, 0), buffer_->Bounds(), dirty.CountRects() > 1 ? &dirty : nullptr,
+                 dirty.Frame());
         inUpdatePass_ = false;
         presented.Include(dirty);
     }
@@ -316,36 +318,38 @@ void BWindow::UpdatePass() {
     }
 }
 
-void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible, const BRegion& dirty,
-                       BRect dirtyFrame) {
+// `complexDirty` is the dirty region when it has more than one rectangle, else null: a
+// dirty region of one rectangle is `dirtyFrame` itself and needs no region work.
+void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
+                       const BRegion* complexDirty, BRect dirtyFrame) {
     BRect frame = view->frame_.OffsetByCopy(parentOrigin);
     BRect area = parentVisible & frame;
-    // The rectangle test rejects most views of a small pass before any region work; a
-    // region of one rectangle needs no other.
+    // The rectangle test rejects most views of a small pass before any region work.
     if (view->hidden_ || !area.Intersects(dirtyFrame) ||
-        (dirty.CountRects() > 1 && !dirty.Intersects(area)))
+        (complexDirty != nullptr && !complexDirty->Intersects(area)))
         return;
     BPoint origin = frame.LeftTop() - view->scroll_;
-    BRegion base(area);
-    base.IntersectWith(dirty);
+    BRegion base(area & dirtyFrame);
+    if (complexDirty != nullptr)
+        base.IntersectWith(*complexDirty);
     view->ExcludeChildren(base, origin);
     if (!base.IsEmpty())
-        DrawView(view, base);
+        DrawView(view, std::move(base));
     BRect childArea = area & dirtyFrame;
     if (!childArea.IsValid())
         return;
     // Children are tested in this view's own coordinates, where their frames are stored.
     BRect local = childArea.OffsetByCopy(-origin);
     for (size_t i = 0; i < view->childFrames_.size(); i++) {
-        const BRect& frame = view->childFrames_[i];
-        if (frame.left <= local.right && local.left <= frame.right && frame.top <= local.bottom &&
-            local.top <= frame.bottom)
-            DrawTree(view->children_[i], origin, childArea, dirty, dirtyFrame);
+        const BRect& child = view->childFrames_[i];
+        if (child.left <= local.right && local.left <= child.right && child.top <= local.bottom &&
+            local.top <= child.bottom)
+            DrawTree(view->children_[i], origin, childArea, complexDirty, dirtyFrame);
     }
 }
 
-void BWindow::DrawView(BView* view, const BRegion& base) {
-    view->BeginPass(base);
+void BWindow::DrawView(BView* view, BRegion&& base) {
+    view->BeginPass(std::move(base));
     const BRegion& clip = view->DrawingClip();
     if (!clip.IsEmpty()) {
         if (view->viewColor_ != B_TRANSPARENT_COLOR)

@@ -157,9 +157,9 @@ private:
                        const std::function<void(pixman_image_t*)>& operation);
     void RequestUpdate();
     void UpdatePass();
-    void DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible, const BRegion& dirty,
-                  BRect dirtyFrame);
-    void DrawView(BView* view, const BRegion& base);
+    void DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
+                  const BRegion* complexDirty, BRect dirtyFrame);
+    void DrawView(BView* view, BRegion&& base);
     void Present(const BRegion& region);
     void NoteDrawn(const BRegion& region);
     void ViewDetached(BView* view);

@@ -105,14 +105,16 @@ bool StartsAtCharacter(const std::string& original, size_t at) {
     return at == original.size() || (uint8(original[at]) & 0xc0) != 0x80;
 }
 
-TEST(BFont, SystemFontsAreDejaVuAtTwelvePixels) {
+TEST(BFont, SystemFontsAreDejaVuSansAndAMonospaceAtTwelvePixels) {
     EXPECT_EQ(FamilyOf(*be_plain_font), "DejaVu Sans");
     EXPECT_EQ(StyleOf(*be_plain_font), "Book");
     EXPECT_EQ(be_plain_font->Face(), B_REGULAR_FACE);
     EXPECT_EQ(FamilyOf(*be_bold_font), "DejaVu Sans");
     EXPECT_EQ(StyleOf(*be_bold_font), "Bold");
     EXPECT_EQ(be_bold_font->Face(), B_BOLD_FACE);
-    EXPECT_EQ(FamilyOf(*be_fixed_font), "DejaVu Sans Mono");
+    // Whatever face fontconfig gives for monospace (it depends on the fonts installed), its
+    // letters are all as wide.
+    EXPECT_FLOAT_EQ(be_fixed_font->StringWidth("iiii"), be_fixed_font->StringWidth("WWWW"));
     for (const BFont* font : {be_plain_font, be_bold_font, be_fixed_font})
         EXPECT_EQ(font->Size(), 12.0f);
     EXPECT_EQ(BFont(), *be_plain_font);
