@@ -11,57 +11,9 @@ output=$3/e2e_window
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 timeout_seconds=15
-pid=
-window=
-
-fail() {
-    echo "FAIL: $*"
-    [ -n "${stdout:-}" ] && echo "the program wrote:" && cat "$stdout" "$stderr"
-    rm -rf "$output"
-    mkdir -p "$output"
-    cp "$work"/* "$output"/ 2>/dev/null
-    echo "screenshots and the program's output are in $output"
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
-
-start_program() {
-    "$program" >"$work/$1.stdout" 2>"$work/$1.stderr" &
-    pid=$!
-    stdout=$work/$1.stdout
-    stderr=$work/$1.stderr
-    window=$(timeout "$timeout_seconds" xdotool search --sync --onlyvisible --name '^e2e-window$' |
-        head -n 1)
-    [ -n "$window" ] || fail "no window appeared"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
-}
-
-# The colour of a screen pixel of a screenshot as RRGGBB.
-pixel() {
-    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -n 1 |
-        grep -o '#[0-9A-Fa-f]\{6\}' | tr -d '#' | tr 'a-f' 'A-F'
-}
-
-# expect_pixels STEP "X Y RRGGBB"...: polls screenshots until every pixel (window
-# coordinates) has its colour.
-expect_pixels() {
-    local step=$1 deadline=$((SECONDS + timeout_seconds)) shot wrong spec x y want got
-    shift
-    shot=$work/$step.png
-    while :; do
-        import -window root "$shot"
-        wrong=
-        for spec in "$@"; do
-            read -r x y want <<<"$spec"
-            got=$(pixel "$shot" $((X + x)) $((Y + y)))
-            [ "$got" = "$want" ] || wrong+=" ($x,$y) is $got, not $want;"
-        done
-        [ -z "$wrong" ] && return
-        ((SECONDS < deadline)) || fail "$step:$wrong"
-        sleep 0.1
-    done
-}
+window_name='^e2e-window$'
+# shellcheck source=xdriver.sh
+source "$(dirname "$0")/xdriver.sh"
 
 # expect_line STEP LINE: waits until the program has written exactly that line.
 expect_line() {
@@ -70,22 +22,6 @@ expect_line() {
         ((SECONDS < deadline)) || fail "$1: the program did not write \"$2\""
         sleep 0.1
     done
-}
-
-expect_exit_zero() {
-    local deadline=$((SECONDS + timeout_seconds)) status
-    while kill -0 "$pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "$1: the program did not exit"
-        sleep 0.1
-    done
-    wait "$pid"
-    status=$?
-    pid=
-    [ "$status" -eq 0 ] || fail "$1: exit status $status"
-}
-
-click_at() {  # click_at X Y BUTTON (window coordinates)
-    xdotool mousemove $((X + $1)) $((Y + $2)) click "$3"
 }
 
 grey=808080 red=C80000 yellow=F0DC00 blue=0000C8 cyan=00C8C8 green=00A000 magenta=C800C8

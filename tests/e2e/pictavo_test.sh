@@ -13,58 +13,15 @@ output=$4/e2e_pictavo
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 timeout_seconds=20
-pid=
-window=
+window_name='^MDI Pictavo'
+# shellcheck source=xdriver.sh
+source "$(dirname "$0")/xdriver.sh"
 
-fail() {
-    echo "FAIL: $*"
-    [ -n "${stdout:-}" ] && echo "the program wrote:" && cat "$stdout" "$stderr"
-    rm -rf "$output"
-    mkdir -p "$output"
-    cp "$work"/* "$output"/ 2>/dev/null
-    echo "screenshots and the program's output are in $output"
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
-
-start_program() {  # start_program NAME [FILE...]
-    local name=$1
-    shift
-    "$program" "$@" >"$work/$name.stdout" 2>"$work/$name.stderr" &
-    pid=$!
-    stdout=$work/$name.stdout
-    stderr=$work/$name.stderr
-    window=$(timeout "$timeout_seconds" xdotool search --sync --onlyvisible --name '^MDI Pictavo' |
-        head -n 1)
-    [ -n "$window" ] || fail "$name: no window appeared"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
-}
-
-# The colour of a pixel of a picture as RRGGBB.
-pixel() {
-    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -n 1 |
-        grep -o '#[0-9A-Fa-f]\{6\}' | tr -d '#' | tr 'a-f' 'A-F'
-}
-
-# expect_pixels STEP "X Y RRGGBB|RRGGBB..."...: polls screenshots until every pixel (window
-# coordinates) has one of its colours.
-expect_pixels() {
-    local step=$1 deadline=$((SECONDS + timeout_seconds)) shot wrong spec x y want got
-    shift
-    shot=$work/$step.png
-    while :; do
-        import -window root "$shot"
-        wrong=
-        for spec in "$@"; do
-            read -r x y want <<<"$spec"
-            got=$(pixel "$shot" $((X + x)) $((Y + y)))
-            [[ "|$want|" == *"|$got|"* ]] || wrong+=" ($x,$y) is $got, not $want;"
-        done
-        [ -z "$wrong" ] && return
-        ((SECONDS < deadline)) || fail "$step:$wrong"
-        sleep 0.1
-    done
+# The viewer writes nothing to standard output in normal use.
+expect_clean_exit() {
+    expect_exit_zero "$1"
+    [ -s "$stdout" ] && fail "$1: the program wrote to standard output"
+    return 0
 }
 
 expect_title() {
@@ -75,20 +32,6 @@ expect_title() {
         ((SECONDS < deadline)) || fail "$1: the title is \"$title\", not \"$2\""
         sleep 0.1
     done
-}
-
-expect_exit_zero() {
-    local deadline=$((SECONDS + timeout_seconds)) status
-    while kill -0 "$pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "$1: the program did not exit"
-        sleep 0.1
-    done
-    wait "$pid"
-    status=$?
-    pid=
-    [ "$status" -eq 0 ] || fail "$1: exit status $status"
-    [ -s "$stdout" ] && fail "$1: the program wrote to standard output"
-    return 0
 }
 
 # The first row of the client area (its grey, 808080) below the menu bar, at the left edge
@@ -134,11 +77,11 @@ expect_pixels bubbles-in-front "$((left + 2)) $((image_top + 2)) $panel_checks" 
     "$((left + 6)) $((image_top + 2)) $panel_checks" "$((left + 508)) $((image_top + 508)) $panel_checks"
 
 xdotool key ctrl+q
-expect_exit_zero ctrl-q
+expect_clean_exit ctrl-q
 
 start_program close
 expect_pixels empty "350 350 $grey" "3 $((top + 5)) $grey"
 "$close_request" "$window" || fail "could not send the close request"
-expect_exit_zero close-button
+expect_clean_exit close-button
 
 echo "PASS"

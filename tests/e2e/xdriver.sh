@@ -1,0 +1,77 @@
+# Shared by the end-to-end scripts: start a program on the virtual X display, find its
+# window, poll screenshots for pixel colours, click, and wait for the program to end.
+# A script sets program, window_name (a regular expression of its title), work (a scratch
+# folder), output (where a failure's screenshots go) and timeout_seconds, then sources this.
+
+pid=
+window=
+
+fail() {
+    echo "FAIL: $*"
+    [ -n "${stdout:-}" ] && echo "the program wrote:" && cat "$stdout" "$stderr"
+    rm -rf "$output"
+    mkdir -p "$output"
+    cp "$work"/* "$output"/ 2>/dev/null
+    echo "screenshots and the program's output are in $output"
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# start_program NAME [ARGUMENT...]: starts the program and waits for its window; sets X, Y,
+# WIDTH and HEIGHT to the window's geometry.
+start_program() {
+    local name=$1
+    shift
+    "$program" "$@" >"$work/$name.stdout" 2>"$work/$name.stderr" &
+    pid=$!
+    stdout=$work/$name.stdout
+    stderr=$work/$name.stderr
+    window=$(timeout "$timeout_seconds" xdotool search --sync --onlyvisible --name "$window_name" |
+        head -n 1)
+    [ -n "$window" ] || fail "$name: no window appeared"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
+}
+
+# The colour of a pixel of a screenshot as RRGGBB.
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -n 1 |
+        grep -o '#[0-9A-Fa-f]\{6\}' | tr -d '#' | tr 'a-f' 'A-F'
+}
+
+# expect_pixels STEP "X Y RRGGBB|RRGGBB..."...: polls screenshots until every pixel (window
+# coordinates) has one of its colours.
+expect_pixels() {
+    local step=$1 deadline=$((SECONDS + timeout_seconds)) shot wrong spec x y want got
+    shift
+    shot=$work/$step.png
+    while :; do
+        import -window root "$shot"
+        wrong=
+        for spec in "$@"; do
+            read -r x y want <<<"$spec"
+            got=$(pixel "$shot" $((X + x)) $((Y + y)))
+            [[ "|$want|" == *"|$got|"* ]] || wrong+=" ($x,$y) is $got, not $want;"
+        done
+        [ -z "$wrong" ] && return
+        ((SECONDS < deadline)) || fail "$step:$wrong"
+        sleep 0.1
+    done
+}
+
+# expect_exit_zero STEP: waits for the program to end and checks its exit status.
+expect_exit_zero() {
+    local deadline=$((SECONDS + timeout_seconds)) status
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "$1: the program did not exit"
+        sleep 0.1
+    done
+    wait "$pid"
+    status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "$1: exit status $status"
+}
+
+click_at() {  # click_at X Y BUTTON (window coordinates)
+    xdotool mousemove $((X + $1)) $((Y + $2)) click "$3"
+}
