@@ -91,8 +91,9 @@ BWindow* WaitForWindow() {
 }
 
 // Everything from ArgvReceived to the end of Run: the paths given before the loop starts
-// open in the window ReadyToRun made, later references follow them, Ctrl+Q ends the loop,
-// and a references message that finds no window any more is reported.
+// open in the window ReadyToRun made, later references follow them, Ctrl+Q ends the loop
+// with the Open panel still shown, and a references message that finds no window any more
+// is reported.
 TEST(PictavoApp, RunsFromTheArgumentsToTheWindowAndEndsWhenTheWindowCloses) {
     ImageFolder folder;
     const std::string red = folder.Png("red.png", Solid(40, 30, kRed));
@@ -109,6 +110,7 @@ TEST(PictavoApp, RunsFromTheArgumentsToTheWindowAndEndsWhenTheWindowCloses) {
     std::atomic<bool> ran{false};
     std::vector<std::string> titles;
     std::string windowTitle;
+    bool panelShown = false;
     std::thread user([&] {
         BWindow* window = WaitForWindow();
         ASSERT_NE(window, nullptr);
@@ -126,6 +128,9 @@ TEST(PictavoApp, RunsFromTheArgumentsToTheWindowAndEndsWhenTheWindowCloses) {
                 titles.push_back(frame->Title());
             windowTitle = window->Title();
         }
+        // The Open panel is still open when the program ends.
+        harness.KeyDown(window, "o", kCtrl);
+        panelShown = be_app->CountWindows() == 2;
         harness.KeyDown(window, "q", kCtrl);
         for (int i = 0; i < 2000 && !ran; i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -140,6 +145,7 @@ TEST(PictavoApp, RunsFromTheArgumentsToTheWindowAndEndsWhenTheWindowCloses) {
 
     EXPECT_EQ(titles, (std::vector<std::string>{"green.png", "blue.png", "red.png"}));
     EXPECT_EQ(windowTitle, "MDI Pictavo - green.png");
+    EXPECT_TRUE(panelShown);
     EXPECT_EQ(be_app->CountWindows(), 0);
 
     BMessage orphan(B_REFS_RECEIVED);
