@@ -25,11 +25,6 @@ constexpr const char* kUsage =
     "                           (default 268435456)\n";
 
 int RunInteractive() {
-    // The kit's window-system display accepts SDL's headless video drivers when no real
-    // one is reachable, which would leave an invisible window running: allow only the real
-    // ones, unless the user chose a driver. Wayland only where a compositor is named, so
-    // that its library prints no complaint of its own.
-    setenv("SDL_VIDEODRIVER", std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11", 0);
     if (select_display(display_kind::window_system) != B_OK) {
         std::fprintf(stderr,
                      "pictavo: no display available; set PICTAVO_SCREENSHOT=FILE to write the "

@@ -1,5 +1,8 @@
 #include "SdlBackend.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -27,6 +30,15 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The click that activates a window is a click in it as well.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Real displays only, unless the user chose a driver; Wayland only where a compositor
+    // is named, so that its library prints no complaint of its own when there is none.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+}
+
+bool IsHeadlessDriver(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+           std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
 }
 
 uint32 RegisterWakeEvent() {
@@ -39,6 +51,14 @@ uint32 RegisterWakeEvent() {
 std::unique_ptr<Backend> CreateSdlBackend(status_t* result) {
     SetHints();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *result = B_NO_DISPLAY;
+        return nullptr;
+    }
+    // With no window system SDL falls back to a video driver that shows nothing; a window
+    // there would run unseen. Such drivers count only when the user chose one.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr &&
+        IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
         *result = B_NO_DISPLAY;
         return nullptr;
     }
