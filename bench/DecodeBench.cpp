@@ -5,8 +5,6 @@
 // decode into blue-green-red-alpha); the roster adds its file stream, content sniffing,
 // header checks and the bitmap. Judged by the printed ratios, roster / bare (goal ≤ 1.1).
 #include <benchmark/benchmark.h>
-#include <png.h>
-#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPhotos.h"
 #include "BitmapStream.h"
 #include "File.h"
 #include "ImageWriters.h"
@@ -89,72 +88,17 @@ bool DecodeWithRoster(const std::string& path) {
     return true;
 }
 
-std::vector<uint8> ReadFile(const std::string& path) {
-    std::vector<uint8> bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return bytes;
-    std::fseek(file, 0, SEEK_END);
-    bytes.resize(size_t(std::ftell(file)));
-    std::fseek(file, 0, SEEK_SET);
-    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        bytes.clear();
-    std::fclose(file);
-    return bytes;
-}
-
+// The bare decoders, keeping nothing: each picture is freed as soon as it is made.
 bool DecodeWithTurboJpeg(const std::string& path) {
-    static tjhandle decoder = tjInitDecompress();  // a bare decoding loop keeps its handle
-    const std::vector<uint8> jpeg = ReadFile(path);
-    int width, height, subsampling, colorspace;
-    if (tjDecompressHeader3(decoder, jpeg.data(), jpeg.size(), &width, &height, &subsampling,
-                            &colorspace) != 0)
-        return false;
-    uint8* pixels = static_cast<uint8*>(std::malloc(size_t(width) * height * 4));
-    const bool decoded = tjDecompress2(decoder, jpeg.data(), jpeg.size(), pixels, width, width * 4,
-                                       height, TJPF_BGRA, 0) == 0;
-    benchmark::DoNotOptimize(pixels);
-    std::free(pixels);
-    return decoded;
-}
-
-// All libpng calls of one decoding, in a frame that only holds plain values.
-bool DecodePngFile(FILE* file, std::vector<uint8>* pixels, std::vector<png_bytep>* rows) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_scale_16(png);
-    png_set_bgr(png);
-    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    const size_t width = png_get_image_width(png, info);
-    const size_t height = png_get_image_height(png, info);
-    pixels->resize(width * height * 4);
-    rows->resize(height);
-    for (size_t y = 0; y < height; y++)
-        (*rows)[y] = pixels->data() + y * width * 4;
-    png_read_image(png, rows->data());
-    png_read_end(png, info);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
+    bench::Pixels pixels = bench::BareDecodeJpeg(path);
+    benchmark::DoNotOptimize(pixels.get());
+    return pixels != nullptr;
 }
 
 bool DecodeWithLibpng(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    std::vector<uint8> pixels;
-    std::vector<png_bytep> rows;
-    const bool decoded = DecodePngFile(file, &pixels, &rows);
-    benchmark::DoNotOptimize(pixels.data());
-    std::fclose(file);
-    return decoded;
+    bench::Pixels pixels = bench::BareDecodePng(path);
+    benchmark::DoNotOptimize(pixels.get());
+    return pixels != nullptr;
 }
 
 typedef bool (*Decoder)(const std::string& path);

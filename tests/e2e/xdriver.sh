@@ -42,14 +42,14 @@ pixel() {
 # expect_pixels STEP "X Y RRGGBB|RRGGBB..."...: polls screenshots until every pixel (window
 # coordinates) has one of its colours.
 expect_pixels() {
-    local step=$1 deadline=$((SECONDS + timeout_seconds)) shot wrong spec x y want got
+    local step=$1 deadline=$((SECONDS + timeout_seconds)) shot wrong check x y want got
     shift
     shot=$work/$step.png
     while :; do
         import -window root "$shot"
         wrong=
-        for spec in "$@"; do
-            read -r x y want <<<"$spec"
+        for check in "$@"; do
+            read -r x y want <<<"$check"
             got=$(pixel "$shot" $((X + x)) $((Y + y)))
             [[ "|$want|" == *"|$got|"* ]] || wrong+=" ($x,$y) is $got, not $want;"
         done
