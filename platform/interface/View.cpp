@@ -555,10 +555,14 @@ const BRegion& BView::DrawingClip() const {
 }
 
 void BView::ConstrainClippingRegion(BRegion* region) {
-    if (region != nullptr)
-        constraint_ = std::make_unique<BRegion>(*region);
-    else
+    // The z-order engine sets a constraint on every drag step: the region is copied into the
+    // storage the view already has.
+    if (region == nullptr)
         constraint_.reset();
+    else if (constraint_)
+        *constraint_ = *region;
+    else
+        constraint_ = std::make_unique<BRegion>(*region);
     cachedClipGeneration_ = 0;
     if (inPass_) {
         passClip_ = passBase_;
