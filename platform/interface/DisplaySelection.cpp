@@ -1,7 +1,5 @@
 #include "DisplaySelection.h"
 
-#include <cstring>
-
 #include "Backend.h"
 
 status_t select_display(display_kind kind) {
@@ -14,8 +12,4 @@ status_t select_display(display_kind kind) {
             break;
     }
     return backend::Select(backend::Kind::Automatic);
-}
-
-bool display_is_offscreen() {
-    return std::strcmp(backend::Current().Name(), "offscreen") == 0;
 }

@@ -13,4 +13,3 @@ enum class display_kind {
 };
 
 status_t select_display(display_kind kind);
-bool display_is_offscreen();

@@ -32,7 +32,6 @@ inline constexpr rgb_color make_color(uint8 red, uint8 green, uint8 blue, uint8 
 // As a view colour it means "do not erase the background"; in bitmaps drawn with B_OP_OVER
 // pixels of this colour are skipped.
 inline constexpr rgb_color B_TRANSPARENT_COLOR = {0x77, 0x74, 0x77, 0x00};
-inline constexpr rgb_color B_TRANSPARENT_32_BIT = B_TRANSPARENT_COLOR;
 
 enum color_space : uint32 {
     B_NO_COLOR_SPACE = 0,

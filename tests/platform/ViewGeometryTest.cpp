@@ -5,6 +5,7 @@
 
 #include "Harness.h"
 #include "Message.h"
+#include "OffscreenBackend.h"
 #include "View.h"
 #include "Window.h"
 
@@ -245,4 +246,23 @@ TEST_F(ViewGeometry, PreferredSize) {
     window->AddChild(view);
     view->ResizeToPreferred();
     EXPECT_EQ(view->Bounds(), BRect(0, 0, 40, 17));
+}
+
+TEST_F(ViewGeometry, TheDisplayFollowsTheWindowsTitleVisibilityAndFrame) {
+    backend::OffscreenBackend* display = backend::OffscreenBackend::Instance();
+    EXPECT_EQ(display->TitleOf(window), "geometry");
+    EXPECT_FALSE(display->IsShown(window));
+    harness.Show(window);
+    EXPECT_TRUE(display->IsShown(window));
+    {
+        WindowLock lock(window);
+        window->SetTitle("renamed");
+        window->MoveTo(BPoint(10, 20));
+        window->ResizeTo(99, 49);
+        EXPECT_STREQ(window->Title(), "renamed");
+        window->Hide();
+    }
+    EXPECT_EQ(display->TitleOf(window), "renamed");
+    EXPECT_EQ(display->FrameOf(window), BRect(10, 20, 109, 69));
+    EXPECT_FALSE(display->IsShown(window));
 }
