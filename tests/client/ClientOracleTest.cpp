@@ -93,10 +93,6 @@ BRegion InLocal(BRegion region, const BView* view) {
     return region;
 }
 
-bool SameArea(const BRegion& a, const BRegion& b) {
-    return a.IsEmpty() ? b.IsEmpty() : a == b;
-}
-
 class ClientOracle : public ::testing::TestWithParam<uint32> {
 protected:
     void SetUp() override {
@@ -458,13 +454,13 @@ protected:
             }
             BRegion actual;
             view->GetClippingRegion(&actual);
-            if (!SameArea(actual, InLocal(expected, view)))
+            if (actual != InLocal(expected, view))
                 return ::testing::AssertionFailure()
                        << "clip of " << view->Name() << ": " << ::testing::PrintToString(actual)
                        << ", expected " << ::testing::PrintToString(InLocal(expected, view));
             if (content != nullptr) {
                 content->GetClippingRegion(&actual);
-                if (!SameArea(actual, InLocal(forContent, content)))
+                if (actual != InLocal(forContent, content))
                     return ::testing::AssertionFailure()
                            << "clip of " << view->Name()
                            << "'s content: " << ::testing::PrintToString(actual);

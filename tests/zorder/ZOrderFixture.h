@@ -22,13 +22,6 @@ constexpr rgb_color kYellow = {230, 210, 40, 255};
 constexpr BPoint kWindowOrigin(100, 80);
 constexpr BPoint kManagerOrigin(10, 20);
 
-// Whether two regions cover the same pixels. BRegion's == also compares the leftover bounds
-// of empty regions (an empty region moved by OffsetBy differs from a new one), so emptiness
-// is checked first.
-inline bool SameArea(const BRegion& a, const BRegion& b) {
-    return a.IsEmpty() ? b.IsEmpty() : a == b;
-}
-
 class PaintedChild : public CZOrderedView {
 public:
     PaintedChild(BRect frame, rgb_color color, bool redrawBelow = false, uint32 flags = 0)

@@ -190,7 +190,7 @@ protected:
             expected.OffsetBy(-int32(origin.x), -int32(origin.y));
             BRegion actual;
             view->GetClippingRegion(&actual);
-            if (!SameArea(actual, expected)) {
+            if (actual != expected) {
                 return ::testing::AssertionFailure()
                        << "clip of " << view->Name() << ": " << ::testing::PrintToString(actual)
                        << ", expected " << ::testing::PrintToString(expected);
