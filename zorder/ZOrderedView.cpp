@@ -68,9 +68,11 @@ void CZOrderedView::ApplyClippingRegion(BView* view, BRegion& region) {
     if (view == nullptr)
         view = this;
     BPoint origin = view->ConvertToScreen(BPoint(0, 0));
-    BRegion local(region);
-    local.OffsetBy(static_cast<int32>(-origin.x), static_cast<int32>(-origin.y));
-    view->ConstrainClippingRegion(&local);
+    int32 dx = static_cast<int32>(origin.x), dy = static_cast<int32>(origin.y);
+    // Shifted there and back instead of copied: the view copies the constraint anyway.
+    region.OffsetBy(-dx, -dy);
+    view->ConstrainClippingRegion(&region);
+    region.OffsetBy(dx, dy);
     // A constraint binds one view only, so each descendant gets the same screen region.
     for (int32 i = 0; i < view->CountChildren(); i++)
         ApplyClippingRegion(view->ChildAt(i), region);

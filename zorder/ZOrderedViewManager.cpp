@@ -158,6 +158,8 @@ void CZOrderedViewManager::Z_ViewPositionChanged(CZOrderedView* view, BRect oldR
     // Only the views from `view` down that meet the change can see a different clip. The
     // limit grows by each of them, so every view above that meets one of them meets it.
     std::vector<CZOrderedView*> affected;
+    // One allocation for the usual few; the list still grows for a crowded area.
+    affected.reserve(8);
     BRect limit = changed;
     for (CZOrderedView* below = view; below != nullptr; below = below->belowView) {
         if (below->screenRect.Intersects(changed)) {

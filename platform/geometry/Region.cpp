@@ -67,6 +67,33 @@ BRegion& BRegion::operator=(BRegion&& other) noexcept {
     return *this;
 }
 
+bool BRegion::ExcludeFromSingleBox(const pixman_box32_t& cut) {
+    // One rectangle cut by one that spans it across leaves one rectangle, or none: the usual
+    // case of a view's area losing a child or sibling that covers one side of it.
+    if (pixman_region32_n_rects(&region_) != 1)
+        return false;
+    pixman_box32_t left = *pixman_region32_extents(&region_);
+    if (cut.x2 <= left.x1 || cut.x1 >= left.x2 || cut.y2 <= left.y1 || cut.y1 >= left.y2)
+        return true;
+    bool spansRows = cut.y1 <= left.y1 && cut.y2 >= left.y2;
+    bool spansColumns = cut.x1 <= left.x1 && cut.x2 >= left.x2;
+    if (spansRows && cut.x1 <= left.x1)
+        left.x1 = cut.x2;
+    else if (spansRows && cut.x2 >= left.x2)
+        left.x2 = cut.x1;
+    else if (spansColumns && cut.y1 <= left.y1)
+        left.y1 = cut.y2;
+    else if (spansColumns && cut.y2 >= left.y2)
+        left.y2 = cut.y1;
+    else
+        return false;
+    if (left.x1 < left.x2 && left.y1 < left.y2)
+        pixman_region32_reset(&region_, &left);
+    else
+        pixman_region32_clear(&region_);
+    return true;
+}
+
 bool BRegion::operator==(const BRegion& other) const {
     // pixman keeps the extents an empty region was cleared or moved with; they say nothing.
     if (IsEmpty() || other.IsEmpty())
@@ -100,6 +127,8 @@ void BRegion::Include(const BRegion& region) {
 void BRegion::Exclude(const BRect& rect) {
     pixman_box32_t box;
     if (!ToBox(rect, box))
+        return;
+    if (ExcludeFromSingleBox(box))
         return;
     pixman_region32_t cut;
     pixman_region32_init_with_extents(&cut, &box);

@@ -47,5 +47,9 @@ public:
     pixman_region32_t* PixmanRegion() { return &region_; }
 
 private:
+    // Exclude for the cases where the result is a single rectangle or the region itself;
+    // false when pixman must do it.
+    bool ExcludeFromSingleBox(const pixman_box32_t& cut);
+
     pixman_region32_t region_;
 };

@@ -1,5 +1,6 @@
 #include "Painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -28,6 +29,15 @@ pixman_color_t ToPixman(rgb_color color, drawing_mode mode) {
         return static_cast<uint16>(uint32(value) * 257 * alpha / 0xffff);
     };
     return {channel(color.red), channel(color.green), channel(color.blue), alpha};
+}
+
+// Boxes narrower than this are filled by plain stores.
+constexpr int32 kNarrowFillWidth = 16;
+
+// 32-bit pixels whose top byte is alpha or unused: a solid colour is one stored word.
+bool HasOpaquePixels(pixman_image_t* image) {
+    pixman_format_code_t format = pixman_image_get_format(image);
+    return format == PIXMAN_x8r8g8b8 || format == PIXMAN_a8r8g8b8;
 }
 
 int32 Floor(float value) {
@@ -61,7 +71,42 @@ void Painter::FillBoxes(const BRegion& visible, rgb_color color, drawing_mode mo
     const pixman_box32_t* boxes = pixman_region32_rectangles(visible.PixmanRegion(), &count);
     pixman_color_t fill = ToPixman(color, mode);
     pixman_op_t op = mode == B_OP_ALPHA && color.alpha != 255 ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
-    pixman_image_fill_boxes(op, target_, &fill, count, const_cast<pixman_box32_t*>(boxes));
+    if (op != PIXMAN_OP_SRC || !HasOpaquePixels(target_)) {
+        pixman_image_fill_boxes(op, target_, &fill, count, const_cast<pixman_box32_t*>(boxes));
+        return;
+    }
+    // pixman sets up every row of a fill, which dominates for the narrow strips a moved
+    // view uncovers; those are stored directly, runs of wide boxes still go to pixman.
+    int wideRun = 0;
+    for (int i = 0; i <= count; i++) {
+        bool narrow = i < count && boxes[i].x2 - boxes[i].x1 < kNarrowFillWidth;
+        if (i < count && !narrow) {
+            wideRun++;
+            continue;
+        }
+        if (wideRun > 0)
+            pixman_image_fill_boxes(op, target_, &fill, wideRun,
+                                    const_cast<pixman_box32_t*>(boxes + i - wideRun));
+        wideRun = 0;
+        if (narrow)
+            StoreBox(boxes[i], PackOpaque(color));
+    }
+}
+
+void Painter::StoreBox(const pixman_box32_t& box, uint32 pixel) {
+    uint32* data = pixman_image_get_data(target_);
+    int32 stride = pixman_image_get_stride(target_) / 4;
+    int32 left = std::max(box.x1, 0), right = std::min(box.x2, pixman_image_get_width(target_));
+    int32 top = std::max(box.y1, 0), bottom = std::min(box.y2, pixman_image_get_height(target_));
+    if (top >= bottom)
+        return;
+    // Column by column: a strip is far taller than wide, and a row of a few pixels would
+    // spend more on its loop than on its stores.
+    for (int32 x = left; x < right; x++) {
+        uint32* end = data + ptrdiff_t(bottom) * stride + x;
+        for (uint32* at = data + ptrdiff_t(top) * stride + x; at != end; at += stride)
+            *at = pixel;
+    }
 }
 
 void Painter::FillPattern(const BRegion& area, const pattern& p, BPoint patternOrigin,

@@ -16,6 +16,7 @@ public:
 
     // Pixels (x, y) with left <= x <= right, top <= y <= bottom after flooring.
     void FillRect(BRect rect, rgb_color color, drawing_mode mode);
+    void FillRegion(const BRegion& area, rgb_color color, drawing_mode mode);
     // Fills the whole clip.
     void FillClip(rgb_color color, drawing_mode mode);
     // A pattern's set bits in `high`, clear bits in `low`; the pattern is anchored at
@@ -27,9 +28,10 @@ public:
     void DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination, drawing_mode mode);
 
 private:
-    void FillRegion(const BRegion& area, rgb_color color, drawing_mode mode);
     void FillBoxes(const BRegion& visible, rgb_color color, drawing_mode mode);
     void PlotPixel(int32 x, int32 y, rgb_color color, drawing_mode mode);
+    // Fills `box` (already inside the clip and the target) with `pixel`.
+    void StoreBox(const pixman_box32_t& box, uint32 pixel);
 
     pixman_image_t* target_;
     const BRegion& clip_;

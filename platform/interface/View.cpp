@@ -222,24 +222,23 @@ BRect BView::Bounds() const {
 }
 
 void BView::SetFrame(BRect frame, Repaint repaint) {
-    BRegion before = window_ ? VisibleAreaInWindow() : BRegion();
+    // A view's visible area is one rectangle, so the repaint is worked out on rectangles.
+    bool shown = window_ != nullptr && IsVisibleInTree();
+    BRect before = shown ? VisibleRectInWindow() : BRect();
     frame_ = frame;
     UpdateFrameInParent();
     if (window_ == nullptr)
         return;
     window_->LayoutChanged();
-    if (hidden_)
+    if (!shown)
         return;
     // The area left and the area covered; a view that keeps its content on a resize only
     // needs the part that changed hands.
-    BRegion after = VisibleAreaInWindow();
+    BRect after = VisibleRectInWindow();
     BRegion changed(before);
     changed.Include(after);
-    if (repaint == Repaint::ChangedPartOnly) {
-        BRegion kept(before);
-        kept.IntersectWith(after);
-        changed.Exclude(kept);
-    }
+    if (repaint == Repaint::ChangedPartOnly)
+        changed.Exclude(before & after);
     window_->InvalidateInWindow(changed);
 }
 
@@ -274,6 +273,32 @@ void BView::ResizeBy(float dx, float dy) {
 }
 
 namespace {
+
+bool Meets(const BRect& a, const BRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// Whether `frame` spans all the rows or all the columns of `extent`.
+bool Crosses(const BRect& frame, const BRect& extent) {
+    return (frame.top <= extent.top && frame.bottom >= extent.bottom) ||
+           (frame.left <= extent.left && frame.right >= extent.right);
+}
+
+// Cuts a child's frame (in the view's coordinates, where `origin` is the view's (0, 0) in
+// the region's) out of `region` and updates its `extent`; false once nothing is left.
+bool ExcludeChild(BRegion& region, const BRect& frame, BPoint origin, BRect& extent) {
+    // A child covering all that is left empties the region without region work.
+    if (frame.left <= extent.left && frame.right >= extent.right && frame.top <= extent.top &&
+        frame.bottom >= extent.bottom) {
+        region.MakeEmpty();
+        return false;
+    }
+    region.Exclude(frame.OffsetByCopy(origin));
+    if (region.IsEmpty())
+        return false;
+    extent = region.Frame().OffsetByCopy(-origin);
+    return true;
+}
 
 // The new left and right (or top and bottom) of a child edge pair when its parent grows by
 // `delta` along that axis.
@@ -495,30 +520,46 @@ void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
     if (region.IsEmpty())
         return;
     BRect extent = region.Frame().OffsetByCopy(-origin);
-    for (const BRect& frame : childFrames_) {
-        if (!(frame.left <= extent.right && extent.left <= frame.right &&
-              frame.top <= extent.bottom && extent.top <= frame.bottom))
+    // A child lying across the whole region cuts a rectangle down to a rectangle, without
+    // region work, so those go first; up to a few others wait until they are done.
+    constexpr size_t kMaxDeferred = 16;
+    size_t deferred[kMaxDeferred];
+    size_t deferredCount = 0;
+    for (size_t i = 0; i < childFrames_.size(); i++) {
+        const BRect& frame = childFrames_[i];
+        if (!Meets(frame, extent))
             continue;
-        // A child covering all that is left empties the region without region work.
-        if (frame.left <= extent.left && frame.right >= extent.right && frame.top <= extent.top &&
-            frame.bottom >= extent.bottom) {
-            region.MakeEmpty();
-            return;
+        if (!Crosses(frame, extent) && deferredCount < kMaxDeferred) {
+            deferred[deferredCount++] = i;
+            continue;
         }
-        region.Exclude(frame.OffsetByCopy(origin));
-        if (region.IsEmpty())
+        if (!ExcludeChild(region, frame, origin, extent))
             return;
-        extent = region.Frame().OffsetByCopy(-origin);
+    }
+    for (size_t i = 0; i < deferredCount; i++) {
+        const BRect& frame = childFrames_[deferred[i]];
+        if (Meets(frame, extent) && !ExcludeChild(region, frame, origin, extent))
+            return;
     }
 }
 
 void BView::ApplyConstraint(BRegion& region) const {
     if (!constraint_)
         return;
-    BRegion constraint(*constraint_);
+    // The region, mostly one rectangle, goes to the constraint's coordinates and back: a
+    // constraint cut by many siblings is costly to copy.
     BPoint offset = ConvertToWindow(BPoint(0, 0));
-    constraint.OffsetBy(int32(std::floor(offset.x)), int32(std::floor(offset.y)));
-    region.IntersectWith(constraint);
+    int32 dx = int32(std::floor(offset.x)), dy = int32(std::floor(offset.y));
+    region.OffsetBy(-dx, -dy);
+    region.IntersectWith(*constraint_);
+    region.OffsetBy(dx, dy);
+}
+
+bool BView::ConstraintExcludes(BRect rect, BPoint origin) const {
+    if (!constraint_)
+        return false;
+    rect.OffsetBy(-std::floor(origin.x), -std::floor(origin.y));
+    return !constraint_->Intersects(rect);
 }
 
 BRegion BView::ComputeClip() const {
@@ -686,9 +727,7 @@ void BView::FillRegion(BRegion* region, pattern p) {
     window_->PaintInBuffer(clip, area.Frame(), [&](pixman_image_t* image) {
         Painter painter(image, clip);
         if (p == B_SOLID_HIGH || p == B_SOLID_LOW) {
-            BRegion visible(area);
-            for (int32 i = 0; i < visible.CountRects(); i++)
-                painter.FillRect(visible.RectAt(i), PatternColor(p), drawingMode_);
+            painter.FillRegion(area, PatternColor(p), drawingMode_);
         } else {
             painter.FillPattern(area, p, offset, highColor_, lowColor_, drawingMode_);
         }

@@ -238,6 +238,9 @@ private:
     // view's local (0, 0) in window coordinates.
     void ExcludeChildren(BRegion& region, BPoint origin) const;
     void ApplyConstraint(BRegion& region) const;
+    // Whether a constraint is set and leaves nothing of `rect` (window coordinates; `origin`
+    // is this view's local (0, 0) there).
+    bool ConstraintExcludes(BRect rect, BPoint origin) const;
     // The window's update pass hands each view the dirty part of its area for Draw.
     void BeginPass(BRegion&& base);
     void EndPass();
@@ -276,8 +279,8 @@ private:
     uint32 eventOptions_ = 0;
 
     // During the update pass the clip is the pass's part of the view (base), with the
-    // constraint applied when there is one (passClip_); outside it, the view's whole drawable area, cached for one layout
-    // generation of the window.
+    // constraint applied when there is one (passClip_); outside it, the view's whole drawable area,
+    // cached for one layout generation of the window.
     bool inPass_ = false;
     BRegion passBase_;
     BRegion passClip_;

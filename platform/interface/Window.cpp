@@ -275,7 +275,7 @@ void BWindow::RequestUpdate() {
 }
 
 void BWindow::PaintInBuffer(const BRegion& clip, BRect extent,
-                            const std::function<void(pixman_image_t*)>& operation) {
+                            FunctionRef<void(pixman_image_t*)> operation) {
     if (!buffer_->IsValid() || !extent.IsValid() || !clip.Intersects(extent))
         return;
     if (inUpdatePass_) {
@@ -329,13 +329,17 @@ void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
         (complexDirty != nullptr && !complexDirty->Intersects(area)))
         return;
     BPoint origin = frame.LeftTop() - view->scroll_;
-    BRegion base(area & dirtyFrame);
-    if (complexDirty != nullptr)
-        base.IntersectWith(*complexDirty);
-    view->ExcludeChildren(base, origin);
-    if (!base.IsEmpty())
-        DrawView(view, std::move(base));
     BRect childArea = area & dirtyFrame;
+    // A view whose constraint leaves nothing of the dirty part, as a sibling covering it
+    // makes, skips its own region work; its children are not bound by its constraint.
+    if (!view->ConstraintExcludes(childArea, origin)) {
+        BRegion base(childArea);
+        if (complexDirty != nullptr)
+            base.IntersectWith(*complexDirty);
+        view->ExcludeChildren(base, origin);
+        if (!base.IsEmpty())
+            DrawView(view, std::move(base));
+    }
     if (!childArea.IsValid())
         return;
     // Children are tested in this view's own coordinates, where their frames are stored.

@@ -3,11 +3,11 @@
 // after each message; input from the backend arrives as messages and is routed to views.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FunctionRef.h"
 #include "Looper.h"
 #include "Rect.h"
 #include "Region.h"
@@ -154,7 +154,7 @@ private:
     // (both in window coordinates); outside an update pass the buffer is locked for it and
     // the touched part is presented later.
     void PaintInBuffer(const BRegion& clip, BRect extent,
-                       const std::function<void(pixman_image_t*)>& operation);
+                       FunctionRef<void(pixman_image_t*)> operation);
     void RequestUpdate();
     void UpdatePass();
     void DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,

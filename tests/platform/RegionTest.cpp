@@ -82,6 +82,36 @@ TEST(Region, IncludeExcludeIntersect) {
     EXPECT_EQ(Area(region), 100);
 }
 
+// One rectangle less another, checked pixel by pixel: cuts across a side leave a single
+// rectangle, holes and corners leave several.
+TEST(Region, ExcludingARectangleFromOne) {
+    const BRect area(4, 4, 15, 11);
+    const struct {
+        const char* name;
+        BRect cut;
+        int32 rects;
+    } cases[] = {
+        {"left side", BRect(0, 2, 6, 13), 1},      {"right side", BRect(10, 4, 20, 11), 1},
+        {"top side", BRect(4, 0, 15, 5), 1},       {"bottom side", BRect(2, 9, 17, 12), 1},
+        {"whole", BRect(4, 4, 15, 11), 0},         {"apart", BRect(16, 4, 20, 11), 1},
+        {"edge to edge", BRect(16, 0, 16, 20), 1}, {"hole", BRect(8, 6, 10, 8), 4},
+        {"corner", BRect(0, 0, 6, 6), 2},          {"middle band", BRect(0, 6, 20, 8), 2},
+        {"part of a side", BRect(0, 6, 6, 8), 3},
+    };
+    for (const auto& c : cases) {
+        BRegion region(area);
+        region.Exclude(c.cut);
+        EXPECT_EQ(region.CountRects(), c.rects) << c.name;
+        for (int32 y = 0; y < 20; y++) {
+            for (int32 x = 0; x < 20; x++) {
+                BPoint point(x, y);
+                bool expected = area.Contains(point) && !c.cut.Contains(point);
+                ASSERT_EQ(region.Contains(point), expected) << c.name << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(Region, RectanglesAreDisjointAndCoverTheRegion) {
     BRegion region = Of({BRect(0, 0, 10, 10), BRect(5, 5, 20, 20), BRect(30, 0, 31, 1)});
     int64 sum = 0;

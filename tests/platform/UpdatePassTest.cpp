@@ -322,6 +322,40 @@ TEST_F(Drawing, RectanglesAndLinesIncludeTheirEdges) {
     EXPECT_TRUE(PixelIs(window, BPoint(42, 12), kWhite));
 }
 
+// Narrow boxes are stored directly and wide ones go to pixman; both must cover exactly
+// their pixels, inside a clip and at the buffer's edges.
+TEST_F(Drawing, FilledRegionsCoverExactlyTheirPixelsWhateverTheirWidth) {
+    const BRect rects[] = {
+        BRect(5, 5, 5, 60),         // one pixel wide
+        BRect(10, 5, 12, 60),       // a strip a drag leaves
+        BRect(20, 5, 34, 60),       // the widest stored directly
+        BRect(40, 5, 55, 60),       // the narrowest left to pixman
+        BRect(60, 5, 140, 20),      // wide
+        BRect(195, 30, 260, 40),    // past the right edge
+        BRect(100, 140, 102, 400),  // narrow, past the bottom edge
+    };
+    BRegion area;
+    for (const BRect& rect : rects)
+        area.Include(rect);
+    // A clip that cuts holes into some of them.
+    BRegion clip(BRect(0, 0, 199, 149));
+    clip.Exclude(BRect(0, 30, 120, 33));
+    DrawWith([&](BView* view) {
+        view->ConstrainClippingRegion(&clip);
+        view->SetHighColor(kRed);
+        view->FillRegion(&area);
+        view->ConstrainClippingRegion(nullptr);
+    });
+    for (int32 y = 0; y < 150; y++) {
+        for (int32 x = 0; x < 200; x++) {
+            BPoint point(x, y);
+            bool filled = area.Contains(point) && clip.Contains(point);
+            ASSERT_EQ(window->PixelAt(x, y), harness::Rgb(filled ? kRed : kWhite))
+                << "at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(Drawing, LineArraysDrawEachLineInItsColourInOrder) {
     DrawWith([](BView* view) {
         view->BeginLineArray(3);
