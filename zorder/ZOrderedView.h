@@ -7,7 +7,9 @@
 #include "Region.h"
 #include "View.h"
 
-class CZOrderedView : public BView {
+// Aligned to a cache line: the walks down a long z-order read the rectangle and the links of
+// every view, and after BView's fields these 32 bytes then lie in one line, not often two.
+class alignas(64) CZOrderedView : public BView {
 public:
     CZOrderedView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
     // Unlinks itself from its neighbours. It cannot reach the manager's front and back

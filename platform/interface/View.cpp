@@ -525,8 +525,12 @@ void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
     constexpr size_t kMaxDeferred = 16;
     size_t deferred[kMaxDeferred];
     size_t deferredCount = 0;
-    for (size_t i = 0; i < childFrames_.size(); i++) {
-        const BRect& frame = childFrames_[i];
+    // Held in locals: the compiler cannot tell that the region work leaves the array alone,
+    // and would reload it for each of a thousand children.
+    const BRect* frames = childFrames_.data();
+    size_t count = childFrames_.size();
+    for (size_t i = 0; i < count; i++) {
+        const BRect& frame = frames[i];
         if (!Meets(frame, extent))
             continue;
         if (!Crosses(frame, extent) && deferredCount < kMaxDeferred) {
@@ -537,7 +541,7 @@ void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
             return;
     }
     for (size_t i = 0; i < deferredCount; i++) {
-        const BRect& frame = childFrames_[deferred[i]];
+        const BRect& frame = frames[deferred[i]];
         if (Meets(frame, extent) && !ExcludeChild(region, frame, origin, extent))
             return;
     }

@@ -344,11 +344,17 @@ void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
         return;
     // Children are tested in this view's own coordinates, where their frames are stored.
     BRect local = childArea.OffsetByCopy(-origin);
-    for (size_t i = 0; i < view->childFrames_.size(); i++) {
-        const BRect& child = view->childFrames_[i];
+    // The array is read again only after a child was drawn, which may have changed it.
+    const BRect* frames = view->childFrames_.data();
+    size_t count = view->childFrames_.size();
+    for (size_t i = 0; i < count; i++) {
+        const BRect& child = frames[i];
         if (child.left <= local.right && local.left <= child.right && child.top <= local.bottom &&
-            local.top <= child.bottom)
+            local.top <= child.bottom) {
             DrawTree(view->children_[i], origin, childArea, complexDirty, dirtyFrame);
+            frames = view->childFrames_.data();
+            count = view->childFrames_.size();
+        }
     }
 }
 
