@@ -17,6 +17,7 @@ CPictavoApp::~CPictavoApp() = default;
 
 void CPictavoApp::ReadyToRun() {
     window = new CPictavoWindow(kMainWindowFrame);
+    window->UseStartupImages(startupImages);
     windowMessenger = BMessenger(window);
     window->Show();
 }

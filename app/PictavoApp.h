@@ -6,11 +6,16 @@
 #include "Messenger.h"
 
 class CPictavoWindow;
+class CStartupLoader;
 
 class CPictavoApp : public BApplication {
 public:
     CPictavoApp();
     ~CPictavoApp() override;
+
+    // Hands `loader`, which decodes the command line's images ahead, to the main window;
+    // not owned, and must outlive the application. Call before Run.
+    void UseStartupImages(CStartupLoader* loader) { startupImages = loader; }
 
     void ReadyToRun() override;
     void ArgvReceived(int32 argc, char** argv) override;
@@ -21,4 +26,7 @@ protected:
     // quits). Reach it through windowMessenger, which stays safe once it has gone.
     CPictavoWindow* window;
     BMessenger windowMessenger;
+
+private:
+    CStartupLoader* startupImages = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "Path.h"
 #include "ScrollBar.h"
 #include "ScrollView.h"
+#include "StartupLoader.h"
 #include "TranslatorRoster.h"
 
 namespace {
@@ -104,7 +105,8 @@ void CPictavoWindow::LoadRefs(const BMessage* message) {
 }
 
 void CPictavoWindow::OpenImage(const entry_ref& ref, const BTranslatorRoster& roster) {
-    std::unique_ptr<BBitmap> bitmap = DecodeImageFile(ref, roster);
+    std::unique_ptr<BBitmap> bitmap = startupImages != nullptr ? startupImages->Take(ref, roster)
+                                                               : DecodeImageFile(ref, roster);
     if (bitmap == nullptr)
         return;
     BEntry entry(&ref);

@@ -11,6 +11,7 @@ class BFilePanel;
 class BMenu;
 class BTranslatorRoster;
 class CMDIClientView;
+class CStartupLoader;
 struct entry_ref;
 
 inline constexpr uint32 MSG_FILE_OPEN = 'mFOP';
@@ -26,6 +27,10 @@ public:
     // Rebuilds the Window menu's list of frames.
     void MenusBeginning() override;
 
+    // Takes the images that `loader` decoded ahead instead of decoding them again; not
+    // owned, and must outlive the window. Set before Show.
+    void UseStartupImages(CStartupLoader* loader) { startupImages = loader; }
+
     // The panel, once "Open..." has made it; for tests.
     BFilePanel* OpenPanel() const { return filePanel.get(); }
 
@@ -39,4 +44,5 @@ private:
 
     CMDIClientView* clientView;
     std::unique_ptr<BFilePanel> filePanel;
+    CStartupLoader* startupImages = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "DisplaySelection.h"
 #include "PictavoApp.h"
 #include "ScreenshotApp.h"
+#include "StartupLoader.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ constexpr const char* kUsage =
     "  KIT_MAX_IMAGE_PIXELS=N   refuse images of more than N pixels\n"
     "                           (default 268435456)\n";
 
-int RunInteractive() {
+// The fonts and the pictures load while SDL connects to the display, which takes longer
+// than either.
+int RunInteractive(int argc, char** argv) {
+    CStartupLoader startup(argc, argv);
     if (select_display(display_kind::window_system) != B_OK) {
         std::fprintf(stderr,
                      "pictavo: no display available; set PICTAVO_SCREENSHOT=FILE to write the "
@@ -32,14 +36,17 @@ int RunInteractive() {
         return EXIT_FAILURE;
     }
     auto* app = new CPictavoApp();
+    app->UseStartupImages(&startup);
     app->Run();
     delete app;
     return EXIT_SUCCESS;
 }
 
-int RunForScreenshot(const char* path) {
+int RunForScreenshot(const char* path, int argc, char** argv) {
+    CStartupLoader startup(argc, argv);
     select_display(display_kind::offscreen);
     auto* app = new CScreenshotApp(path);
+    app->UseStartupImages(&startup);
     app->Run();
     const bool written = app->WriteStatus() == B_OK;
     delete app;
@@ -59,6 +66,6 @@ int main(int argc, char** argv) {
     }
     const char* screenshot = std::getenv("PICTAVO_SCREENSHOT");
     if (screenshot != nullptr && screenshot[0] != '\0')
-        return RunForScreenshot(screenshot);
-    return RunInteractive();
+        return RunForScreenshot(screenshot, argc, argv);
+    return RunInteractive(argc, argv);
 }

@@ -139,10 +139,13 @@ void SdlBackend::Run(const std::function<bool()>& drain) {
                 HandleEvent(event);
             }
         } while (SDL_PollEvent(&event));
-        RunCommands();
-        PresentWindows();
+        // Messages before the display work they come with: a window made by one message
+        // then has whatever the next one sends it (the files given at start-up) in hand
+        // while its display window is created, and can draw it into its first frame.
         if (woken && !drain())
             return;
+        RunCommands();
+        PresentWindows();
     }
     std::fprintf(stderr, "waiting for display events failed: %s\n", SDL_GetError());
 }

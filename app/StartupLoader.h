@@ -1,0 +1,52 @@
+// What the first picture waits for, loaded on threads of their own while the display
+// starts: the kit's plain and bold fonts, and the images named on the command line, decoded
+// in their order. The main window takes each image from here when the references message
+// that names it arrives. The destructor stops decoding, waits for both threads and frees
+// the images nobody took.
+#pragma once
+
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Bitmap.h"
+#include "EntryRef.h"
+#include "SupportDefs.h"
+
+class BTranslatorRoster;
+
+class CStartupLoader {
+public:
+    // Starts both threads; the images are argv[1] to argv[argc - 1] as RefsFromArguments
+    // makes references of them.
+    CStartupLoader(int32 argc, char** argv);
+    ~CStartupLoader();
+    CStartupLoader(const CStartupLoader&) = delete;
+    CStartupLoader& operator=(const CStartupLoader&) = delete;
+
+    // The image of `ref`: the one decoded ahead, waiting for it, if the command line named
+    // `ref` and that image has not been taken yet (a path named twice is taken twice);
+    // otherwise decoded now through `roster`. Null when the file cannot be decoded.
+    std::unique_ptr<BBitmap> Take(const entry_ref& ref, const BTranslatorRoster& roster);
+
+private:
+    struct Image {
+        entry_ref ref;
+        std::promise<std::unique_ptr<BBitmap>> decoding;
+        std::future<std::unique_ptr<BBitmap>> decoded;
+        bool taken = false;
+    };
+
+    static void LoadFonts();
+    void DecodeImages(const std::stop_token& stop);
+    // The first image of `ref` not yet taken, now marked taken; null when there is none.
+    Image* Claim(const entry_ref& ref);
+
+    std::vector<Image> images;  // fixed once the threads run
+    std::mutex claiming;
+    // Last, so that they stop before the images they fill go away.
+    std::jthread fontLoader;
+    std::jthread imageDecoder;
+};
