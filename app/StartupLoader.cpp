@@ -14,11 +14,18 @@ CStartupLoader::CStartupLoader(int32 argc, char** argv) {
         image.ref = ref;
         image.decoded = image.decoding.get_future();
     }
-    fontLoader = std::jthread(&CStartupLoader::LoadFonts);
-    imageDecoder = std::jthread([this](const std::stop_token& stop) { DecodeImages(stop); });
+    loader = std::jthread([this](const std::stop_token& stop) { Load(stop); });
 }
 
 CStartupLoader::~CStartupLoader() = default;
+
+// One thread for both: on two cores SDL's start-up on the main thread and the X server
+// keep one busy, and a third thread slowed them more than it gained. Fonts first, as the
+// window's first layout needs them before any picture.
+void CStartupLoader::Load(const std::stop_token& stop) {
+    LoadFonts();
+    DecodeImages(stop);
+}
 
 // A font loads its face when first measured: reading fontconfig's configuration and the
 // font files here keeps them off the menu bar's and the title bars' first layout.

@@ -1,8 +1,8 @@
-// What the first picture waits for, loaded on threads of their own while the display
-// starts: the kit's plain and bold fonts, and the images named on the command line, decoded
-// in their order. The main window takes each image from here when the references message
-// that names it arrives. The destructor stops decoding, waits for both threads and frees
-// the images nobody took.
+// What the first picture waits for, loaded on a thread of its own while the display starts:
+// the kit's plain and bold fonts, then the images named on the command line, decoded in
+// their order. The main window takes each image from here when the references message that
+// names it arrives. The destructor stops decoding, waits for the thread and frees the
+// images nobody took.
 #pragma once
 
 #include <future>
@@ -19,7 +19,7 @@ class BTranslatorRoster;
 
 class CStartupLoader {
 public:
-    // Starts both threads; the images are argv[1] to argv[argc - 1] as RefsFromArguments
+    // Starts the thread; the images are argv[1] to argv[argc - 1] as RefsFromArguments
     // makes references of them.
     CStartupLoader(int32 argc, char** argv);
     ~CStartupLoader();
@@ -39,6 +39,7 @@ private:
         bool taken = false;
     };
 
+    void Load(const std::stop_token& stop);
     static void LoadFonts();
     void DecodeImages(const std::stop_token& stop);
     // The first image of `ref` not yet taken, now marked taken; null when there is none.
@@ -46,7 +47,6 @@ private:
 
     std::vector<Image> images;  // fixed once the threads run
     std::mutex claiming;
-    // Last, so that they stop before the images they fill go away.
-    std::jthread fontLoader;
-    std::jthread imageDecoder;
+    // Last, so that it stops before the images it fills go away.
+    std::jthread loader;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "../platform/ScratchFolder.h"
 #include "../translation/DecodeFixtures.h"
@@ -42,6 +43,22 @@ public:
         WriteFile(path, bytes);
         return path;
     }
+};
+
+// argv as the program gets it: the program's own name first.
+class Arguments {
+public:
+    explicit Arguments(std::vector<std::string> paths) : strings_(std::move(paths)) {
+        strings_.insert(strings_.begin(), "pictavo");
+        for (std::string& string : strings_)
+            pointers_.push_back(string.data());
+    }
+    int32 Count() const { return int32(pointers_.size()); }
+    char** Vector() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> strings_;
+    std::vector<char*> pointers_;
 };
 
 // The first half of an encoded file.

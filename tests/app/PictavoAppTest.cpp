@@ -37,22 +37,6 @@ std::vector<std::string> RefPaths(const BMessage& message) {
     return paths;
 }
 
-// argv as the program gets it: the program's own name first.
-class Arguments {
-public:
-    explicit Arguments(std::vector<std::string> paths) : strings_(std::move(paths)) {
-        strings_.insert(strings_.begin(), "pictavo");
-        for (std::string& string : strings_)
-            pointers_.push_back(string.data());
-    }
-    int32 Count() const { return int32(pointers_.size()); }
-    char** Vector() { return pointers_.data(); }
-
-private:
-    std::vector<std::string> strings_;
-    std::vector<char*> pointers_;
-};
-
 TEST(RefsFromArguments, KeepsEveryPathThatNamesAValidEntryInOrder) {
     ImageFolder folder;
     const std::string file = folder.MakeFile("file.png");

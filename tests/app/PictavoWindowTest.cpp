@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "Message.h"
 #include "OffscreenBackend.h"
 #include "ScrollView.h"
+#include "StartupLoader.h"
 #include "TextControl.h"
 #include "TranslatorRoster.h"
 
@@ -53,6 +55,8 @@ class PictavoWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = new CPictavoWindow(kMainFrame);
+        if (startup)
+            window->UseStartupImages(&*startup);
         harness.Show(window);
         WindowLock lock(window);
         client = dynamic_cast<CMDIClientView*>(window->FindView("ClientView"));
@@ -116,6 +120,8 @@ protected:
     }
 
     ImageFolder folder;
+    // Made by a test before SetUp shows the window; declared first, so that it outlives it.
+    std::optional<CStartupLoader> startup;
     harness::Harness harness;
     CPictavoWindow* window = nullptr;
     CMDIClientView* client = nullptr;
@@ -193,6 +199,41 @@ TEST_F(PictavoWindowTest, OpensFilesInTheirOrderTheLastActiveAndInFront) {
     EXPECT_EQ(ImagePixel(frames[0], BPoint(20, 15)), Packed(kBlue));
     EXPECT_TRUE(fixtures::ColourNear(Unpacked(ImagePixel(frames[1], BPoint(70, 50))), kGreen, 6));
     EXPECT_EQ(ImagePixel(frames[2], BPoint(100, 80)), Packed(kRed));
+}
+
+// The program's window, given the loader that decoded the command line's images while the
+// display started.
+class PictavoWindowStartupTest : public PictavoWindowTest {
+protected:
+    void SetUp() override {
+        red = folder.Png("red.png", Solid(40, 30, kRed));
+        const std::string last = folder.Png("last.png", Solid(8, 8, kWhite));
+        Arguments arguments({red, last});
+        startup.emplace(arguments.Count(), arguments.Vector());
+        // The loader decodes in the command line's order, so red is decoded once last is.
+        ASSERT_NE(startup->Take(entry_ref(last.c_str()), *BTranslatorRoster::Default()),
+                  nullptr);
+        PictavoWindowTest::SetUp();
+    }
+
+    std::string red;
+};
+
+// What the window shows of red.png is the picture decoded ahead, not the file as it is
+// now; a file the command line did not name is decoded by the window itself.
+TEST_F(PictavoWindowStartupTest, TakesTheCommandLinesImagesFromTheLoader) {
+    folder.Png("red.png", Solid(40, 30, kBlue));
+    const std::string green = folder.Png("green.png", Solid(20, 10, kGreen));
+    Open({red, green});
+
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"green.png", "red.png"}));
+    const std::vector<CMDIView*> frames = Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(ImagePixel(frames[0], BPoint(10, 5)), Packed(kGreen));
+    EXPECT_EQ(ImagePixel(frames[1], BPoint(30, 20)), Packed(kRed));
+    // Opened again, red.png is decoded anew.
+    Open({red});
+    EXPECT_EQ(ImagePixel(Frames().at(0), BPoint(30, 20)), Packed(kBlue));
 }
 
 TEST_F(PictavoWindowTest, ANewFrameIsTheImagePlusItsBorderAndShowsTheImageUnscaled) {

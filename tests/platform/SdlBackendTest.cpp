@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -188,15 +189,26 @@ private:
     std::deque<BMessage> messages_;
 };
 
-// The application, keeping what reaches RefsReceived.
+// The application, keeping what reaches RefsReceived; a test may give it work for
+// ReadyToRun.
 class RefsApplication : public BApplication {
 public:
     RefsApplication() : BApplication("application/x-vnd.pictavo-sdl-test", 1, Arguments()) {}
+
+    void ReadyToRun() override {
+        if (whenReady)
+            whenReady();
+    }
 
     void RefsReceived(BMessage* message) override {
         std::lock_guard lock(mutex_);
         refs_.push_back(*message);
         arrived_.notify_all();
+    }
+
+    size_t CountRefs() {
+        std::lock_guard lock(mutex_);
+        return refs_.size();
     }
 
     // Waits a second for `count` messages and hands over what came.
@@ -213,6 +225,10 @@ private:
         return arguments;
     }
 
+public:
+    std::function<void()> whenReady;
+
+private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<BMessage> refs_;
@@ -586,6 +602,20 @@ TEST_F(SdlBackendTest, DroppedFilesReachTheApplicationOneMessageADrop) {
     EXPECT_EQ(RefPaths(refs[0]), (std::vector<std::string>{"/images/one.png", "/images/two.jpg"}));
     EXPECT_TRUE(refs[0].HasPoint("where"));
     EXPECT_EQ(RefPaths(refs[1]), (std::vector<std::string>{"/images/alone.gif"}));
+}
+
+// The start of a program: the window that ReadyToRun makes gets the files that were posted
+// with it before its display window is created and first presented.
+TEST_F(SdlBackendTest, MessagesPostedAtTheStartAreHandledBeforeTheDisplayWorkQueuedWithThem) {
+    std::promise<size_t> refsWhenTheCommandRan;
+    application.whenReady = [&] {
+        Sdl().Queue([&] { refsWhenTheCommandRan.set_value(application.CountRefs()); });
+        BMessage refs(B_REFS_RECEIVED);
+        application.PostMessage(&refs);
+    };
+    std::future<size_t> refsSeen = refsWhenTheCommandRan.get_future();
+    RunBesideTheLoop([&] { refsSeen.wait(); });
+    EXPECT_EQ(refsSeen.get(), 1u);
 }
 
 TEST_F(SdlBackendTest, ScreenFrameIsTheDisplayWithItsEdgesIncluded) {
