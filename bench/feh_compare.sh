@@ -3,7 +3,9 @@
 # display, on a 4000 x 3000 JPEG and an 800 x 600 PNG. Each run is timed by time-to-pixel,
 # which starts the program and polls the screen until a pixel of the picture (at (300, 200)
 # of the picture) shows its colour, as ImageMagick decodes the file. The programs take
-# turns at going first; the medians give the ratio pictavo / feh (goal <= 1).
+# turns at going first; the medians give the ratio pictavo / feh (goal <= 1). Beside them
+# runs sdl-first-frame, which only starts SDL and presents one window of the picture's colour
+# where pictavo's window goes: the floor of any program on the kit's SDL backend.
 # Usage: bench/feh_compare.sh BUILD-DIR [ROUNDS]   (starts Xvfb itself when there is no DISPLAY)
 set -euo pipefail
 
@@ -15,6 +17,7 @@ rounds=${2:-7}
 here=$(dirname "$(realpath "$0")")
 pictavo=$build/app/pictavo
 timer=$build/bench/time-to-pixel
+floor=$build/bench/sdl-first-frame
 command -v feh >/dev/null || { echo "feh is not installed (apt-get install feh)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,31 +57,35 @@ pictavo_x=$((X + 35 + probe_x)) pictavo_y=$((Y + client_top + 55 + probe_y))
 time_run() {
     local colour
     colour=$(colour_at "$2" $probe_x $probe_y)
-    if [ "$1" = pictavo ]; then
-        "$timer" $pictavo_x $pictavo_y "$colour" 8 30 "$pictavo" "$2"
-    else
-        "$timer" $probe_x $probe_y "$colour" 8 30 "$(command -v feh)" --geometry +0+0 "$2"
-    fi
+    case $1 in
+        pictavo) "$timer" $pictavo_x $pictavo_y "$colour" 8 30 "$pictavo" "$2" ;;
+        floor) "$timer" $pictavo_x $pictavo_y "$colour" 8 30 "$floor" "$colour" ;;
+        *) "$timer" $probe_x $probe_y "$colour" 8 30 "$(command -v feh)" --geometry +0+0 "$2" ;;
+    esac
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
 compare() {  # compare LABEL FILE
-    local label=$1 file=$2 round p f pictavo_times=() feh_times=()
-    time_run pictavo "$file" >/dev/null
-    time_run feh "$file" >/dev/null
+    local label=$1 file=$2 round i program programs=(pictavo feh floor)
+    local -A times=()
+    for program in "${programs[@]}"; do time_run "$program" "$file" >/dev/null; done
     for ((round = 0; round < rounds; round++)); do
-        if ((round % 2 == 0)); then
-            p=$(time_run pictavo "$file"); f=$(time_run feh "$file")
-        else
-            f=$(time_run feh "$file"); p=$(time_run pictavo "$file")
-        fi
-        pictavo_times+=("$p") feh_times+=("$f")
+        # Each program goes first, second and last in turn.
+        for ((i = 0; i < 3; i++)); do
+            program=${programs[(round + i) % 3]}
+            times[$program]+="$(time_run "$program" "$file") "
+        done
     done
-    p=$(printf '%s\n' "${pictavo_times[@]}" | median)
-    f=$(printf '%s\n' "${feh_times[@]}" | median)
-    echo "$label: pictavo ${p} s, feh ${f} s, pictavo / feh = $(awk -v p="$p" -v f="$f" \
-        'BEGIN { printf "%.3f", p / f }') (goal <= 1; medians of $rounds runs each)"
+    local p f b
+    p=$(printf '%s\n' ${times[pictavo]} | median)
+    f=$(printf '%s\n' ${times[feh]} | median)
+    b=$(printf '%s\n' ${times[floor]} | median)
+    echo "$label: pictavo ${p} s, feh ${f} s, pictavo / feh = $(ratio "$p" "$f")" \
+        "(goal <= 1; medians of $rounds runs each)"
+    echo "$label: bare SDL first frame ${b} s, floor / feh = $(ratio "$b" "$f")"
 }
 
 compare "4000 x 3000 JPEG" "$large"
