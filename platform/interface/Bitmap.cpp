@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PixelMemory.h"
+
 namespace {
 
 constexpr int64 kMaxSide = 65535;
@@ -81,18 +83,19 @@ void BBitmap::Allocate(BRect bounds, uint32 flags, color_space space, int32 byte
         return;
     }
 
-    bits_ = static_cast<uint8*>(flags & B_BITMAP_NO_CLEAR ? std::malloc(size_t(length))
-                                                          : std::calloc(size_t(length), 1));
+    bits_ = static_cast<uint8*>(
+        pixel_memory::Allocate(size_t(length), (flags & B_BITMAP_NO_CLEAR) == 0));
     if (bits_ == nullptr) {
         status_ = B_NO_MEMORY;
         return;
     }
+    // Set at once: freeing the pixels needs their length.
+    bitsLength_ = int32(length);
     if (flags & B_BITMAP_CLEAR_TO_WHITE)
         std::memset(bits_, 0xff, size_t(length));
     width_ = int32(width);
     height_ = int32(height);
     bytesPerRow_ = bytesPerRow;
-    bitsLength_ = int32(length);
     bounds_ = BRect(0, 0, float(width_ - 1), float(height_ - 1));
     status_ = CreatePixmanImages();
 }
@@ -114,7 +117,7 @@ void BBitmap::Free() {
         pixman_image_unref(alphaMask_);
     if (image_ != nullptr)
         pixman_image_unref(image_);
-    std::free(bits_);
+    pixel_memory::Release(bits_, size_t(bitsLength_));
     alphaMask_ = nullptr;
     image_ = nullptr;
     bits_ = nullptr;

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PixelMemory.h"
+
+namespace {
+
+int CountMappings() {
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);)
+        count++;
+    return count;
+}
+
+bool AllZero(const uint8_t* bytes, size_t length) {
+    for (size_t i = 0; i < length; i++) {
+        if (bytes[i] != 0)
+            return false;
+    }
+    return true;
+}
+
+// Sizes around the point where blocks get a mapping of their own, and photograph sizes
+// that are not a whole number of pages.
+const size_t kLengths[] = {
+    4, 4096, 4 << 20, (4 << 20) - 4, (4 << 20) + 4, 2000 * 1500 * 4, 4000 * 3000 * 4 + 12};
+
+}  // namespace
+
+TEST(PixelMemory, BlocksAreZeroedWhenAskedAndWritableToTheirLastByte) {
+    for (size_t length : kLengths) {
+        auto* bytes = static_cast<uint8_t*>(pixel_memory::Allocate(length, true));
+        ASSERT_NE(bytes, nullptr) << length;
+        EXPECT_TRUE(AllZero(bytes, length)) << length;
+        bytes[0] = 1;
+        bytes[length - 1] = 1;
+        pixel_memory::Release(bytes, length);
+
+        bytes = static_cast<uint8_t*>(pixel_memory::Allocate(length, false));
+        ASSERT_NE(bytes, nullptr) << length;
+        std::memset(bytes, 0xab, length);
+        pixel_memory::Release(bytes, length);
+    }
+    pixel_memory::Release(nullptr, 1 << 24);
+}
+
+TEST(PixelMemory, PhotographsStartOnAHugePage) {
+    const size_t length = 2000 * 1500 * 4;
+    void* pixels = pixel_memory::Allocate(length, false);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels) % (2 << 20), 0u);
+    pixel_memory::Release(pixels, length);
+}
+
+// A block given back with the wrong extent would leave part of its mapping behind.
+TEST(PixelMemory, ReleasingGivesEveryMappingBack) {
+    const int before = CountMappings();
+    for (int round = 0; round < 20; round++) {
+        std::vector<void*> blocks;
+        for (size_t length : kLengths)
+            blocks.push_back(pixel_memory::Allocate(length, round % 2 == 0));
+        for (size_t i = 0; i < blocks.size(); i++)
+            pixel_memory::Release(blocks[i], kLengths[i]);
+    }
+    EXPECT_LE(CountMappings(), before + 2) << "the heap may grow by a mapping or two";
+}
