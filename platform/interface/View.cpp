@@ -95,6 +95,7 @@ void BView::AddChild(BView* child, BView* sibling) {
     size_t index = (sibling ? position : children_.end()) - children_.begin();
     children_.insert(children_.begin() + index, child);
     childFrames_.insert(childFrames_.begin() + index, child->FrameAsSeenByParent());
+    NumberChildrenFrom(index);
     child->parent_ = this;
     if (window_ != nullptr) {
         child->AttachTo(window_);
@@ -115,9 +116,11 @@ bool BView::RemoveChild(BView* child) {
         child->DetachFromWindow();
         child->NotifyAllDetached();
     }
+    // Found again: the detach hooks may have changed the children.
     size_t index = std::find(children_.begin(), children_.end(), child) - children_.begin();
     children_.erase(children_.begin() + index);
     childFrames_.erase(childFrames_.begin() + index);
+    NumberChildrenFrom(index);
     child->parent_ = nullptr;
     if (window != nullptr) {
         window->LayoutChanged();
@@ -151,27 +154,26 @@ BRect BView::FrameAsSeenByParent() const {
     return hidden_ ? BRect(kInfinity, kInfinity, -kInfinity, -kInfinity) : frame_;
 }
 
+void BView::NumberChildrenFrom(size_t index) {
+    for (size_t i = index; i < children_.size(); i++)
+        children_[i]->indexInParent_ = i;
+}
+
 void BView::UpdateFrameInParent() {
-    if (parent_ == nullptr)
-        return;
-    auto position = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    parent_->childFrames_[position - parent_->children_.begin()] = FrameAsSeenByParent();
+    if (parent_ != nullptr)
+        parent_->childFrames_[indexInParent_] = FrameAsSeenByParent();
 }
 
 BView* BView::NextSibling() const {
-    if (parent_ == nullptr)
+    if (parent_ == nullptr || indexInParent_ + 1 >= parent_->children_.size())
         return nullptr;
-    auto& siblings = parent_->children_;
-    auto position = std::find(siblings.begin(), siblings.end(), this);
-    return position + 1 < siblings.end() ? *(position + 1) : nullptr;
+    return parent_->children_[indexInParent_ + 1];
 }
 
 BView* BView::PreviousSibling() const {
-    if (parent_ == nullptr)
+    if (parent_ == nullptr || indexInParent_ == 0)
         return nullptr;
-    auto& siblings = parent_->children_;
-    auto position = std::find(siblings.begin(), siblings.end(), this);
-    return position != siblings.begin() ? *(position - 1) : nullptr;
+    return parent_->children_[indexInParent_ - 1];
 }
 
 BView* BView::FindView(const char* name) const {

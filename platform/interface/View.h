@@ -228,6 +228,8 @@ private:
     void ApplyResizingModeOfChildren(float dx, float dy);
     BRect FrameAsSeenByParent() const;
     void UpdateFrameInParent();
+    // Tells the children from `index` on where they are in children_.
+    void NumberChildrenFrom(size_t index);
     BScrollBar*& ScrollBarSlot(orientation direction);
     BRegion VisibleAreaInWindow() const;
     BRect VisibleRectInWindow() const;
@@ -250,6 +252,7 @@ private:
 
     BWindow* window_ = nullptr;
     BView* parent_ = nullptr;
+    size_t indexInParent_ = 0;  // where this view is in its parent's children; kept by the parent
     std::vector<BView*> children_;
     // The children's frames (or, for hidden ones, a rectangle that meets nothing), index for
     // index: the update pass and clipping walk them without touching each child.

@@ -179,6 +179,16 @@ TEST_F(ViewGeometry, TreeOperations) {
     EXPECT_TRUE(parent->RemoveChild(b));
     EXPECT_FALSE(parent->RemoveChild(b));
     EXPECT_EQ(b->Parent(), nullptr);
+    EXPECT_EQ(a->NextSibling(), c) << "siblings close up after a removal";
+    EXPECT_EQ(c->PreviousSibling(), a);
+    EXPECT_EQ(c->NextSibling(), nullptr);
+    EXPECT_EQ(a->PreviousSibling(), nullptr);
+    EXPECT_EQ(b->NextSibling(), nullptr) << "a removed view has no siblings";
+    parent->AddChild(b, a);
+    EXPECT_EQ(parent->ChildAt(0), b);
+    EXPECT_EQ(b->NextSibling(), a);
+    EXPECT_EQ(c->PreviousSibling(), a);
+    parent->RemoveChild(b);
     delete b;
     window->RemoveChild(parent);
     delete parent;
