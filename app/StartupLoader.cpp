@@ -20,8 +20,8 @@ CStartupLoader::CStartupLoader(int32 argc, char** argv) {
 CStartupLoader::~CStartupLoader() = default;
 
 // One thread for both: on two cores SDL's start-up on the main thread and the X server
-// keep one busy, and a third thread slowed them more than it gained. Fonts first, as the
-// window's first layout needs them before any picture.
+// keep one core busy, and a second loading thread slowed them more than it gained. Fonts
+// first, as the window's first layout needs them before any picture.
 void CStartupLoader::Load(const std::stop_token& stop) {
     LoadFonts();
     DecodeImages(stop);

@@ -45,7 +45,7 @@ private:
     // The first image of `ref` not yet taken, now marked taken; null when there is none.
     Image* Claim(const entry_ref& ref);
 
-    std::vector<Image> images;  // fixed once the threads run
+    std::vector<Image> images;  // fixed once the thread runs
     std::mutex claiming;
     // Last, so that it stops before the images it fills go away.
     std::jthread loader;
