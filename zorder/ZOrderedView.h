@@ -7,9 +7,7 @@
 #include "Region.h"
 #include "View.h"
 
-// Aligned to a cache line: the walks down a long z-order read the rectangle and the links of
-// every view, and after BView's fields these 32 bytes then lie in one line, not often two.
-class alignas(64) CZOrderedView : public BView {
+class CZOrderedView : public BView {
 public:
     CZOrderedView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
     // Unlinks itself from its neighbours. It cannot reach the manager's front and back
@@ -42,7 +40,9 @@ public:
     void UpdateScreenRect();
 
     // Read and written directly by the manager and the classes derived from it.
-    BRect screenRect;          // (0, 0, -1, -1) until first refreshed; stale while hidden
-    CZOrderedView* aboveView;  // nearer the front; null at the front or when unlinked
-    CZOrderedView* belowView;  // nearer the back; null at the back or when unlinked
+    // The walks down a long z-order read these three from every view: aligned, they share
+    // one cache line whatever the size of BView.
+    alignas(64) BRect screenRect;  // (0, 0, -1, -1) until first refreshed; stale while hidden
+    CZOrderedView* aboveView;      // nearer the front; null at the front or when unlinked
+    CZOrderedView* belowView;      // nearer the back; null at the back or when unlinked
 };
