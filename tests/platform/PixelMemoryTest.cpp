@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
-#include <vector>
 
 #include "PixelMemory.h"
 
@@ -58,15 +58,19 @@ TEST(PixelMemory, PhotographsStartOnAHugePage) {
     pixel_memory::Release(pixels, length);
 }
 
-// A block given back with the wrong extent would leave part of its mapping behind.
+// A block given back with the wrong extent would leave part of its mapping behind. Only
+// blocks that get mappings of their own: heap blocks may make the allocator (or a
+// sanitizer's) map more memory of its own.
 TEST(PixelMemory, ReleasingGivesEveryMappingBack) {
+    const size_t lengths[] = {4 << 20, (4 << 20) + 4, 2000 * 1500 * 4, 4000 * 3000 * 4 + 12};
+    void* blocks[std::size(lengths)];
+    CountMappings();  // whatever reading the list allocates is in place before counting
     const int before = CountMappings();
     for (int round = 0; round < 20; round++) {
-        std::vector<void*> blocks;
-        for (size_t length : kLengths)
-            blocks.push_back(pixel_memory::Allocate(length, round % 2 == 0));
-        for (size_t i = 0; i < blocks.size(); i++)
-            pixel_memory::Release(blocks[i], kLengths[i]);
+        for (size_t i = 0; i < std::size(lengths); i++)
+            blocks[i] = pixel_memory::Allocate(lengths[i], round % 2 == 0);
+        for (size_t i = 0; i < std::size(lengths); i++)
+            pixel_memory::Release(blocks[i], lengths[i]);
     }
-    EXPECT_LE(CountMappings(), before + 2) << "the heap may grow by a mapping or two";
+    EXPECT_EQ(CountMappings(), before);
 }
