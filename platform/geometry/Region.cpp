@@ -72,23 +72,24 @@ bool BRegion::ExcludeFromSingleBox(const pixman_box32_t& cut) {
     // case of a view's area losing a child or sibling that covers one side of it.
     if (pixman_region32_n_rects(&region_) != 1)
         return false;
-    pixman_box32_t left = *pixman_region32_extents(&region_);
-    if (cut.x2 <= left.x1 || cut.x1 >= left.x2 || cut.y2 <= left.y1 || cut.y1 >= left.y2)
+    pixman_box32_t remaining = *pixman_region32_extents(&region_);
+    if (cut.x2 <= remaining.x1 || cut.x1 >= remaining.x2 || cut.y2 <= remaining.y1 ||
+        cut.y1 >= remaining.y2)
         return true;
-    bool spansRows = cut.y1 <= left.y1 && cut.y2 >= left.y2;
-    bool spansColumns = cut.x1 <= left.x1 && cut.x2 >= left.x2;
-    if (spansRows && cut.x1 <= left.x1)
-        left.x1 = cut.x2;
-    else if (spansRows && cut.x2 >= left.x2)
-        left.x2 = cut.x1;
-    else if (spansColumns && cut.y1 <= left.y1)
-        left.y1 = cut.y2;
-    else if (spansColumns && cut.y2 >= left.y2)
-        left.y2 = cut.y1;
+    bool spansRows = cut.y1 <= remaining.y1 && cut.y2 >= remaining.y2;
+    bool spansColumns = cut.x1 <= remaining.x1 && cut.x2 >= remaining.x2;
+    if (spansRows && cut.x1 <= remaining.x1)
+        remaining.x1 = cut.x2;
+    else if (spansRows && cut.x2 >= remaining.x2)
+        remaining.x2 = cut.x1;
+    else if (spansColumns && cut.y1 <= remaining.y1)
+        remaining.y1 = cut.y2;
+    else if (spansColumns && cut.y2 >= remaining.y2)
+        remaining.y2 = cut.y1;
     else
         return false;
-    if (left.x1 < left.x2 && left.y1 < left.y2)
-        pixman_region32_reset(&region_, &left);
+    if (remaining.x1 < remaining.x2 && remaining.y1 < remaining.y2)
+        pixman_region32_reset(&region_, &remaining);
     else
         pixman_region32_clear(&region_);
     return true;

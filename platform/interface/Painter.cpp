@@ -47,15 +47,8 @@ int32 Floor(float value) {
 }  // namespace
 
 void Painter::FillRect(BRect rect, rgb_color color, drawing_mode mode) {
-    if (SkipsColor(color, mode))
-        return;
-    BRegion visible(rect);
-    // A clip of one rectangle, the usual case, cuts the rectangle without region work.
-    if (clip_.CountRects() == 1)
-        visible.IntersectWith(clip_.Frame());
-    else
-        visible.IntersectWith(clip_);
-    FillBoxes(visible, color, mode);
+    BRegion area(rect);
+    FillRegion(area, color, mode);
 }
 
 void Painter::FillRegion(const BRegion& area, rgb_color color, drawing_mode mode) {

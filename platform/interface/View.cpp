@@ -719,20 +719,8 @@ void BView::StrokeRect(BRect rect, pattern p) {
 }
 
 void BView::FillRect(BRect rect, pattern p) {
-    if (window_ == nullptr)
-        return;
-    if (p != B_SOLID_HIGH && p != B_SOLID_LOW) {
-        BRegion region(rect);
-        FillRegion(&region, p);
-        return;
-    }
-    // The most common drawing call takes the rectangle path, without regions.
-    BPoint offset = DrawingToWindow(BPoint(0, 0));
-    rect.OffsetBy(std::floor(offset.x), std::floor(offset.y));
-    const BRegion& clip = DrawingClip();
-    window_->PaintInBuffer(clip, rect, [&](pixman_image_t* image) {
-        Painter(image, clip).FillRect(rect, PatternColor(p), drawingMode_);
-    });
+    BRegion region(rect);
+    FillRegion(&region, p);
 }
 
 void BView::FillRegion(BRegion* region, pattern p) {
