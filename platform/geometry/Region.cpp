@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "BoxCut.h"
 
 namespace {
 
@@ -21,15 +26,46 @@ int32 ToPixel(float value) {
 bool ToBox(const BRect& rect, pixman_box32_t& box) {
     if (!rect.IsValid())
         return false;
+#if defined(__SSE2__)
+    // All four edges at once: this runs for every rectangle of every region operation, and
+    // the scalar flooring and clamping of four floats costs several times as much.
+    static_assert(sizeof(BRect) == 4 * sizeof(float) && sizeof(pixman_box32_t) == 16);
+    const __m128 limit = _mm_set1_ps(1 << 29);
+    __m128 edges = _mm_loadu_ps(&rect.left);
+    edges = _mm_min_ps(_mm_max_ps(edges, _mm_sub_ps(_mm_setzero_ps(), limit)), limit);
+    __m128i truncated = _mm_cvttps_epi32(edges);
+    // Truncation rounds negative fractions up; a lane that came out above its value is one
+    // too high (the comparison's all-ones mask is -1).
+    __m128i floored = _mm_add_epi32(
+        truncated, _mm_castps_si128(_mm_cmplt_ps(edges, _mm_cvtepi32_ps(truncated))));
+    // The right and bottom edges are inside the rectangle, pixman's are past it.
+    floored = _mm_add_epi32(floored, _mm_set_epi32(1, 1, 0, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&box), floored);
+#else
     box.x1 = ToPixel(rect.left);
     box.y1 = ToPixel(rect.top);
     box.x2 = ToPixel(rect.right) + 1;
     box.y2 = ToPixel(rect.bottom) + 1;
+#endif
     return box.x1 < box.x2 && box.y1 < box.y2;
 }
 
 BRect ToRect(const pixman_box32_t& box) {
     return BRect(box.x1, box.y1, box.x2 - 1, box.y2 - 1);
+}
+
+bool Covers(const pixman_box32_t& outer, const pixman_box32_t& inner) {
+    return outer.x1 <= inner.x1 && outer.y1 <= inner.y1 && outer.x2 >= inner.x2 &&
+           outer.y2 >= inner.y2;
+}
+
+// Whether two boxes together are one box, as one inside the other or two that share their
+// columns or rows and touch are: a moved view's old and new place usually are.
+bool FormOneBox(const pixman_box32_t& a, const pixman_box32_t& b) {
+    bool sameColumns = a.x1 == b.x1 && a.x2 == b.x2;
+    bool sameRows = a.y1 == b.y1 && a.y2 == b.y2;
+    return (sameColumns && a.y1 <= b.y2 && b.y1 <= a.y2) ||
+           (sameRows && a.x1 <= b.x2 && b.x1 <= a.x2) || Covers(a, b) || Covers(b, a);
 }
 
 }  // namespace
@@ -117,19 +153,37 @@ void BRegion::MakeEmpty() {
 void BRegion::Include(const BRect& rect) {
     pixman_box32_t box;
     if (ToBox(rect, box))
-        pixman_region32_union_rect(&region_, &region_, box.x1, box.y1, box.x2 - box.x1,
-                                   box.y2 - box.y1);
+        IncludeBox(box);
 }
 
 void BRegion::Include(const BRegion& region) {
-    pixman_region32_union(&region_, &region_, &region.region_);
+    if (const pixman_box32_t* box = region.SingleBox())
+        IncludeBox(*box);
+    else
+        pixman_region32_union(&region_, &region_, &region.region_);
+}
+
+void BRegion::IncludeBox(const pixman_box32_t& box) {
+    const pixman_box32_t* single = SingleBox();
+    if (IsEmpty() || (single != nullptr && Covers(box, *single))) {
+        pixman_region32_reset(&region_, &box);
+        return;
+    }
+    if (single != nullptr && FormOneBox(*single, box)) {
+        pixman_box32_t both = {std::min(single->x1, box.x1), std::min(single->y1, box.y1),
+                               std::max(single->x2, box.x2), std::max(single->y2, box.y2)};
+        pixman_region32_reset(&region_, &both);
+        return;
+    }
+    pixman_region32_union_rect(&region_, &region_, box.x1, box.y1, box.x2 - box.x1,
+                               box.y2 - box.y1);
 }
 
 void BRegion::Exclude(const BRect& rect) {
     pixman_box32_t box;
     if (!ToBox(rect, box))
         return;
-    if (ExcludeFromSingleBox(box))
+    if (ExcludeFromSingleBox(box) || box_cut::Subtract(region_, box))
         return;
     pixman_region32_t cut;
     pixman_region32_init_with_extents(&cut, &box);
@@ -152,7 +206,18 @@ void BRegion::IntersectWith(const BRect& rect) {
 }
 
 void BRegion::IntersectWith(const BRegion& region) {
-    pixman_region32_intersect(&region_, &region_, &region.region_);
+    const pixman_box32_t* own = SingleBox();
+    const pixman_box32_t* other = region.SingleBox();
+    if (own == nullptr || other == nullptr) {
+        pixman_region32_intersect(&region_, &region_, &region.region_);
+        return;
+    }
+    pixman_box32_t both = {std::max(own->x1, other->x1), std::max(own->y1, other->y1),
+                           std::min(own->x2, other->x2), std::min(own->y2, other->y2)};
+    if (both.x1 < both.x2 && both.y1 < both.y2)
+        pixman_region32_reset(&region_, &both);
+    else
+        pixman_region32_clear(&region_);
 }
 
 void BRegion::OffsetBy(int32 dx, int32 dy) {
@@ -165,23 +230,20 @@ bool BRegion::Contains(BPoint point) const {
 
 bool BRegion::Intersects(const BRect& rect) const {
     pixman_box32_t box;
-    if (!ToBox(rect, box))
+    if (!ToBox(rect, box) || IsEmpty())
         return false;
-    return pixman_region32_contains_rectangle(&region_, &box) != PIXMAN_REGION_OUT;
-}
-
-bool BRegion::IsEmpty() const {
-    return !pixman_region32_not_empty(&region_);
+    const pixman_box32_t& extents = region_.extents;
+    if (box.x1 >= extents.x2 || extents.x1 >= box.x2 || box.y1 >= extents.y2 ||
+        extents.y1 >= box.y2)
+        return false;
+    return region_.data == nullptr ||
+           pixman_region32_contains_rectangle(&region_, &box) != PIXMAN_REGION_OUT;
 }
 
 BRect BRegion::Frame() const {
     if (IsEmpty())
         return BRect();
     return ToRect(*pixman_region32_extents(&region_));
-}
-
-int32 BRegion::CountRects() const {
-    return pixman_region32_n_rects(&region_);
 }
 
 BRect BRegion::RectAt(int32 index) const {

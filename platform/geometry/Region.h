@@ -32,15 +32,22 @@ public:
 
     bool Contains(BPoint point) const;
     bool Intersects(const BRect& rect) const;
-    bool IsEmpty() const;
+    // pixman marks an empty region by rectangle data that holds none.
+    bool IsEmpty() const { return region_.data != nullptr && region_.data->numRects == 0; }
 
     // The bounding box; invalid when the region is empty.
     BRect Frame() const;
-    int32 CountRects() const;
+    int32 CountRects() const { return region_.data == nullptr ? 1 : region_.data->numRects; }
     // The rectangles in y-x banded order; an invalid rect for an index out of range.
     BRect RectAt(int32 index) const;
 
     void PrintToStream() const;
+
+    // The one rectangle the region is, in pixman's terms, or null when it is empty or has
+    // more; lets hot paths use rectangle arithmetic without a call into pixman.
+    const pixman_box32_t* SingleBox() const {
+        return region_.data == nullptr ? &region_.extents : nullptr;
+    }
 
     // For the drawing layer, which clips pixman operations with it.
     const pixman_region32_t* PixmanRegion() const { return &region_; }
@@ -50,6 +57,7 @@ private:
     // Exclude for the cases where the result is a single rectangle or the region itself;
     // false when pixman must do it.
     bool ExcludeFromSingleBox(const pixman_box32_t& cut);
+    void IncludeBox(const pixman_box32_t& box);
 
     pixman_region32_t region_;
 };

@@ -54,21 +54,35 @@ void Painter::FillRect(BRect rect, rgb_color color, drawing_mode mode) {
 void Painter::FillRegion(const BRegion& area, rgb_color color, drawing_mode mode) {
     if (SkipsColor(color, mode))
         return;
+    // A rectangle in a rectangular clip, the commonest fill, needs no region work.
+    const pixman_box32_t* rect = area.SingleBox();
+    const pixman_box32_t* clip = clip_.SingleBox();
+    if (rect != nullptr && clip != nullptr) {
+        pixman_box32_t box = {std::max(rect->x1, clip->x1), std::max(rect->y1, clip->y1),
+                              std::min(rect->x2, clip->x2), std::min(rect->y2, clip->y2)};
+        if (box.x1 < box.x2 && box.y1 < box.y2)
+            FillBoxes(&box, 1, color, mode);
+        return;
+    }
     BRegion visible(area);
     visible.IntersectWith(clip_);
-    FillBoxes(visible, color, mode);
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(visible.PixmanRegion(), &count);
+    FillBoxes(boxes, count, color, mode);
 }
 
 void Painter::FillClip(rgb_color color, drawing_mode mode) {
-    if (!SkipsColor(color, mode))
-        FillBoxes(clip_, color, mode);
-}
-
-void Painter::FillBoxes(const BRegion& visible, rgb_color color, drawing_mode mode) {
-    if (visible.IsEmpty())
+    if (SkipsColor(color, mode))
         return;
     int count = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(visible.PixmanRegion(), &count);
+    const pixman_box32_t* boxes = pixman_region32_rectangles(clip_.PixmanRegion(), &count);
+    FillBoxes(boxes, count, color, mode);
+}
+
+void Painter::FillBoxes(const pixman_box32_t* boxes, int count, rgb_color color,
+                        drawing_mode mode) {
+    if (count == 0)
+        return;
     pixman_color_t fill = ToPixman(color, mode);
     pixman_op_t op = mode == B_OP_ALPHA && color.alpha != 255 ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
     if (op != PIXMAN_OP_SRC || !HasOpaquePixels(target_)) {

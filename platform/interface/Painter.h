@@ -28,7 +28,8 @@ public:
     void DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination, drawing_mode mode);
 
 private:
-    void FillBoxes(const BRegion& visible, rgb_color color, drawing_mode mode);
+    // Fills boxes that already lie inside the clip.
+    void FillBoxes(const pixman_box32_t* boxes, int count, rgb_color color, drawing_mode mode);
     void PlotPixel(int32 x, int32 y, rgb_color color, drawing_mode mode);
     // Fills `box` (already inside the clip and the target) with `pixel`.
     void StoreBox(const pixman_box32_t& box, uint32 pixel);

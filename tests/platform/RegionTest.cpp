@@ -166,3 +166,23 @@ TEST(Region, InvalidAndFractionalRects) {
     region.Set(BRect(-1e30f, -1e30f, 1e30f, 1e30f));
     EXPECT_TRUE(region.Contains(BPoint(0, 0)));
 }
+
+TEST(Region, EdgesAreFlooredToPixels) {
+    const struct {
+        BRect rect;
+        BRect pixels;
+    } cases[] = {
+        {BRect(0, 0, 9, 9), BRect(0, 0, 9, 9)},
+        {BRect(0.5f, 1.25f, 2.5f, 3.99f), BRect(0, 1, 2, 3)},
+        {BRect(-0.5f, -1.5f, -0.25f, 3.75f), BRect(-1, -2, -1, 3)},
+        {BRect(-3, -3, -2, -2), BRect(-3, -3, -2, -2)},
+        {BRect(-2.5f, 7, 2.5f, 7), BRect(-3, 7, 2, 7)},
+        {BRect(-1e30f, 0, -1e29f, 1), BRect(-(1 << 29), 0, -(1 << 29), 1)},
+    };
+    for (const auto& c : cases) {
+        BRegion region(c.rect);
+        EXPECT_EQ(region.Frame(), c.pixels)
+            << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom;
+        EXPECT_EQ(region.Intersects(c.pixels), true);
+    }
+}

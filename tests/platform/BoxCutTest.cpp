@@ -1,0 +1,116 @@
+// Cutting a box out of a region must give exactly pixman's rectangles: regions are compared
+// rectangle by rectangle, and the update pass relies on their banded order.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "BoxCut.h"
+
+namespace {
+
+// Owns a pixman region for the length of a test.
+struct Region {
+    Region() { pixman_region32_init(&region); }
+    Region(const Region& other) : Region() { pixman_region32_copy(&region, &other.region); }
+    Region& operator=(const Region&) = delete;
+    ~Region() { pixman_region32_fini(&region); }
+    void Add(pixman_box32_t box) {
+        pixman_region32_union_rect(&region, &region, box.x1, box.y1, box.x2 - box.x1,
+                                   box.y2 - box.y1);
+    }
+    std::vector<std::vector<int32_t>> Boxes() const {
+        int count = 0;
+        const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &count);
+        std::vector<std::vector<int32_t>> list;
+        for (int i = 0; i < count; i++)
+            list.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+        return list;
+    }
+    pixman_region32_t region;
+};
+
+// pixman's own subtraction, the reference.
+Region PixmanCut(const Region& from, pixman_box32_t cut) {
+    Region result(from);
+    Region box;
+    box.Add(cut);
+    pixman_region32_subtract(&result.region, &result.region, &box.region);
+    return result;
+}
+
+void ExpectCutAsPixman(const Region& from, pixman_box32_t cut) {
+    Region ours(from);
+    ASSERT_TRUE(box_cut::Subtract(ours.region, cut));
+    Region reference = PixmanCut(from, cut);
+    ASSERT_EQ(ours.Boxes(), reference.Boxes());
+    if (pixman_region32_not_empty(&reference.region)) {
+        const pixman_box32_t& a = ours.region.extents;
+        const pixman_box32_t& b = reference.region.extents;
+        EXPECT_EQ(std::vector<int32_t>({a.x1, a.y1, a.x2, a.y2}),
+                  std::vector<int32_t>({b.x1, b.y1, b.x2, b.y2}));
+    }
+    EXPECT_TRUE(pixman_region32_selfcheck(&ours.region));
+}
+
+}  // namespace
+
+TEST(BoxCut, CutsLikePixman) {
+    struct Case {
+        const char* what;
+        std::vector<pixman_box32_t> region;
+        pixman_box32_t cut;
+    };
+    const Case cases[] = {
+        {"a hole in one box", {{0, 0, 100, 100}}, {40, 40, 60, 60}},
+        {"a notch into one side", {{0, 0, 100, 100}}, {-10, 40, 30, 60}},
+        {"all of it", {{0, 0, 100, 100}}, {-1, -1, 101, 101}},
+        {"beside it", {{0, 0, 100, 100}}, {100, 0, 120, 100}},
+        {"bands that become alike merge", {{0, 0, 10, 10}, {0, 10, 20, 20}}, {10, 0, 30, 30}},
+        {"a cut joining a band to the one below",
+         {{0, 0, 30, 10}, {0, 10, 10, 20}, {20, 10, 30, 20}},
+         {10, 0, 20, 10}},
+        {"a cut through two columns", {{0, 0, 10, 50}, {20, 0, 30, 50}}, {5, 10, 25, 20}},
+        {"a cut between columns", {{0, 0, 10, 50}, {20, 0, 30, 50}}, {10, 10, 20, 20}},
+        {"an empty cut", {{0, 0, 10, 10}}, {5, 5, 5, 9}},
+        {"an empty region", {}, {0, 0, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Region region;
+        for (const pixman_box32_t& box : c.region)
+            region.Add(box);
+        ExpectCutAsPixman(region, c.cut);
+    }
+}
+
+TEST(BoxCut, RandomRegionsCutLikePixman) {
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int32_t> coordinate(-20, 120), size(1, 60);
+    auto box = [&] {
+        int32_t x = coordinate(random), y = coordinate(random);
+        return pixman_box32_t{x, y, x + size(random), y + size(random)};
+    };
+    for (int round = 0; round < 3000; round++) {
+        Region region;
+        int parts = 1 + round % 6;
+        for (int i = 0; i < parts; i++)
+            region.Add(box());
+        // The clipping of a z-ordered view: siblings cut one after another.
+        for (int cut = 0; cut < 3; cut++) {
+            pixman_box32_t next = box();
+            SCOPED_TRACE(testing::Message() << "round " << round << " cut " << cut);
+            ExpectCutAsPixman(region, next);
+            ASSERT_TRUE(box_cut::Subtract(region.region, next));
+        }
+    }
+}
+
+TEST(BoxCut, LeavesTooLargeRegionsToPixman) {
+    Region comb;
+    for (int32_t x = 0; x < 200; x += 2)
+        comb.Add({x, 0, x + 1, 10});
+    Region before(comb);
+    EXPECT_FALSE(box_cut::Subtract(comb.region, {0, 4, 400, 6}));
+    EXPECT_EQ(comb.Boxes(), before.Boxes());
+}
