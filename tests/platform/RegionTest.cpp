@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "Region.h"
 
 namespace {
@@ -184,5 +186,54 @@ TEST(Region, EdgesAreFlooredToPixels) {
         EXPECT_EQ(region.Frame(), c.pixels)
             << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom;
         EXPECT_EQ(region.Intersects(c.pixels), true);
+    }
+}
+
+// Joining, intersecting and meeting single rectangles take shortcuts past pixman; on small
+// coordinates, where rectangles often touch, share edges or lie inside each other, every
+// result must still be pixman's own.
+TEST(Region, RectangleShortcutsAgreeWithPixman) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(0, 6);
+    auto rect = [&] {
+        int left = coordinate(random), top = coordinate(random);
+        return BRect(left, top, left + coordinate(random), top + coordinate(random));
+    };
+    auto box = [](const BRect& r) {
+        return pixman_box32_t{int32(r.left), int32(r.top), int32(r.right) + 1,
+                              int32(r.bottom) + 1};
+    };
+    for (int round = 0; round < 20000; round++) {
+        BRect a = rect(), b = rect();
+        pixman_box32_t boxA = box(a), boxB = box(b);
+        pixman_region32_t ra, rb, expected;
+        pixman_region32_init_with_extents(&ra, &boxA);
+        pixman_region32_init_with_extents(&rb, &boxB);
+        pixman_region32_init(&expected);
+
+        // Half the rounds join a rectangle, half a region of one.
+        BRegion joined(a);
+        if (round % 2 == 0)
+            joined.Include(b);
+        else
+            joined.Include(BRegion(b));
+        pixman_region32_union(&expected, &ra, &rb);
+        EXPECT_TRUE(pixman_region32_equal(joined.PixmanRegion(), &expected))
+            << "join " << round;
+
+        BRegion both(a);
+        both.IntersectWith(BRegion(b));
+        pixman_region32_intersect(&expected, &ra, &rb);
+        EXPECT_EQ(both.IsEmpty(), !pixman_region32_not_empty(&expected)) << "meet " << round;
+        if (!both.IsEmpty()) {
+            EXPECT_TRUE(pixman_region32_equal(both.PixmanRegion(), &expected))
+                << "meet " << round;
+        }
+        EXPECT_EQ(BRegion(a).Intersects(b), pixman_region32_not_empty(&expected) != 0)
+            << "intersects " << round;
+
+        pixman_region32_fini(&ra);
+        pixman_region32_fini(&rb);
+        pixman_region32_fini(&expected);
     }
 }
