@@ -9,26 +9,24 @@ namespace {
 
 // Room for the regions a view's clipping is made of; larger ones go to pixman.
 constexpr int kCapacity = 64;
+// Blocks grow by this many rectangles at a time, so that a region cut again and again, as
+// the z-order engine's is, seldom needs a new one.
+constexpr int kGrowth = 16;
+
+// Which columns of a band a cut keeps.
+enum class Keep { All, Outside, Inside };
 
 // The cut region as it is built: bands appended from the top, each merged into the band
 // before it when the two touch and have the same columns, as pixman keeps them.
 class BandWriter {
 public:
-    // Appends the band [y1, y2) of `boxes`, less the columns of `cut` when it is given;
+    // Appends the band [y1, y2) of `boxes`, keeping the columns `keep` names of `by`'s;
     // false once the storage is full.
-    bool Append(int32_t y1, int32_t y2, const pixman_box32_t* boxes, int count,
-                const pixman_box32_t* cut) {
+    bool Append(int32_t y1, int32_t y2, const pixman_box32_t* boxes, int count, Keep keep,
+                const pixman_box32_t& by) {
         int start = count_;
         for (int i = 0; i < count; i++) {
-            const pixman_box32_t& box = boxes[i];
-            if (cut == nullptr || box.x2 <= cut->x1 || box.x1 >= cut->x2) {
-                if (!Put(box.x1, box.x2, y1, y2))
-                    return false;
-                continue;
-            }
-            if (box.x1 < cut->x1 && !Put(box.x1, cut->x1, y1, y2))
-                return false;
-            if (cut->x2 < box.x2 && !Put(cut->x2, box.x2, y1, y2))
+            if (!AppendColumns(boxes[i], y1, y2, keep, by))
                 return false;
         }
         if (count_ > start)
@@ -51,14 +49,15 @@ public:
         // region has is reused when it is large enough.
         pixman_region32_data_t* data = region.data;
         if (data == nullptr || data->size < count_) {
+            long size = (count_ + kGrowth - 1) / kGrowth * kGrowth;
             auto* grown = static_cast<pixman_region32_data_t*>(
-                std::malloc(sizeof(pixman_region32_data_t) + count_ * sizeof(pixman_box32_t)));
+                std::malloc(sizeof(pixman_region32_data_t) + size * sizeof(pixman_box32_t)));
             if (grown == nullptr)
                 return false;
             if (data != nullptr && data->size != 0)
                 std::free(data);
             data = grown;
-            data->size = count_;
+            data->size = size;
             region.data = data;
         }
         data->numRects = count_;
@@ -69,6 +68,23 @@ public:
     }
 
 private:
+    bool AppendColumns(const pixman_box32_t& box, int32_t y1, int32_t y2, Keep keep,
+                       const pixman_box32_t& by) {
+        bool apart = box.x2 <= by.x1 || box.x1 >= by.x2;
+        switch (keep) {
+            case Keep::All:
+                return Put(box.x1, box.x2, y1, y2);
+            case Keep::Inside:
+                return apart || Put(std::max(box.x1, by.x1), std::min(box.x2, by.x2), y1, y2);
+            case Keep::Outside:
+                if (apart)
+                    return Put(box.x1, box.x2, y1, y2);
+                return (box.x1 >= by.x1 || Put(box.x1, by.x1, y1, y2)) &&
+                       (by.x2 >= box.x2 || Put(by.x2, box.x2, y1, y2));
+        }
+        return false;
+    }
+
     bool Put(int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
         if (count_ == kCapacity)
             return false;
@@ -110,35 +126,64 @@ private:
     int lastBand_ = -1;
 };
 
+bool IsEmptyBox(const pixman_box32_t& box) {
+    return box.x1 >= box.x2 || box.y1 >= box.y2;
+}
+
+bool Apart(const pixman_box32_t& a, const pixman_box32_t& b) {
+    return a.x2 <= b.x1 || a.x1 >= b.x2 || a.y2 <= b.y1 || a.y1 >= b.y2;
+}
+
+// Calls `band(y1, y2, boxes, count)` for each band of `region`, until it returns false.
+template <typename Band>
+bool ForEachBand(const pixman_region32_t& region, Band band) {
+    int count = 0;
+    const pixman_box32_t* boxes =
+        pixman_region32_rectangles(&region, &count);
+    for (int first = 0, end; first < count; first = end) {
+        int32_t y1 = boxes[first].y1;
+        for (end = first + 1; end < count && boxes[end].y1 == y1;)
+            end++;
+        if (!band(y1, boxes[first].y2, boxes + first, end - first))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Subtract(pixman_region32_t& region, const pixman_box32_t& cut) {
-    const pixman_box32_t& extents = region.extents;
-    if (!pixman_region32_not_empty(&region) || cut.x1 >= cut.x2 || cut.y1 >= cut.y2 ||
-        cut.x2 <= extents.x1 || cut.x1 >= extents.x2 || cut.y2 <= extents.y1 ||
-        cut.y1 >= extents.y2)
+    if (!pixman_region32_not_empty(&region) || IsEmptyBox(cut) || Apart(cut, region.extents))
         return true;
-    int count = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &count);
     BandWriter writer;
-    for (int first = 0, end; first < count; first = end) {
-        int32_t y1 = boxes[first].y1, y2 = boxes[first].y2;
-        for (end = first + 1; end < count && boxes[end].y1 == y1;)
-            end++;
-        const pixman_box32_t* band = boxes + first;
-        int width = end - first;
-        if (y2 <= cut.y1 || y1 >= cut.y2) {
-            if (!writer.Append(y1, y2, band, width, nullptr))
-                return false;
-            continue;
-        }
+    bool stored = ForEachBand(region, [&](int32_t y1, int32_t y2, const pixman_box32_t* band,
+                                          int count) {
+        if (y2 <= cut.y1 || y1 >= cut.y2)
+            return writer.Append(y1, y2, band, count, Keep::All, cut);
         int32_t top = std::max(y1, cut.y1), bottom = std::min(y2, cut.y2);
-        if ((y1 < top && !writer.Append(y1, top, band, width, nullptr)) ||
-            !writer.Append(top, bottom, band, width, &cut) ||
-            (bottom < y2 && !writer.Append(bottom, y2, band, width, nullptr)))
+        return (y1 == top || writer.Append(y1, top, band, count, Keep::All, cut)) &&
+               writer.Append(top, bottom, band, count, Keep::Outside, cut) &&
+               (bottom == y2 || writer.Append(bottom, y2, band, count, Keep::All, cut));
+    });
+    return stored && writer.StoreIn(region);
+}
+
+bool Intersect(const pixman_region32_t& region, const pixman_box32_t& box,
+               pixman_region32_t& result) {
+    BandWriter writer;
+    if (pixman_region32_not_empty(&region) &&
+        !IsEmptyBox(box) && !Apart(box, region.extents)) {
+        bool written = ForEachBand(region, [&](int32_t y1, int32_t y2,
+                                               const pixman_box32_t* band, int count) {
+            if (y2 <= box.y1 || y1 >= box.y2)
+                return true;
+            return writer.Append(std::max(y1, box.y1), std::min(y2, box.y2), band, count,
+                                 Keep::Inside, box);
+        });
+        if (!written)
             return false;
     }
-    return writer.StoreIn(region);
+    return writer.StoreIn(result);
 }
 
 }  // namespace box_cut

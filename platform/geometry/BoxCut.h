@@ -1,15 +1,21 @@
-// Cutting one box out of a pixman region without pixman's general region operation, which
-// builds a region of the box, allocates the result and merges bands for every cut. The
-// z-order engine makes one such cut for every sibling above a view it clips.
+// Cutting a region by one box without pixman's general region operation, which builds a
+// region of the box, allocates the result and merges bands every time. The z-order engine
+// cuts a view's clipping by every sibling above it, and the update pass clips each view's
+// rectangle by the region its siblings leave it.
 #pragma once
 
 #include <pixman.h>
 
 namespace box_cut {
 
-// Cuts `cut` out of `region` in place and leaves it in pixman's canonical banded form, the
-// same rectangles pixman_region32_subtract gives. False, with the region untouched, when the
-// region has too many rectangles for the cut's own storage; pixman must do it then.
+// Each leaves `result` in pixman's canonical banded form, the same rectangles pixman's own
+// operation gives; `result` may be `region` itself. False, with `result` untouched, when the
+// region has too many rectangles for the cut's own storage: pixman must do it then.
+
+// `region` less `cut`.
 bool Subtract(pixman_region32_t& region, const pixman_box32_t& cut);
+// The part of `region` inside `box`.
+bool Intersect(const pixman_region32_t& region, const pixman_box32_t& box,
+               pixman_region32_t& result);
 
 }  // namespace box_cut

@@ -201,19 +201,32 @@ void BRegion::IntersectWith(const BRect& rect) {
         MakeEmpty();
         return;
     }
-    pixman_region32_intersect_rect(&region_, &region_, box.x1, box.y1, box.x2 - box.x1,
-                                   box.y2 - box.y1);
+    IntersectWithBox(box);
 }
 
 void BRegion::IntersectWith(const BRegion& region) {
     const pixman_box32_t* own = SingleBox();
     const pixman_box32_t* other = region.SingleBox();
-    if (own == nullptr || other == nullptr) {
-        pixman_region32_intersect(&region_, &region_, &region.region_);
+    if (other != nullptr) {
+        IntersectWithBox(*other);
         return;
     }
-    pixman_box32_t both = {std::max(own->x1, other->x1), std::max(own->y1, other->y1),
-                           std::min(own->x2, other->x2), std::min(own->y2, other->y2)};
+    // A copy: the cut writes the result over this region's extents.
+    pixman_box32_t ownBox = own != nullptr ? *own : pixman_box32_t{};
+    if (own == nullptr || !box_cut::Intersect(region.region_, ownBox, region_))
+        pixman_region32_intersect(&region_, &region_, &region.region_);
+}
+
+void BRegion::IntersectWithBox(const pixman_box32_t& box) {
+    const pixman_box32_t* own = SingleBox();
+    if (own == nullptr) {
+        if (!box_cut::Intersect(region_, box, region_))
+            pixman_region32_intersect_rect(&region_, &region_, box.x1, box.y1,
+                                           box.x2 - box.x1, box.y2 - box.y1);
+        return;
+    }
+    pixman_box32_t both = {std::max(own->x1, box.x1), std::max(own->y1, box.y1),
+                           std::min(own->x2, box.x2), std::min(own->y2, box.y2)};
     if (both.x1 < both.x2 && both.y1 < both.y2)
         pixman_region32_reset(&region_, &both);
     else

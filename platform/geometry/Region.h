@@ -58,6 +58,7 @@ private:
     // false when pixman must do it.
     bool ExcludeFromSingleBox(const pixman_box32_t& cut);
     void IncludeBox(const pixman_box32_t& box);
+    void IntersectWithBox(const pixman_box32_t& box);
 
     pixman_region32_t region_;
 };

@@ -1,5 +1,5 @@
-// Cutting a box out of a region must give exactly pixman's rectangles: regions are compared
-// rectangle by rectangle, and the update pass relies on their banded order.
+// Cutting a region by a box, out or down to it, must give exactly pixman's rectangles:
+// regions are compared rectangle by rectangle, and the update pass relies on their order.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,19 +30,33 @@ struct Region {
     pixman_region32_t region;
 };
 
-// pixman's own subtraction, the reference.
-Region PixmanCut(const Region& from, pixman_box32_t cut) {
+enum class Operation { Subtract, Intersect };
+
+// pixman's own operation, the reference.
+Region PixmanCut(const Region& from, pixman_box32_t cut, Operation operation) {
     Region result(from);
     Region box;
     box.Add(cut);
-    pixman_region32_subtract(&result.region, &result.region, &box.region);
+    if (operation == Operation::Subtract)
+        pixman_region32_subtract(&result.region, &result.region, &box.region);
+    else
+        pixman_region32_intersect(&result.region, &result.region, &box.region);
     return result;
 }
 
-void ExpectCutAsPixman(const Region& from, pixman_box32_t cut) {
-    Region ours(from);
-    ASSERT_TRUE(box_cut::Subtract(ours.region, cut));
-    Region reference = PixmanCut(from, cut);
+Region OurCut(const Region& from, pixman_box32_t cut, Operation operation) {
+    Region result(from);
+    bool done = operation == Operation::Subtract
+                    ? box_cut::Subtract(result.region, cut)
+                    : box_cut::Intersect(from.region, cut, result.region);
+    EXPECT_TRUE(done);
+    return result;
+}
+
+void ExpectOperationAsPixman(const Region& from, pixman_box32_t cut, Operation operation) {
+    SCOPED_TRACE(operation == Operation::Subtract ? "subtract" : "intersect");
+    Region ours = OurCut(from, cut, operation);
+    Region reference = PixmanCut(from, cut, operation);
     ASSERT_EQ(ours.Boxes(), reference.Boxes());
     if (pixman_region32_not_empty(&reference.region)) {
         const pixman_box32_t& a = ours.region.extents;
@@ -53,9 +67,14 @@ void ExpectCutAsPixman(const Region& from, pixman_box32_t cut) {
     EXPECT_TRUE(pixman_region32_selfcheck(&ours.region));
 }
 
+void ExpectCutAsPixman(const Region& from, pixman_box32_t cut) {
+    for (Operation operation : {Operation::Subtract, Operation::Intersect})
+        ExpectOperationAsPixman(from, cut, operation);
+}
+
 }  // namespace
 
-TEST(BoxCut, CutsLikePixman) {
+TEST(BoxCut, CutsAndClipsLikePixman) {
     struct Case {
         const char* what;
         std::vector<pixman_box32_t> region;
@@ -84,7 +103,7 @@ TEST(BoxCut, CutsLikePixman) {
     }
 }
 
-TEST(BoxCut, RandomRegionsCutLikePixman) {
+TEST(BoxCut, RandomRegionsCutAndClipLikePixman) {
     std::mt19937 random(20261222);
     std::uniform_int_distribution<int32_t> coordinate(-20, 120), size(1, 60);
     auto box = [&] {
@@ -113,4 +132,10 @@ TEST(BoxCut, LeavesTooLargeRegionsToPixman) {
     Region before(comb);
     EXPECT_FALSE(box_cut::Subtract(comb.region, {0, 4, 400, 6}));
     EXPECT_EQ(comb.Boxes(), before.Boxes());
+    Region tall;
+    for (int32_t y = 0; y < 400; y += 2)
+        tall.Add({0, y, 10, y + 1});
+    Region result;
+    EXPECT_FALSE(box_cut::Intersect(tall.region, {0, 0, 10, 400}, result.region));
+    EXPECT_TRUE(result.Boxes().empty());
 }
