@@ -20,6 +20,16 @@ enum class Keep { All, Outside, Inside };
 // before it when the two touch and have the same columns, as pixman keeps them.
 class BandWriter {
 public:
+    // Appends a band of `boxes` as it is; false once the storage is full.
+    bool Append(const pixman_box32_t* boxes, int count) {
+        if (count_ + count > kCapacity)
+            return false;
+        std::memcpy(boxes_ + count_, boxes, count * sizeof(pixman_box32_t));
+        count_ += count;
+        Coalesce(count_ - count);
+        return true;
+    }
+
     // Appends the band [y1, y2) of `boxes`, keeping the columns `keep` names of `by`'s;
     // false once the storage is full.
     bool Append(int32_t y1, int32_t y2, const pixman_box32_t* boxes, int count, Keep keep,
@@ -112,8 +122,7 @@ private:
     }
 
     pixman_box32_t Extents() const {
-        pixman_box32_t extents = {boxes_[0].x1, boxes_[0].y1, boxes_[0].x2,
-                                  boxes_[count_ - 1].y2};
+        pixman_box32_t extents = {boxes_[0].x1, boxes_[0].y1, boxes_[0].x2, boxes_[count_ - 1].y2};
         for (int i = 1; i < count_; i++) {
             extents.x1 = std::min(extents.x1, boxes_[i].x1);
             extents.x2 = std::max(extents.x2, boxes_[i].x2);
@@ -138,8 +147,7 @@ bool Apart(const pixman_box32_t& a, const pixman_box32_t& b) {
 template <typename Band>
 bool ForEachBand(const pixman_region32_t& region, Band band) {
     int count = 0;
-    const pixman_box32_t* boxes =
-        pixman_region32_rectangles(&region, &count);
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &count);
     for (int first = 0, end; first < count; first = end) {
         int32_t y1 = boxes[first].y1;
         for (end = first + 1; end < count && boxes[end].y1 == y1;)
@@ -156,30 +164,30 @@ bool Subtract(pixman_region32_t& region, const pixman_box32_t& cut) {
     if (!pixman_region32_not_empty(&region) || IsEmptyBox(cut) || Apart(cut, region.extents))
         return true;
     BandWriter writer;
-    bool stored = ForEachBand(region, [&](int32_t y1, int32_t y2, const pixman_box32_t* band,
-                                          int count) {
-        if (y2 <= cut.y1 || y1 >= cut.y2)
-            return writer.Append(y1, y2, band, count, Keep::All, cut);
-        int32_t top = std::max(y1, cut.y1), bottom = std::min(y2, cut.y2);
-        return (y1 == top || writer.Append(y1, top, band, count, Keep::All, cut)) &&
-               writer.Append(top, bottom, band, count, Keep::Outside, cut) &&
-               (bottom == y2 || writer.Append(bottom, y2, band, count, Keep::All, cut));
-    });
+    bool stored =
+        ForEachBand(region, [&](int32_t y1, int32_t y2, const pixman_box32_t* band, int count) {
+            if (y2 <= cut.y1 || y1 >= cut.y2)
+                return writer.Append(band, count);
+            // The rows above and below the cut keep all their columns.
+            int32_t top = std::max(y1, cut.y1), bottom = std::min(y2, cut.y2);
+            return (y1 == top || writer.Append(y1, top, band, count, Keep::All, cut)) &&
+                   writer.Append(top, bottom, band, count, Keep::Outside, cut) &&
+                   (bottom == y2 || writer.Append(bottom, y2, band, count, Keep::All, cut));
+        });
     return stored && writer.StoreIn(region);
 }
 
 bool Intersect(const pixman_region32_t& region, const pixman_box32_t& box,
                pixman_region32_t& result) {
     BandWriter writer;
-    if (pixman_region32_not_empty(&region) &&
-        !IsEmptyBox(box) && !Apart(box, region.extents)) {
-        bool written = ForEachBand(region, [&](int32_t y1, int32_t y2,
-                                               const pixman_box32_t* band, int count) {
-            if (y2 <= box.y1 || y1 >= box.y2)
-                return true;
-            return writer.Append(std::max(y1, box.y1), std::min(y2, box.y2), band, count,
-                                 Keep::Inside, box);
-        });
+    if (pixman_region32_not_empty(&region) && !IsEmptyBox(box) && !Apart(box, region.extents)) {
+        bool written =
+            ForEachBand(region, [&](int32_t y1, int32_t y2, const pixman_box32_t* band, int count) {
+                if (y2 <= box.y1 || y1 >= box.y2)
+                    return true;
+                return writer.Append(std::max(y1, box.y1), std::min(y2, box.y2), band, count,
+                                     Keep::Inside, box);
+            });
         if (!written)
             return false;
     }

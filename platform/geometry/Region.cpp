@@ -36,8 +36,8 @@ bool ToBox(const BRect& rect, pixman_box32_t& box) {
     __m128i truncated = _mm_cvttps_epi32(edges);
     // Truncation rounds negative fractions up; a lane that came out above its value is one
     // too high (the comparison's all-ones mask is -1).
-    __m128i floored = _mm_add_epi32(
-        truncated, _mm_castps_si128(_mm_cmplt_ps(edges, _mm_cvtepi32_ps(truncated))));
+    __m128i floored =
+        _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmplt_ps(edges, _mm_cvtepi32_ps(truncated))));
     // The right and bottom edges are inside the rectangle, pixman's are past it.
     floored = _mm_add_epi32(floored, _mm_set_epi32(1, 1, 0, 0));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&box), floored);
@@ -221,8 +221,8 @@ void BRegion::IntersectWithBox(const pixman_box32_t& box) {
     const pixman_box32_t* own = SingleBox();
     if (own == nullptr) {
         if (!box_cut::Intersect(region_, box, region_))
-            pixman_region32_intersect_rect(&region_, &region_, box.x1, box.y1,
-                                           box.x2 - box.x1, box.y2 - box.y1);
+            pixman_region32_intersect_rect(&region_, &region_, box.x1, box.y1, box.x2 - box.x1,
+                                           box.y2 - box.y1);
         return;
     }
     pixman_box32_t both = {std::max(own->x1, box.x1), std::max(own->y1, box.y1),

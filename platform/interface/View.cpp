@@ -519,7 +519,7 @@ BRegion BView::VisibleAreaInWindow() const {
 
 void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
     // Most children of a busy view lie outside a small region: a rectangle test skips them.
-    if (region.IsEmpty())
+    if (childFrames_.empty() || region.IsEmpty())
         return;
     BRect extent = region.Frame().OffsetByCopy(-origin);
     // A child lying across the whole region cuts a rectangle down to a rectangle, without
@@ -585,9 +585,9 @@ void BView::BeginPass(BRegion&& base) {
 }
 
 void BView::EndPass() {
+    // The pass regions keep their rectangles' storage: a view is mostly drawn again with a
+    // clip of about as many, and would otherwise allocate it anew on every pass.
     inPass_ = false;
-    passBase_.MakeEmpty();
-    passClip_.MakeEmpty();
 }
 
 const BRegion& BView::DrawingClip() const {

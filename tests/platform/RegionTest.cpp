@@ -200,8 +200,7 @@ TEST(Region, RectangleShortcutsAgreeWithPixman) {
         return BRect(left, top, left + coordinate(random), top + coordinate(random));
     };
     auto box = [](const BRect& r) {
-        return pixman_box32_t{int32(r.left), int32(r.top), int32(r.right) + 1,
-                              int32(r.bottom) + 1};
+        return pixman_box32_t{int32(r.left), int32(r.top), int32(r.right) + 1, int32(r.bottom) + 1};
     };
     for (int round = 0; round < 20000; round++) {
         BRect a = rect(), b = rect();
@@ -218,16 +217,14 @@ TEST(Region, RectangleShortcutsAgreeWithPixman) {
         else
             joined.Include(BRegion(b));
         pixman_region32_union(&expected, &ra, &rb);
-        EXPECT_TRUE(pixman_region32_equal(joined.PixmanRegion(), &expected))
-            << "join " << round;
+        EXPECT_TRUE(pixman_region32_equal(joined.PixmanRegion(), &expected)) << "join " << round;
 
         BRegion both(a);
         both.IntersectWith(BRegion(b));
         pixman_region32_intersect(&expected, &ra, &rb);
         EXPECT_EQ(both.IsEmpty(), !pixman_region32_not_empty(&expected)) << "meet " << round;
         if (!both.IsEmpty()) {
-            EXPECT_TRUE(pixman_region32_equal(both.PixmanRegion(), &expected))
-                << "meet " << round;
+            EXPECT_TRUE(pixman_region32_equal(both.PixmanRegion(), &expected)) << "meet " << round;
         }
         EXPECT_EQ(BRegion(a).Intersects(b), pixman_region32_not_empty(&expected) != 0)
             << "intersects " << round;
