@@ -8,7 +8,7 @@ namespace box_cut {
 namespace {
 
 // Room for the regions a view's clipping is made of; larger ones go to pixman.
-constexpr int kCapacity = 64;
+constexpr int kCapacity = 128;
 // Blocks grow by this many rectangles at a time, so that a region cut again and again, as
 // the z-order engine's is, seldom needs a new one.
 constexpr int kGrowth = 16;
@@ -34,11 +34,34 @@ public:
     // false once the storage is full.
     bool Append(int32_t y1, int32_t y2, const pixman_box32_t* boxes, int count, Keep keep,
                 const pixman_box32_t& by) {
-        int start = count_;
-        for (int i = 0; i < count; i++) {
-            if (!AppendColumns(boxes[i], y1, y2, keep, by))
-                return false;
+        // A box leaves at most two pieces, so one check covers the band.
+        if (count_ + 2 * count > kCapacity)
+            return false;
+        pixman_box32_t* out = boxes_ + count_;
+        const pixman_box32_t* end = boxes + count;
+        switch (keep) {
+            case Keep::All:
+                for (const pixman_box32_t* box = boxes; box != end; box++)
+                    *out++ = {box->x1, y1, box->x2, y2};
+                break;
+            case Keep::Inside:
+                for (const pixman_box32_t* box = boxes; box != end; box++) {
+                    int32_t x1 = std::max(box->x1, by.x1), x2 = std::min(box->x2, by.x2);
+                    if (x1 < x2)
+                        *out++ = {x1, y1, x2, y2};
+                }
+                break;
+            case Keep::Outside:
+                for (const pixman_box32_t* box = boxes; box != end; box++) {
+                    if (box->x1 < by.x1)
+                        *out++ = {box->x1, y1, std::min(box->x2, by.x1), y2};
+                    if (box->x2 > by.x2)
+                        *out++ = {std::max(box->x1, by.x2), y1, box->x2, y2};
+                }
+                break;
         }
+        int start = count_;
+        count_ = int(out - boxes_);
         if (count_ > start)
             Coalesce(start);
         return true;
@@ -78,30 +101,6 @@ public:
     }
 
 private:
-    bool AppendColumns(const pixman_box32_t& box, int32_t y1, int32_t y2, Keep keep,
-                       const pixman_box32_t& by) {
-        bool apart = box.x2 <= by.x1 || box.x1 >= by.x2;
-        switch (keep) {
-            case Keep::All:
-                return Put(box.x1, box.x2, y1, y2);
-            case Keep::Inside:
-                return apart || Put(std::max(box.x1, by.x1), std::min(box.x2, by.x2), y1, y2);
-            case Keep::Outside:
-                if (apart)
-                    return Put(box.x1, box.x2, y1, y2);
-                return (box.x1 >= by.x1 || Put(box.x1, by.x1, y1, y2)) &&
-                       (by.x2 >= box.x2 || Put(by.x2, box.x2, y1, y2));
-        }
-        return false;
-    }
-
-    bool Put(int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
-        if (count_ == kCapacity)
-            return false;
-        boxes_[count_++] = {x1, y1, x2, y2};
-        return true;
-    }
-
     // Merges the band just written, from `start`, into the one before it when they touch
     // and have the same columns.
     void Coalesce(int start) {
