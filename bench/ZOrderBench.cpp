@@ -12,6 +12,7 @@
 #include "BackBuffer.h"
 #include "BenchSupport.h"
 #include "DisplaySelection.h"
+#include "OffscreenBackend.h"
 #include "Window.h"
 #include "ZOrderedViewManager.h"
 
@@ -75,6 +76,9 @@ public:
         Reclip();
         window->UpdateIfNeeded();
     }
+    std::shared_ptr<backend::BackBuffer> Buffer() const {
+        return backend::OffscreenBackend::Instance()->BufferOf(window);
+    }
 
 private:
     BWindow* window;
@@ -106,28 +110,29 @@ BENCHMARK(BM_DragStepAgainstTenChildren)
     ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
 
-// Filling the union of the dragged child's old and new rectangle once, in a buffer of the
-// window's size.
+// Filling the union of the dragged child's old and new rectangle once, in the window's own
+// buffer: the same memory the step paints, so that where its pages happen to lie in the caches
+// weighs on both alike.
 class AreaFill {
 public:
-    AreaFill() : buffer(900, 600) {
+    explicit AreaFill(const Desk& desk) : buffer(desk.Buffer()) {
         BRect area = kDragged | kDragged.OffsetByCopy(kStep, 0);
         box = {int32(area.left), int32(area.top), int32(area.right) + 1, int32(area.bottom) + 1};
     }
     void operator()() {
         pixman_color_t orange = {200 * 257, 140 * 257, 60 * 257, 0xffff};
-        pixman_image_fill_boxes(PIXMAN_OP_SRC, buffer.Image(), &orange, 1, &box);
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, buffer->Image(), &orange, 1, &box);
     }
 
 private:
-    backend::BackBuffer buffer;
+    std::shared_ptr<backend::BackBuffer> buffer;
     pixman_box32_t box;
 };
 
 void BM_DragStepAgainstFillingItsArea(benchmark::State& state) {
     Kit kit;
     Desk desk(int(state.range(0)));
-    AreaFill fill;
+    AreaFill fill(desk);
     bench::Timing timing;
     for (auto _ : state)
         timing = bench::CompareMedians([&] { desk.DragStep(); }, [&] { fill(); }, 31, 100);
@@ -145,7 +150,7 @@ BENCHMARK(BM_DragStepAgainstFillingItsArea)
 void BM_ReclipAgainstFillingItsArea(benchmark::State& state) {
     Kit kit;
     Desk desk(int(state.range(0)));
-    AreaFill fill;
+    AreaFill fill(desk);
     bench::Timing timing;
     for (auto _ : state)
         timing = bench::CompareMedians([&] { desk.Reclip(); }, [&] { fill(); }, 31, 100);

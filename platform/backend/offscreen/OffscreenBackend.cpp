@@ -9,7 +9,11 @@ class OffscreenWindow : public DisplayWindow {
 public:
     OffscreenWindow(OffscreenBackend& backend, const WindowLink& link, BRect frame,
                     const char* title)
-        : backend_(backend), input_(link), frame_(frame), title_(title ? title : "") {
+        : backend_(backend),
+          input_(link),
+          buffer_(link.buffer),
+          frame_(frame),
+          title_(title ? title : "") {
         BLooper* looper = nullptr;
         link.window.Target(&looper);
         backend_.Register(looper, this);
@@ -40,6 +44,7 @@ public:
     }
 
     InputTranslator& Input() { return input_; }
+    const std::shared_ptr<BackBuffer>& Buffer() const { return buffer_; }
     BRegion TakePresented() {
         std::lock_guard lock(mutex_);
         BRegion presented = presented_;
@@ -67,6 +72,7 @@ private:
 
     OffscreenBackend& backend_;
     InputTranslator input_;
+    std::shared_ptr<BackBuffer> buffer_;
     std::mutex mutex_;
     BRect frame_;
     std::string title_;
@@ -145,6 +151,11 @@ InputTranslator* OffscreenBackend::InputFor(const BLooper* window) {
 BRegion OffscreenBackend::TakePresented(const BLooper* window) {
     OffscreenWindow* display = Find(window);
     return display ? display->TakePresented() : BRegion();
+}
+
+std::shared_ptr<BackBuffer> OffscreenBackend::BufferOf(const BLooper* window) {
+    OffscreenWindow* display = Find(window);
+    return display ? display->Buffer() : nullptr;
 }
 
 bool OffscreenBackend::IsShown(const BLooper* window) {

@@ -33,6 +33,8 @@ public:
     InputTranslator* InputFor(const BLooper* window);
     // What has been presented of a window since the last call, and forgets it.
     BRegion TakePresented(const BLooper* window);
+    // The buffer the window draws in; null for a window this backend does not know.
+    std::shared_ptr<BackBuffer> BufferOf(const BLooper* window);
     // The window's state as the backend sees it.
     bool IsShown(const BLooper* window);
     std::string TitleOf(const BLooper* window);
