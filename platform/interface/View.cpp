@@ -1,5 +1,9 @@
 #include "View.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -517,33 +521,59 @@ BRegion BView::VisibleAreaInWindow() const {
     return BRegion(VisibleRectInWindow());
 }
 
+void BView::CollectChildrenMeeting(BRect area, size_t from, std::vector<uint32>& indices) const {
+    const BRect* frames = childFrames_.data();
+    size_t count = childFrames_.size();
+#if defined(__SSE2__)
+    // One comparison of all four edges a child: with the right and bottom edges negated on
+    // both sides, meeting is every lane of (frame <= area's far edges) holding. A crowded
+    // view has a thousand children, and this runs for each update pass it takes part in.
+    const __m128 flip = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, INT32_MIN, 0, 0));
+    const __m128 bound = _mm_xor_ps(_mm_set_ps(area.top, area.left, area.bottom, area.right), flip);
+    for (size_t i = from; i < count; i++) {
+        __m128 edges = _mm_xor_ps(_mm_loadu_ps(&frames[i].left), flip);
+        if (_mm_movemask_ps(_mm_cmple_ps(edges, bound)) == 0xf)
+            indices.push_back(uint32(i));
+    }
+#else
+    for (size_t i = from; i < count; i++) {
+        if (Meets(frames[i], area))
+            indices.push_back(uint32(i));
+    }
+#endif
+}
+
 void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
-    // Most children of a busy view lie outside a small region: a rectangle test skips them.
     if (childFrames_.empty() || region.IsEmpty())
+        return;
+    std::vector<uint32> candidates;
+    CollectChildrenMeeting(region.Frame().OffsetByCopy(-origin), 0, candidates);
+    ExcludeChildren(region, origin, candidates);
+}
+
+void BView::ExcludeChildren(BRegion& region, BPoint origin,
+                            std::span<const uint32> candidates) const {
+    if (candidates.empty() || region.IsEmpty())
         return;
     BRect extent = region.Frame().OffsetByCopy(-origin);
     // A child lying across the whole region cuts a rectangle down to a rectangle, without
     // region work, so those go first; up to a few others wait until they are done.
     constexpr size_t kMaxDeferred = 16;
-    size_t deferred[kMaxDeferred];
+    uint32 deferred[kMaxDeferred];
     size_t deferredCount = 0;
-    // Held in locals: the compiler cannot tell that the region work leaves the array alone,
-    // and would reload it for each of a thousand children.
-    const BRect* frames = childFrames_.data();
-    size_t count = childFrames_.size();
-    for (size_t i = 0; i < count; i++) {
-        const BRect& frame = frames[i];
+    for (uint32 index : candidates) {
+        const BRect& frame = childFrames_[index];
         if (!Meets(frame, extent))
             continue;
         if (!Crosses(frame, extent) && deferredCount < kMaxDeferred) {
-            deferred[deferredCount++] = i;
+            deferred[deferredCount++] = index;
             continue;
         }
         if (!ExcludeChild(region, frame, origin, extent))
             return;
     }
     for (size_t i = 0; i < deferredCount; i++) {
-        const BRect& frame = frames[deferred[i]];
+        const BRect& frame = childFrames_[deferred[i]];
         if (Meets(frame, extent) && !ExcludeChild(region, frame, origin, extent))
             return;
     }

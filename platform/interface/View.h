@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Font.h"
@@ -236,9 +237,14 @@ private:
     bool IsVisibleInTree() const;
     const BRegion& DrawingClip() const;
     BRegion ComputeClip() const;
+    // Appends to `indices` the index of each child from `from` on whose frame meets `area`
+    // (this view's coordinates, edges included).
+    void CollectChildrenMeeting(BRect area, size_t from, std::vector<uint32>& indices) const;
     // Removes the children's frames from a region in window coordinates; `origin` is this
     // view's local (0, 0) in window coordinates.
     void ExcludeChildren(BRegion& region, BPoint origin) const;
+    // The same with only the `candidates`, which must include every child meeting the region.
+    void ExcludeChildren(BRegion& region, BPoint origin, std::span<const uint32> candidates) const;
     void ApplyConstraint(BRegion& region) const;
     // Whether a constraint is set and leaves nothing of `rect` (window coordinates; `origin`
     // is this view's local (0, 0) there).

@@ -330,32 +330,38 @@ void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
         return;
     BPoint origin = frame.LeftTop() - view->scroll_;
     BRect childArea = area & dirtyFrame;
+    // The children meeting the dirty part, tested in this view's own coordinates, where their
+    // frames are stored: found once, both to cut them out of this view and to draw them. The
+    // list lives on a stack the nested calls share.
+    BRect local = childArea.OffsetByCopy(-origin);
+    size_t first = drawCandidates_.size();
+    view->CollectChildrenMeeting(local, 0, drawCandidates_);
+    uint64 layout = LayoutGeneration();
     // A view whose constraint leaves nothing of the dirty part, as a sibling covering it
     // makes, skips its own region work; its children are not bound by its constraint.
     if (!view->ConstraintExcludes(childArea, origin)) {
         BRegion base(childArea);
         if (complexDirty != nullptr)
             base.IntersectWith(*complexDirty);
-        view->ExcludeChildren(base, origin);
+        view->ExcludeChildren(base, origin, std::span(drawCandidates_).subspan(first));
         if (!base.IsEmpty())
             DrawView(view, std::move(base));
     }
-    if (!childArea.IsValid())
-        return;
-    // Children are tested in this view's own coordinates, where their frames are stored.
-    BRect local = childArea.OffsetByCopy(-origin);
-    // The array is read again only after a child was drawn, which may have changed it.
-    const BRect* frames = view->childFrames_.data();
-    size_t count = view->childFrames_.size();
-    for (size_t i = 0; i < count; i++) {
-        const BRect& child = frames[i];
-        if (child.left <= local.right && local.left <= child.right && child.top <= local.bottom &&
-            local.top <= child.bottom) {
-            DrawTree(view->children_[i], origin, childArea, complexDirty, dirtyFrame);
-            frames = view->childFrames_.data();
-            count = view->childFrames_.size();
+    size_t next = 0;  // the first child not drawn yet
+    for (size_t k = first; k < drawCandidates_.size(); k++) {
+        // A Draw that changed the children leaves the rest of the list stale.
+        if (LayoutGeneration() != layout) {
+            drawCandidates_.resize(k);
+            view->CollectChildrenMeeting(local, next, drawCandidates_);
+            layout = LayoutGeneration();
+            if (k == drawCandidates_.size())
+                break;
         }
+        uint32 index = drawCandidates_[k];
+        next = index + 1;
+        DrawTree(view->children_[index], origin, childArea, complexDirty, dirtyFrame);
     }
+    drawCandidates_.resize(first);
 }
 
 void BWindow::DrawView(BView* view, BRegion&& base) {

@@ -208,6 +208,8 @@ private:
     BRegion dirty_;
     BRegion drawnOutsidePass_;
     BRegion heldPresent_;
+    // The children DrawTree visits, a stack its nested calls share; kept for its storage.
+    std::vector<uint32> drawCandidates_;
     bool inUpdatePass_ = false;
     bool processingMessage_ = false;
     bool updateRequested_ = false;
