@@ -2,10 +2,22 @@
 
 #include <vector>
 
+#include "RectProbe.h"
+
 namespace {
 
 // Half the side of the square, around the manager's origin, in which children can lie.
 constexpr float kFullAreaExtent = 16384;
+
+// The first view from `from` toward the back that is `stop` or meets `probe`; null at the
+// end of the list. Most views of a long list are passed over here, so the loop is kept to
+// the link and the rectangle test.
+CZOrderedView* NextMeeting(CZOrderedView* from, const RectProbe& probe, const CZOrderedView* stop) {
+    CZOrderedView* view = from;
+    while (view != nullptr && view != stop && !probe.Meets(view->screenRect))
+        view = view->belowView;
+    return view;
+}
 
 }  // namespace
 
@@ -161,11 +173,11 @@ void CZOrderedViewManager::Z_ViewPositionChanged(CZOrderedView* view, BRect oldR
     // One allocation for the usual few; the list still grows for a crowded area.
     affected.reserve(8);
     BRect limit = changed;
-    for (CZOrderedView* below = view; below != nullptr; below = below->belowView) {
-        if (below->screenRect.Intersects(changed)) {
-            affected.push_back(below);
-            limit = limit | below->screenRect;
-        }
+    RectProbe meetsChange(changed);
+    for (CZOrderedView* below = NextMeeting(view, meetsChange, nullptr); below != nullptr;
+         below = NextMeeting(below->belowView, meetsChange, nullptr)) {
+        affected.push_back(below);
+        limit = limit | below->screenRect;
     }
 
     CZOrderedView* from = nullptr;
@@ -216,15 +228,18 @@ CZOrderedView* CZOrderedViewManager::Z_ReclipFromAbove(CZOrderedView* view, CZOr
         start = topView;
         region.Include(FullArea());
     }
-    for (CZOrderedView* above = start; above != nullptr; above = above->belowView) {
+    // Without a limit every view is met.
+    RectProbe meetsLimit(limit != nullptr ? *limit : BRect());
+    auto next = [&](CZOrderedView* from) {
+        return limit != nullptr ? NextMeeting(from, meetsLimit, view) : from;
+    };
+    // The rectangle test comes first: it is cheaper than asking every ancestor whether the
+    // view is hidden, and most views of a long list fail it.
+    for (CZOrderedView* above = next(start); above != nullptr; above = next(above->belowView)) {
         if (above == view) {
             above->ApplyClippingRegion(nullptr, region);
             return above;
         }
-        // The rectangle test comes first: it is cheaper than asking every ancestor whether
-        // the view is hidden, and most views of a long list fail it.
-        if (limit != nullptr && !above->screenRect.Intersects(*limit))
-            continue;
         if (!above->IsHidden())
             region.Exclude(above->screenRect);
     }

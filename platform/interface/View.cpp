@@ -1,9 +1,5 @@
 #include "View.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +11,7 @@
 #include "Bitmap.h"
 #include "Message.h"
 #include "Painter.h"
+#include "RectProbe.h"
 #include "ScrollBar.h"
 #include "TextRenderer.h"
 #include "Window.h"
@@ -522,25 +519,18 @@ BRegion BView::VisibleAreaInWindow() const {
 }
 
 void BView::CollectChildrenMeeting(BRect area, size_t from, std::vector<uint32>& indices) const {
+    RectProbe probe(area);
     const BRect* frames = childFrames_.data();
-    size_t count = childFrames_.size();
-#if defined(__SSE2__)
-    // One comparison of all four edges a child: with the right and bottom edges negated on
-    // both sides, meeting is every lane of (frame <= area's far edges) holding. A crowded
-    // view has a thousand children, and this runs for each update pass it takes part in.
-    const __m128 flip = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, INT32_MIN, 0, 0));
-    const __m128 bound = _mm_xor_ps(_mm_set_ps(area.top, area.left, area.bottom, area.right), flip);
-    for (size_t i = from; i < count; i++) {
-        __m128 edges = _mm_xor_ps(_mm_loadu_ps(&frames[i].left), flip);
-        if (_mm_movemask_ps(_mm_cmple_ps(edges, bound)) == 0xf)
-            indices.push_back(uint32(i));
+    const BRect* end = frames + childFrames_.size();
+    // The search for the next child met is a loop of its own: the list's bookkeeping would
+    // otherwise weigh on every child of a crowded view, though few are met.
+    for (const BRect* frame = frames + from;; frame++) {
+        while (frame != end && !probe.Meets(*frame))
+            frame++;
+        if (frame == end)
+            return;
+        indices.push_back(uint32(frame - frames));
     }
-#else
-    for (size_t i = from; i < count; i++) {
-        if (Meets(frames[i], area))
-            indices.push_back(uint32(i));
-    }
-#endif
 }
 
 void BView::ExcludeChildren(BRegion& region, BPoint origin) const {

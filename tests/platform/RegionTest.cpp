@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <random>
 
+#include "RectProbe.h"
 #include "Region.h"
 
 namespace {
@@ -232,5 +235,32 @@ TEST(Region, RectangleShortcutsAgreeWithPixman) {
         pixman_region32_fini(&ra);
         pixman_region32_fini(&rb);
         pixman_region32_fini(&expected);
+    }
+}
+
+// Many rectangles are tested against one four edges at a time; that must agree with the plain
+// definition, invalid, infinite and not-a-number edges included.
+TEST(Rect, ProbeAgreesWithIntersects) {
+    const float edges[] = {-2,
+                           -1,
+                           -0.0f,
+                           0,
+                           0.5f,
+                           1,
+                           3,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<size_t> pick(0, std::size(edges) - 1);
+    auto rect = [&] {
+        return BRect(edges[pick(random)], edges[pick(random)], edges[pick(random)],
+                     edges[pick(random)]);
+    };
+    for (int round = 0; round < 50000; round++) {
+        BRect area = rect(), other = rect();
+        ASSERT_EQ(RectProbe(area).Meets(other), other.Intersects(area))
+            << area.left << "," << area.top << "," << area.right << "," << area.bottom << " / "
+            << other.left << "," << other.top << "," << other.right << "," << other.bottom;
     }
 }
