@@ -40,6 +40,17 @@ public:
 #endif
     }
 
+    // Meets for a `rect` known to be valid or to lie outside every rectangle, as an inside-out
+    // one with infinite edges does; it skips testing `rect` itself.
+    bool MeetsEdgesOf(const BRect& rect) const {
+#if defined(__SSE2__)
+        __m128 edges = _mm_xor_ps(_mm_loadu_ps(&rect.left), FarEdgeSigns());
+        return _mm_movemask_ps(_mm_cmple_ps(edges, bound_)) == 0xf;
+#else
+        return rect.Intersects(area_);
+#endif
+    }
+
 private:
 #if defined(__SSE2__)
     static __m128 FarEdgeSigns() {

@@ -149,10 +149,12 @@ BView* BView::ChildAt(int32 index) const {
     return children_[index];
 }
 
-// A hidden child's entry meets no rectangle: every comparison with it fails.
+// The entry of a hidden child, or of one whose frame is invalid, meets no rectangle: every
+// comparison with it fails, so the walks over the entries need not test them.
 BRect BView::FrameAsSeenByParent() const {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    return hidden_ ? BRect(kInfinity, kInfinity, -kInfinity, -kInfinity) : frame_;
+    return hidden_ || !frame_.IsValid() ? BRect(kInfinity, kInfinity, -kInfinity, -kInfinity)
+                                        : frame_;
 }
 
 void BView::NumberChildrenFrom(size_t index) {
@@ -525,7 +527,7 @@ void BView::CollectChildrenMeeting(BRect area, size_t from, std::vector<uint32>&
     // The search for the next child met is a loop of its own: the list's bookkeeping would
     // otherwise weigh on every child of a crowded view, though few are met.
     for (const BRect* frame = frames + from;; frame++) {
-        while (frame != end && !probe.Meets(*frame))
+        while (frame != end && !probe.MeetsEdgesOf(*frame))
             frame++;
         if (frame == end)
             return;
