@@ -39,11 +39,16 @@ inline Timing CompareMedians(const std::function<void()>& subject,
     return {median(subjects), median(baselines)};
 }
 
-// Reports the comparison as counters of the benchmark `state`.
-inline void Report(benchmark::State& state, const Timing& timing, double bound) {
+// Reports a comparison printed for what it shows, not judged by any bound.
+inline void ReportUnjudged(benchmark::State& state, const Timing& timing) {
     state.counters["subject_us"] = timing.subject * 1e6;
     state.counters["baseline_us"] = timing.baseline * 1e6;
     state.counters["ratio"] = timing.Ratio();
+}
+
+// Reports the comparison and whether its ratio is within `bound`.
+inline void Report(benchmark::State& state, const Timing& timing, double bound) {
+    ReportUnjudged(state, timing);
     state.counters["bound"] = bound;
     state.counters["within_bound"] = timing.Ratio() <= bound ? 1 : 0;
 }

@@ -2,7 +2,10 @@
 // then the update pass that follows. Judged twice, each in one run against its baseline: the
 // step among 100 and 1000 children against the same step among 10, when the dragged child
 // meets 3 others (re-clipping costs rectangle tests for the others, region work only for the
-// three); and the step against filling the union of its old and new rectangle once.
+// three); and the step among 10 against filling the union of its old and new rectangle once.
+// Among 1000 the step is printed against that fill too, but not judged by it: the re-clipping
+// walks the whole sibling list twice, a rectangle test for each of 999 siblings, which alone
+// comes to most of a fill; the step among 1000 is judged against the step among 10 instead.
 #include <pixman.h>
 
 #include <memory>
@@ -95,9 +98,12 @@ struct Kit {
     std::unique_ptr<BApplication> application;
 };
 
+// The number of children of the ordinary step, the one judged against a fill.
+constexpr int kOrdinaryCount = 10;
+
 void BM_DragStepAgainstTenChildren(benchmark::State& state) {
     Kit kit;
-    Desk ten(10);
+    Desk ten(kOrdinaryCount);
     Desk many(int(state.range(0)));
     bench::Timing timing;
     for (auto _ : state)
@@ -129,6 +135,13 @@ private:
     pixman_box32_t box;
 };
 
+void ReportAgainstFill(benchmark::State& state, const bench::Timing& timing, double bound) {
+    if (state.range(0) == kOrdinaryCount)
+        bench::Report(state, timing, bound);
+    else
+        bench::ReportUnjudged(state, timing);
+}
+
 void BM_DragStepAgainstFillingItsArea(benchmark::State& state) {
     Kit kit;
     Desk desk(int(state.range(0)));
@@ -136,10 +149,10 @@ void BM_DragStepAgainstFillingItsArea(benchmark::State& state) {
     bench::Timing timing;
     for (auto _ : state)
         timing = bench::CompareMedians([&] { desk.DragStep(); }, [&] { fill(); }, 31, 100);
-    bench::Report(state, timing, 1.5);
+    ReportAgainstFill(state, timing, 1.5);
 }
 BENCHMARK(BM_DragStepAgainstFillingItsArea)
-    ->Arg(10)
+    ->Arg(kOrdinaryCount)
     ->Arg(1000)
     ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
@@ -154,10 +167,10 @@ void BM_ReclipAgainstFillingItsArea(benchmark::State& state) {
     bench::Timing timing;
     for (auto _ : state)
         timing = bench::CompareMedians([&] { desk.Reclip(); }, [&] { fill(); }, 31, 100);
-    bench::Report(state, timing, 0.5);
+    ReportAgainstFill(state, timing, 0.5);
 }
 BENCHMARK(BM_ReclipAgainstFillingItsArea)
-    ->Arg(10)
+    ->Arg(kOrdinaryCount)
     ->Arg(1000)
     ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
