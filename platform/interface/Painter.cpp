@@ -89,38 +89,31 @@ void Painter::FillBoxes(const pixman_box32_t* boxes, int count, rgb_color color,
         pixman_image_fill_boxes(op, target_, &fill, count, const_cast<pixman_box32_t*>(boxes));
         return;
     }
-    // pixman sets up every row of a fill, which dominates for the narrow strips a moved
-    // view uncovers; those are stored directly, runs of wide boxes still go to pixman.
-    int wideRun = 0;
-    for (int i = 0; i <= count; i++) {
-        bool narrow = i < count && boxes[i].x2 - boxes[i].x1 < kNarrowFillWidth;
-        if (i < count && !narrow) {
-            wideRun++;
-            continue;
-        }
-        if (wideRun > 0)
-            pixman_image_fill_boxes(op, target_, &fill, wideRun,
-                                    const_cast<pixman_box32_t*>(boxes + i - wideRun));
-        wideRun = 0;
-        if (narrow)
-            StoreBox(boxes[i], PackOpaque(color));
+    for (int i = 0; i < count; i++) {
+        if (!StoreBox(boxes[i], PackOpaque(color)))
+            pixman_image_fill_boxes(op, target_, &fill, 1, const_cast<pixman_box32_t*>(&boxes[i]));
     }
 }
 
-void Painter::StoreBox(const pixman_box32_t& box, uint32 pixel) {
+bool Painter::StoreBox(const pixman_box32_t& box, uint32 pixel) {
     uint32* data = pixman_image_get_data(target_);
     int32 stride = pixman_image_get_stride(target_) / 4;
     int32 left = std::max(box.x1, 0), right = std::min(box.x2, pixman_image_get_width(target_));
     int32 top = std::max(box.y1, 0), bottom = std::min(box.y2, pixman_image_get_height(target_));
-    if (top >= bottom)
-        return;
-    // Column by column: a strip is far taller than wide, and a row of a few pixels would
-    // spend more on its loop than on its stores.
+    if (top >= bottom || left >= right)
+        return true;
+    // A wide box goes to pixman's fill itself, past the region set-up of its image call.
+    if (right - left >= kNarrowFillWidth)
+        return pixman_fill(data, stride, 32, left, top, right - left, bottom - top, pixel);
+    // pixman sets up every row of a fill, which dominates for the narrow strips a moved view
+    // uncovers; those are stored column by column: a strip is far taller than wide, and a row
+    // of a few pixels would spend more on its loop than on its stores.
     for (int32 x = left; x < right; x++) {
         uint32* end = data + ptrdiff_t(bottom) * stride + x;
         for (uint32* at = data + ptrdiff_t(top) * stride + x; at != end; at += stride)
             *at = pixel;
     }
+    return true;
 }
 
 void Painter::FillPattern(const BRegion& area, const pattern& p, BPoint patternOrigin,

@@ -31,8 +31,9 @@ private:
     // Fills boxes that already lie inside the clip.
     void FillBoxes(const pixman_box32_t* boxes, int count, rgb_color color, drawing_mode mode);
     void PlotPixel(int32 x, int32 y, rgb_color color, drawing_mode mode);
-    // Fills `box` (already inside the clip and the target) with `pixel`.
-    void StoreBox(const pixman_box32_t& box, uint32 pixel);
+    // Fills the part of `box` (already inside the clip) inside the target with `pixel`;
+    // false when pixman has no fill for the target, which then takes the image path.
+    bool StoreBox(const pixman_box32_t& box, uint32 pixel);
 
     pixman_image_t* target_;
     const BRegion& clip_;

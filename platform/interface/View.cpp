@@ -741,16 +741,23 @@ void BView::StrokeRect(BRect rect, pattern p) {
 }
 
 void BView::FillRect(BRect rect, pattern p) {
-    BRegion region(rect);
-    FillRegion(&region, p);
+    if (window_ == nullptr)
+        return;
+    // Moved whole pixels to the window first: the region is then made once, not copied.
+    BPoint offset = DrawingToWindow(BPoint(0, 0));
+    FillArea(BRegion(rect.OffsetByCopy(std::floor(offset.x), std::floor(offset.y))), offset, p);
 }
 
 void BView::FillRegion(BRegion* region, pattern p) {
     if (window_ == nullptr || region == nullptr)
         return;
-    BRegion area(*region);
     BPoint offset = DrawingToWindow(BPoint(0, 0));
+    BRegion area(*region);
     area.OffsetBy(int32(std::floor(offset.x)), int32(std::floor(offset.y)));
+    FillArea(area, offset, p);
+}
+
+void BView::FillArea(const BRegion& area, BPoint offset, pattern p) {
     const BRegion& clip = DrawingClip();
     window_->PaintInBuffer(clip, area.Frame(), [&](pixman_image_t* image) {
         Painter painter(image, clip);

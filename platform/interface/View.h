@@ -253,6 +253,9 @@ private:
     void BeginPass(BRegion&& base);
     void EndPass();
     BPoint DrawingToWindow(BPoint point) const;
+    // Fills `area` (window coordinates) with `p`; `offset` is the drawing origin there, where
+    // patterns are anchored.
+    void FillArea(const BRegion& area, BPoint offset, pattern p);
     rgb_color PatternColor(const pattern& p) const;
     float DrawStringAt(const char* string, int32 length, BPoint where);
 
