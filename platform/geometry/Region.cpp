@@ -211,9 +211,13 @@ void BRegion::IntersectWith(const BRegion& region) {
         IntersectWithBox(*other);
         return;
     }
+    if (own == nullptr) {
+        pixman_region32_intersect(&region_, &region_, &region.region_);
+        return;
+    }
     // A copy: the cut writes the result over this region's extents.
-    pixman_box32_t ownBox = own != nullptr ? *own : pixman_box32_t{};
-    if (own == nullptr || !box_cut::Intersect(region.region_, ownBox, region_))
+    pixman_box32_t ownBox = *own;
+    if (!box_cut::Intersect(region.region_, ownBox, region_))
         pixman_region32_intersect(&region_, &region_, &region.region_);
 }
 

@@ -255,6 +255,38 @@ TEST_F(UpdatePass, SmallInvalidationDrawsOnlyTheViewsThatMeetIt) {
     EXPECT_EQ(harness.TakePresented(window), BRegion(BRect(5, 5, 9, 9)));
 }
 
+// A Draw may change its parent's children: the pass goes on with the children as they are
+// then, neither drawing one removed nor missing one after it.
+TEST_F(UpdatePass, ChildrenChangedWhileDrawingAreDrawnAsTheyAreThen) {
+    PaintView* first = new PaintView(BRect(0, 0, 49, 49), "first", kRed);
+    PaintView* removed = new PaintView(BRect(50, 0, 99, 49), "removed", kGreen);
+    PaintView* kept = new PaintView(BRect(100, 0, 149, 49), "kept", kBlue);
+    {
+        WindowLock lock(window);
+        background->AddChild(first);
+        background->AddChild(removed);
+        background->AddChild(kept);
+    }
+    ShowAndSettle();
+    {
+        WindowLock lock(window);
+        Reset(kept);
+        first->onDraw = [&, changed = false](BView*) mutable {
+            if (changed)
+                return;
+            changed = true;
+            removed->RemoveSelf();
+            delete removed;
+        };
+        background->Invalidate();
+    }
+    harness.WaitIdle(window);
+    WindowLock lock(window);
+    EXPECT_EQ(kept->draws, 1);
+    EXPECT_TRUE(PixelIs(window, BPoint(75, 25), kWhite)) << "where the removed child was";
+    EXPECT_TRUE(PixelIs(window, BPoint(125, 25), kBlue));
+}
+
 TEST_F(UpdatePass, TransactionHoldsPresentingUntilItEnds) {
     ShowAndSettle();
     {
