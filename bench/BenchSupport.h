@@ -7,9 +7,22 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "Application.h"
+#include "DisplaySelection.h"
+
 namespace bench {
+
+// The kit on its offscreen display, with the application the window benchmarks need.
+struct OffscreenKit {
+    explicit OffscreenKit(const char* signature) {
+        select_display(display_kind::offscreen);
+        application = std::make_unique<BApplication>(signature, 0, nullptr);
+    }
+    std::unique_ptr<BApplication> application;
+};
 
 struct Timing {
     double subject = 0;   // median seconds of the operation

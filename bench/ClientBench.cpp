@@ -7,10 +7,8 @@
 #include <memory>
 #include <random>
 
-#include "Application.h"
 #include "BackBuffer.h"
 #include "BenchSupport.h"
-#include "DisplaySelection.h"
 #include "MDIClientView.h"
 #include "MDIView.h"
 #include "OffscreenBackend.h"
@@ -18,14 +16,6 @@
 #include "Window.h"
 
 namespace {
-
-struct Kit {
-    Kit() {
-        select_display(display_kind::offscreen);
-        application = std::make_unique<BApplication>("application/x-vnd.client-bench", 0, nullptr);
-    }
-    std::unique_ptr<BApplication> application;
-};
 
 // A shown window whose client view, in a scroll view with both bars, holds `count` frames
 // around plain coloured content, scattered over an area somewhat larger than the view.
@@ -108,7 +98,7 @@ private:
 };
 
 void BM_UpdateDataRectAgainstOneWalk(benchmark::State& state) {
-    Kit kit;
+    bench::OffscreenKit kit("application/x-vnd.client-bench");
     Desk desk(int(state.range(0)), BRect(0, 0, 899, 599));
     bench::Timing timing;
     BRect sink;
@@ -158,7 +148,7 @@ int64 Pixels(const BRegion& region) {
 // scroll bars, whose range changes. It must stay within 1, with no second pass left to run.
 // The times are reported beside it: the tiling, the pass, and one fill of what changed.
 void BM_TileAgainstFillingWhatMoved(benchmark::State& state) {
-    Kit kit;
+    bench::OffscreenKit kit("application/x-vnd.client-bench");
     Desk desk(int(state.range(0)), BRect(0, 0, 999, 699));
     bool horizontal = false;
     auto tile = [&] {

@@ -16,10 +16,8 @@
 #include <string>
 
 #include "AppDefs.h"
-#include "Application.h"
 #include "BenchPhotos.h"
 #include "BenchSupport.h"
-#include "DisplaySelection.h"
 #include "EntryRef.h"
 #include "MDIClientView.h"
 #include "MDIView.h"
@@ -33,14 +31,6 @@ namespace {
 constexpr int kPhotoCount = 20;
 constexpr int32 kWidth = 2000;
 constexpr int32 kHeight = 1500;
-
-struct Kit {
-    Kit() {
-        select_display(display_kind::offscreen);
-        application = std::make_unique<BApplication>("application/x-vnd.viewer-bench", 0, nullptr);
-    }
-    std::unique_ptr<BApplication> application;
-};
 
 // The viewer's main window, shown and idle, as the program has it at start.
 class Viewer {
@@ -122,7 +112,7 @@ bool DecodeAll(const std::vector<std::string>& paths, BareDecoder bare,
 // Rounds of the viewer opening all files and the bare decoder decoding them both ways, in
 // an order that turns each round; the medians of each side give the ratios.
 void CompareOpening(benchmark::State& state, bench::PhotoFormat format, BareDecoder bare) {
-    static Kit kit;
+    static bench::OffscreenKit kit("application/x-vnd.viewer-bench");
     constexpr int kRounds = 7;
     const bench::PhotoFolder photos(kPhotoCount, kWidth, kHeight, format);
     const std::vector<std::string>& paths = photos.Paths();

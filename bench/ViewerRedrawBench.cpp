@@ -11,23 +11,14 @@
 #include <memory>
 #include <vector>
 
-#include "Application.h"
+#include "BenchSupport.h"
 #include "BitmapView.h"
-#include "DisplaySelection.h"
 #include "MDIClientView.h"
 #include "MDIView.h"
 #include "OffscreenBackend.h"
 #include "Window.h"
 
 namespace {
-
-struct Kit {
-    Kit() {
-        select_display(display_kind::offscreen);
-        application = std::make_unique<BApplication>("application/x-vnd.redraw-bench", 0, nullptr);
-    }
-    std::unique_ptr<BApplication> application;
-};
 
 // A 4000 x 3000 picture with detail everywhere, so that scaling it down averages real data.
 BBitmap* LargePicture() {
@@ -111,7 +102,7 @@ double Median(std::vector<double> values) {
 }
 
 void BM_UncoveredPartAgainstWholeFrame(benchmark::State& state) {
-    static Kit kit;
+    static bench::OffscreenKit kit("application/x-vnd.redraw-bench");
     Desk desk;
     double uncoveredPixels = 0, framePixels = 0;
     for (auto _ : state) {

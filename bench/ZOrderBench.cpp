@@ -11,10 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "Application.h"
 #include "BackBuffer.h"
 #include "BenchSupport.h"
-#include "DisplaySelection.h"
 #include "OffscreenBackend.h"
 #include "Window.h"
 #include "ZOrderedViewManager.h"
@@ -90,19 +88,11 @@ private:
     bool there = false;
 };
 
-struct Kit {
-    Kit() {
-        select_display(display_kind::offscreen);
-        application = std::make_unique<BApplication>("application/x-vnd.zorder-bench", 0, nullptr);
-    }
-    std::unique_ptr<BApplication> application;
-};
-
 // The number of children of the ordinary step, the one judged against a fill.
 constexpr int kOrdinaryCount = 10;
 
 void BM_DragStepAgainstTenChildren(benchmark::State& state) {
-    Kit kit;
+    bench::OffscreenKit kit("application/x-vnd.zorder-bench");
     Desk ten(kOrdinaryCount);
     Desk many(int(state.range(0)));
     bench::Timing timing;
@@ -143,7 +133,7 @@ void ReportAgainstFill(benchmark::State& state, const bench::Timing& timing, dou
 }
 
 void BM_DragStepAgainstFillingItsArea(benchmark::State& state) {
-    Kit kit;
+    bench::OffscreenKit kit("application/x-vnd.zorder-bench");
     Desk desk(int(state.range(0)));
     AreaFill fill(desk);
     bench::Timing timing;
@@ -161,7 +151,7 @@ BENCHMARK(BM_DragStepAgainstFillingItsArea)
 // pass. Of the 1.5 fills a step may cost, one is the painting itself, so this must stay within
 // half a fill.
 void BM_ReclipAgainstFillingItsArea(benchmark::State& state) {
-    Kit kit;
+    bench::OffscreenKit kit("application/x-vnd.zorder-bench");
     Desk desk(int(state.range(0)));
     AreaFill fill(desk);
     bench::Timing timing;
