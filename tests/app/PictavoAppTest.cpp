@@ -22,20 +22,13 @@
 #include "PathArguments.h"
 #include "Window.h"
 
+using harness::RefPaths;
 using harness::WindowLock;
 using namespace app_test;
 
 namespace {
 
 constexpr uint32 kCtrl = B_CONTROL_KEY | B_COMMAND_KEY;
-
-std::vector<std::string> RefPaths(const BMessage& message) {
-    std::vector<std::string> paths;
-    entry_ref ref;
-    for (int32 i = 0; message.FindRef("refs", i, &ref) == B_OK; i++)
-        paths.push_back(ref.path);
-    return paths;
-}
 
 TEST(RefsFromArguments, KeepsEveryPathThatNamesAValidEntryInOrder) {
     ImageFolder folder;

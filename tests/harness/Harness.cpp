@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Backend.h"
+#include "EntryRef.h"
 #include "InputTranslator.h"
 #include "Messenger.h"
 #include "OffscreenBackend.h"
@@ -179,6 +180,14 @@ std::string SaveWindow(BWindow* window, const std::string& suffix) {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> RefPaths(const BMessage& message) {
+    std::vector<std::string> paths;
+    entry_ref ref;
+    for (int32 i = 0; message.FindRef("refs", i, &ref) == B_OK; i++)
+        paths.push_back(ref.path);
+    return paths;
 }
 
 }  // namespace harness

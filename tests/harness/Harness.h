@@ -8,10 +8,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Application.h"
 #include "GraphicsDefs.h"
 #include "InterfaceDefs.h"
+#include "Message.h"
 #include "Rect.h"
 #include "Window.h"
 
@@ -76,5 +78,8 @@ private:
 ::testing::AssertionResult RectIs(BWindow* window, BRect rect, rgb_color color);
 // Writes the window to <test output folder>/<test name>[-suffix].png and returns the path.
 std::string SaveWindow(BWindow* window, const std::string& suffix = "");
+
+// The paths of a message's "refs" entries, in order.
+std::vector<std::string> RefPaths(const BMessage& message);
 
 }  // namespace harness

@@ -27,6 +27,7 @@
 #include "TextControl.h"
 #include "Window.h"
 
+using harness::RefPaths;
 using harness::WindowLock;
 
 namespace {
@@ -43,14 +44,6 @@ class TargetWindow : public harness::RecordingWindow {
 public:
     TargetWindow() : harness::RecordingWindow(BRect(40, 40, 339, 239)) {}
 };
-
-std::vector<std::string> RefPaths(const BMessage& message) {
-    std::vector<std::string> paths;
-    entry_ref ref;
-    for (int32 i = 0; message.FindRef("refs", i, &ref) == B_OK; i++)
-        paths.push_back(ref.path);
-    return paths;
-}
 
 // Root reads every folder; to see one it cannot read, the process acts as "nobody" for a
 // while (the effective user id is the whole process's, window threads included).

@@ -18,11 +18,14 @@
 #include "Application.h"
 #include "BackBuffer.h"
 #include "DropCollector.h"
+#include "Harness.h"
 #include "InterfaceDefs.h"
 #include "Looper.h"
 #include "Message.h"
 #include "SdlBackend.h"
 #include "SdlInput.h"
+
+using harness::RefPaths;
 
 namespace backend {
 namespace {
@@ -111,14 +114,6 @@ TEST(SdlInput, WheelTowardsTheUserScrollsDownWhateverTheDirectionSetting) {
     WheelDelta flipped = KitWheelDelta(wheel);
     EXPECT_EQ(flipped.x, 2);
     EXPECT_EQ(flipped.y, 1);
-}
-
-std::vector<std::string> RefPaths(const BMessage& message) {
-    std::vector<std::string> paths;
-    entry_ref ref;
-    for (int32 i = 0; message.FindRef("refs", i, &ref) == B_OK; i++)
-        paths.push_back(ref.path);
-    return paths;
 }
 
 class DropCollectorTest : public ::testing::Test {
