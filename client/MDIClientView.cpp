@@ -150,6 +150,16 @@ void CMDIClientView::RemoveMDIView(CMDIView* view) {
     UpdateDataRect(true);
 }
 
+bool CMDIClientView::CloseView(CMDIView* view) {
+    if (view == nullptr || !view->CanClose())
+        return false;
+    CTitleView* title = view->TitleView();
+    RemoveMDIView(view);
+    delete title;
+    delete view;
+    return true;
+}
+
 void CMDIClientView::ActivateView(CMDIView* view) {
     if (activeView != nullptr)
         activeView->Activate(false);

@@ -48,6 +48,9 @@ public:
     // Takes the frame (not null) and its title view out; they are not deleted. An active
     // frame hands activation to the nearest visible frame below it.
     virtual void RemoveMDIView(CMDIView* view);
+    // Closes the frame as its close box does: when its CanClose() agrees, removes it and
+    // deletes its title view and the frame itself. False when the frame refused or is null.
+    virtual bool CloseView(CMDIView* view);
     // Makes the frame active, brings it to the front and shows it; null leaves no frame
     // active.
     virtual void ActivateView(CMDIView* view);
@@ -74,6 +77,9 @@ public:
     virtual void EndViewMove(CMDIView* view);
     virtual void BeginViewResize(CMDIView* view);
     virtual void EndViewResize(CMDIView* view);
+    // Puts the frame of the move or resize in progress back where the drag started and ends
+    // the drag; false when no drag is in progress.
+    virtual bool CancelDrag();
     // The captured title, followed by " - " and the active frame's title when one is active.
     virtual void UpdateWindowTitle();
     // Shares the bounds among the visible frames, with the edges between them on whole

@@ -157,3 +157,7 @@ void CMDIClientView::FrameResized(float, float) {
 void CMDIClientView::TargetedByScrollView(BScrollView* scrollView) {
     this->scrollView = scrollView;
 }
+
+bool CMDIClientView::CancelDrag() {
+    return false;
+}
