@@ -23,14 +23,16 @@ public:
     float Width() const override;
     float Height() const override;
 
-protected:
     // The four shades a line is drawn in, computed from the background at each drawing.
     enum class Shade { light, dark, midLight, midDark };
+    // One stroke of a face, relative to the button's top-left pixel, both ends included.
     struct Line {
         BPoint from;
         BPoint to;
         Shade shade;
     };
+
+protected:
     // The amounts added to (light, mid-light) or taken from (dark, mid-dark) each channel.
     struct ShadeSteps {
         uint8 light;
