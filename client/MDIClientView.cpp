@@ -1,9 +1,9 @@
 #include "MDIClientView.h"
 
+#include "MDITitleView.h"
 #include "MDIView.h"
 #include "MDIWindowFilter.h"
 #include "Message.h"
-#include "PlainTitleView.h"
 #include "TitleView.h"
 #include "Window.h"
 
@@ -13,16 +13,10 @@ namespace {
 
 constexpr rgb_color kBackground = {128, 128, 128, 255};
 
-// CMDIView keeps its MDI flags protected and offers no accessor, so they are read through a
-// pointer to the member, which a class derived from CMDIView may form.
-struct MDIFlagsReader : CMDIView {
-    static uint32 Of(const CMDIView& frame) { return frame.*(&MDIFlagsReader::flags); }
-};
-
 }  // namespace
 
 uint32 CMDIClientView::MDIFlagsOf(const CMDIView* frame) {
-    return MDIFlagsReader::Of(*frame);
+    return frame->MDIFlags();
 }
 
 CMDIClientView::CMDIClientView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
@@ -135,7 +129,7 @@ void CMDIClientView::AddMDIView(CMDIView* view) {
 }
 
 CTitleView* CMDIClientView::CreateTitleView(CTitledView* titled) const {
-    return new CPlainTitleView(BRect(0, 0, 30, 30), titled);
+    return new CMDITitleView(BRect(0, 0, 30, 30), titled);
 }
 
 void CMDIClientView::RemoveMDIView(CMDIView* view) {

@@ -56,6 +56,10 @@ public:
     // Stored as given: not checked against each other or against the current size.
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
 
+    // The MDI flags the frame was built with.
+    uint32 MDIFlags() const { return flags; }
+    CMDIMouseAction* MouseAction() const { return mouseAction.get(); }
+
 protected:
     BRegion borderRegion;    // empty until computed
     BRegion sizeEdgeRegion;  // empty until computed

@@ -30,15 +30,10 @@ void Arrange(CMDIClientView* client, Arrangement arrangement) {
     }
 }
 
-struct Placement {
-    BRect frame;
-    BRect title;
-};
-
 struct ArrangementCase {
     const char* name;
     Arrangement arrangement;
-    Placement front, back;
+    BRect front, back;  // the frames; each title bar lies on its frame's top row
 };
 
 void PrintTo(const ArrangementCase& item, std::ostream* out) {
@@ -65,10 +60,10 @@ TEST_P(TwoFrames, FramesAndTitleBarsLieWhereTheArrangementPutsThem) {
     {
         WindowLock lock(window);
         Arrange(client, item.arrangement);
-        EXPECT_EQ(front->Frame(), item.front.frame);
-        EXPECT_EQ(front->TitleView()->Frame(), item.front.title);
-        EXPECT_EQ(back->Frame(), item.back.frame);
-        EXPECT_EQ(back->TitleView()->Frame(), item.back.title);
+        EXPECT_EQ(front->Frame(), item.front);
+        EXPECT_EQ(front->TitleView()->Frame(), TitleFrameOn(front->TitleView(), item.front));
+        EXPECT_EQ(back->Frame(), item.back);
+        EXPECT_EQ(back->TitleView()->Frame(), TitleFrameOn(back->TitleView(), item.back));
         // Only places and sizes change.
         EXPECT_EQ(client->activeView, front);
         EXPECT_EQ(client->topView, front->TitleView());
@@ -77,26 +72,20 @@ TEST_P(TwoFrames, FramesAndTitleBarsLieWhereTheArrangementPutsThem) {
     }
     // The back frame shows where the front one leaves it room.
     harness.WaitIdle(window);
-    BPoint inBack = item.back.frame.RightBottom() - BPoint(20, 20);
+    BPoint inBack = item.back.RightBottom() - BPoint(20, 20);
     EXPECT_TRUE(PixelIs(window, kScrollerOrigin + inBack, kRed));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TwoFrames,
     ::testing::Values(
-        ArrangementCase{"TileVertical",
-                        Arrangement::TileVertical,
-                        {BRect(0, 20, 300, 400), BRect(0, 0, 300, 20)},
-                        {BRect(300, 20, 600, 400), BRect(300, 0, 600, 20)}},
+        ArrangementCase{"TileVertical", Arrangement::TileVertical, BRect(0, 20, 300, 400),
+                        BRect(300, 20, 600, 400)},
         // The back title bar lies under the bottom of the front frame, which covers it.
-        ArrangementCase{"TileHorizontal",
-                        Arrangement::TileHorizontal,
-                        {BRect(0, 20, 600, 210), BRect(0, 0, 600, 20)},
-                        {BRect(0, 210, 600, 400), BRect(0, 190, 600, 210)}},
-        ArrangementCase{"Stack",
-                        Arrangement::Stack,
-                        {BRect(0, 20, 570, 370), BRect(0, 0, 570, 20)},
-                        {BRect(30, 50, 600, 400), BRect(30, 30, 600, 50)}}),
+        ArrangementCase{"TileHorizontal", Arrangement::TileHorizontal, BRect(0, 20, 600, 210),
+                        BRect(0, 210, 600, 400)},
+        ArrangementCase{"Stack", Arrangement::Stack, BRect(0, 20, 570, 370),
+                        BRect(30, 50, 600, 400)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

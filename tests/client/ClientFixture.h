@@ -10,7 +10,7 @@
 #include "Harness.h"
 #include "MDIClientView.h"
 #include "MDIView.h"
-#include "PlainTitleView.h"
+#include "MDITitleView.h"
 #include "ScrollView.h"
 #include "Window.h"
 
@@ -46,18 +46,26 @@ inline CMDIView* MakeFrame(BRect frame, rgb_color colour, const char* title, uin
 }
 
 // The default title view with a height of its own, for the layouts measured in whole pixels.
-class FixedTitleView : public CPlainTitleView {
+class FixedTitleView : public CMDITitleView {
 public:
     FixedTitleView(BRect frame, CTitledView* target, float height)
-        : CPlainTitleView(frame, target), height(height) {}
+        : CMDITitleView(frame, target), height(height) {}
     void GetPreferredSize(float* width, float* preferredHeight) override {
-        CPlainTitleView::GetPreferredSize(width, preferredHeight);
+        CMDITitleView::GetPreferredSize(width, preferredHeight);
         *preferredHeight = height;
     }
 
 private:
     float height;
 };
+
+// Where the client view keeps a frame's title bar: on the frame's top row at its left end, at
+// the title bar's preferred size (which is never wider than the frame).
+inline BRect TitleFrameOn(CTitleView* title, BRect frame) {
+    float width = 0, height = 0;
+    title->GetPreferredSize(&width, &height);
+    return BRect(frame.left, frame.top - height, frame.left + width, frame.top);
+}
 
 class TestClient : public CMDIClientView {
 public:

@@ -53,15 +53,22 @@ public:
 };
 
 // The default title view, sized and following its frame as it does, painted in one colour.
-class OracleTitle : public CPlainTitleView {
+// Its height is rounded up to whole pixels, as the model's regions are, so that this oracle
+// judges stacking and clipping alone.
+class OracleTitle : public CMDITitleView {
 public:
     OracleTitle(CTitledView* target, rgb_color colour)
-        : CPlainTitleView(BRect(0, 0, 30, 30), target), colour(colour) {}
+        : CMDITitleView(BRect(0, 0, 30, 30), target), colour(colour) {}
     void AttachedToWindow() override {
-        CPlainTitleView::AttachedToWindow();
+        CMDITitleView::AttachedToWindow();
         SetViewColor(colour);
     }
     void Draw(BRect) override {}
+    void GetPreferredSize(float* width, float* height) override {
+        CMDITitleView::GetPreferredSize(width, height);
+        if (height != nullptr)
+            *height = std::ceil(*height);
+    }
 
     rgb_color colour;
 };
@@ -425,10 +432,10 @@ protected:
             if (title->IsHidden() != frame->IsHidden())
                 return ::testing::AssertionFailure() << frame->Name() << ": title visibility";
             BRect f = frame->Frame(), t = title->Frame();
-            float height = 0;
-            title->GetPreferredSize(nullptr, &height);
+            float width = 0, height = 0;
+            title->GetPreferredSize(&width, &height);
             auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
-            if (!near(t.left, f.left) || !near(t.right, f.right) || !near(t.bottom, f.top) ||
+            if (!near(t.left, f.left) || !near(t.Width(), width) || !near(t.bottom, f.top) ||
                 !near(t.Height(), height))
                 return ::testing::AssertionFailure() << frame->Name() << ": title bar not on top";
         }

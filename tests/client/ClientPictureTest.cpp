@@ -95,9 +95,10 @@ TEST(ClientPicture, FourFramesTiledSideBySideAndStacked) {
     EXPECT_FALSE(scrollers[0]->ScrollBar(B_VERTICAL)->IsHidden());
     EXPECT_TRUE(scrollers[1]->ScrollBar(B_HORIZONTAL)->IsHidden());
     EXPECT_TRUE(scrollers[1]->ScrollBar(B_VERTICAL)->IsHidden());
-    // The front frame, the last added, is active: its title bar at the top left of each.
-    EXPECT_TRUE(PixelIs(window, BPoint(10 + 60, 10 + 10), CColor::BeTitleBarYellow));
-    EXPECT_TRUE(PixelIs(window, BPoint(280 + 60, 10 + 10), CColor::BeTitleBarYellow));
+    // The front frame, the last added, is active: its title bar at the top left of each,
+    // seen between its two boxes.
+    EXPECT_TRUE(PixelIs(window, BPoint(10 + 30, 10 + 10), CColor::BeTitleBarYellow));
+    EXPECT_TRUE(PixelIs(window, BPoint(280 + 30, 10 + 10), CColor::BeTitleBarYellow));
     // Stacked, the back frame's border shows at the bottom right.
     EXPECT_TRUE(PixelIs(window, BPoint(280 + 260, 10 + 200), CColor::BeDarkShadow));
 }

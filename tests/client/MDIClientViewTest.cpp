@@ -2,7 +2,6 @@
 // showing, hiding and reordering, iteration, the window title and the command messages.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,12 +107,11 @@ TEST_F(ClientCore, NewFrameLiesInFrontWithItsTitleBarOnItsTopEdge) {
     EXPECT_EQ(client->topView, title);
     EXPECT_EQ(c->Frame(), BRect(100, 120, 300, 320)) << "AddMDIView chooses no placement";
 
-    // The bold font's height, in whole pixels, and 6 more.
+    // The bold font's height, higher than the close box, and 6 more.
     font_height font;
     be_bold_font->GetHeight(&font);
-    float height = std::ceil(font.ascent + font.descent) + 6;
-    EXPECT_EQ(title->Bounds().Height(), height);
-    EXPECT_EQ(title->Frame(), BRect(100, 120 - height, 300, 120));
+    EXPECT_EQ(title->Bounds().Height(), font.ascent + font.descent + 6);
+    EXPECT_EQ(title->Frame(), TitleFrameOn(title, c->Frame()));
 }
 
 TEST_F(ClientCore, NewFrameAndItsTitleBarAreDrawnInFrontAndActive) {

@@ -257,7 +257,7 @@ TEST_P(SizeLimits, ResizingKeepsAFrameWithinItsLimits) {
     EXPECT_EQ(frame->Bounds().Width(), item.expectedWidth);
     EXPECT_EQ(frame->Bounds().Height(), item.expectedHeight);
     if (CTitleView* title = frame->TitleView()) {
-        EXPECT_EQ(title->Bounds().Width(), item.expectedWidth) << "the title view follows";
+        EXPECT_EQ(title->Frame(), TitleFrameOn(title, frame->Frame())) << "the title view follows";
     }
 }
 
@@ -294,7 +294,8 @@ TEST_F(ClientTest, MovingAFrameCarriesItsTitleBarOnItsTopEdge) {
         client->MoveViewTo(frame, BPoint(300, 150));
     }
     harness.WaitIdle(window);
-    EXPECT_TRUE(PixelIs(window, InWindow(BPoint(420, 140)), CColor::BeTitleBarYellow));
+    // Between the close box and the title text.
+    EXPECT_TRUE(PixelIs(window, InWindow(BPoint(325, 140)), CColor::BeTitleBarYellow));
     EXPECT_TRUE(PixelIs(window, InWindow(BPoint(350, 200)), kBlue));
     EXPECT_TRUE(PixelIs(window, InWindow(BPoint(150, 90)), kBackground));
     EXPECT_TRUE(PixelIs(window, InWindow(BPoint(150, 200)), kBackground));
