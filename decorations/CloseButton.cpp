@@ -13,6 +13,7 @@ constexpr size_t kFirstBevelLine = 4;
 constexpr size_t kFirstFaceLine = 8;
 constexpr float kFarSide = 13;
 
+// clang-format off
 constexpr std::array<Line, kLineCount> kNormalLines = {{
     {{0, 0}, {0, 13}, dark},
     {{0, 0}, {13, 0}, dark},
@@ -40,6 +41,7 @@ constexpr std::array<Line, kLineCount> kNormalLines = {{
     {{10, 11}, {11, 10}, midDark},
     {{11, 11}, {11, 11}, midDark},
 }};
+// clang-format on
 
 constexpr BPoint TurnedAboutCentre(BPoint point) {
     return BPoint(kFarSide - point.x, kFarSide - point.y);

@@ -2,8 +2,8 @@
 
 #include "DefaultDecorationFactory.h"
 
-// Owned; deliberately never destroyed at exit, since views may still hold its buttons' look
-// while the program ends.
+// Owned. Left alive at exit: no static destructor may pull it from under a window thread that
+// is still building title bars while the process ends.
 IDecorationFactory* global_DecorationFactory = nullptr;
 
 IDecorationFactory* DecorationFactory() {

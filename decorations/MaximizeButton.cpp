@@ -8,6 +8,7 @@ namespace {
 using Line = CShadedButton::Line;
 using enum CShadedButton::Shade;
 
+// clang-format off
 // Both squares' outlines, the same in either state.
 constexpr std::array<Line, 8> kOutline = {{
     {{0, 0}, {7, 0}, dark},
@@ -68,6 +69,7 @@ constexpr std::array<Line, 20> kPressedFace = {{
     {{6, 10}, {7, 9}, midLight},
     {{10, 6}, {9, 7}, midLight},
 }};
+// clang-format on
 
 // The outline followed by one state's face: a line array is drawn from one run of lines.
 template <size_t FaceCount>

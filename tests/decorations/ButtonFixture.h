@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "ButtonDecoration.h"
@@ -104,28 +105,46 @@ inline ::testing::AssertionResult FaceIs(BWindow* window, BPoint leftTop, const 
                                          << " window written to " << harness::SaveWindow(window);
 }
 
-// One face to draw and check: a button in one state on one background.
-struct FaceCase {
-    const char* name;
-    rgb_color background;
-    Shades shades;
-    bool pressed;
-    const Picture* picture;
+constexpr rgb_color kYellow = {255, 203, 0, 255};
+constexpr rgb_color kWhite = {255, 255, 255, 255};
+constexpr rgb_color kBlack = {0, 0, 0, 255};
+
+// A button's shades on each of the three backgrounds its faces are checked on.
+struct ShadesOn {
+    Shades yellow;
+    Shades white;
+    Shades black;
 };
 
-// Draws every case side by side in one window, each in a view of its own with the button
-// away from the view's corner, and checks each face.
-inline void ExpectFaces(ButtonMaker make, const std::vector<FaceCase>& cases,
-                        const char* pictureName) {
-    harness::Harness harness;
+// Draws both faces on each background side by side in one window, each in a view of its own
+// with the button away from the view's corner, checks every face and saves the window as
+// <test>-faces.png for a person to look at.
+inline void ExpectFaces(ButtonMaker make, const Picture& normal, const Picture& pressed,
+                        const ShadesOn& shades) {
+    struct FaceCase {
+        const char* name;
+        rgb_color background;
+        const Shades& shades;
+        bool pressed;
+        const Picture& picture;
+    };
+    const FaceCase cases[] = {
+        {"normal on yellow", kYellow, shades.yellow, false, normal},
+        {"pressed on yellow", kYellow, shades.yellow, true, pressed},
+        {"normal on white", kWhite, shades.white, false, normal},
+        {"pressed on white", kWhite, shades.white, true, pressed},
+        {"normal on black", kBlack, shades.black, false, normal},
+        {"pressed on black", kBlack, shades.black, true, pressed},
+    };
     constexpr float kCell = 30;
     constexpr BPoint kButtonInView(7, 9);
-    auto* window = new BWindow(BRect(100, 100, 100 + kCell * float(cases.size()) - 1, 140),
+    harness::Harness harness;
+    auto* window = new BWindow(BRect(100, 100, 100 + kCell * float(std::size(cases)) - 1, 140),
                                "buttons", B_TITLED_WINDOW, 0);
     std::vector<BPoint> leftTops;
     {
         harness::WindowLock lock(window);
-        for (size_t i = 0; i < cases.size(); i++) {
+        for (size_t i = 0; i < std::size(cases); i++) {
             BRect frame(kCell * float(i), 5, kCell * float(i) + kCell - 1, 5 + kCell - 1);
             auto* view = new ButtonView(frame, make, cases[i].background, kButtonInView);
             view->Button().SetPressed(cases[i].pressed);
@@ -134,12 +153,12 @@ inline void ExpectFaces(ButtonMaker make, const std::vector<FaceCase>& cases,
         }
     }
     harness.Show(window);
-    for (size_t i = 0; i < cases.size(); i++) {
+    for (size_t i = 0; i < std::size(cases); i++) {
         SCOPED_TRACE(cases[i].name);
-        EXPECT_TRUE(FaceIs(window, leftTops[i], *cases[i].picture, cases[i].shades,
-                           cases[i].background));
+        EXPECT_TRUE(
+            FaceIs(window, leftTops[i], cases[i].picture, cases[i].shades, cases[i].background));
     }
-    harness::SaveWindow(window, pictureName);
+    harness::SaveWindow(window, "faces");
 }
 
 }  // namespace buttons

@@ -5,11 +5,14 @@
 #include "ButtonFixture.h"
 #include "CloseButton.h"
 
+using buttons::kBlack;
+using buttons::kWhite;
 using buttons::Picture;
 using buttons::Shades;
 
 namespace {
 
+// clang-format off
 // Diagonal strokes on the face, highlights toward the top-left; the diagonal x + y = 11 keeps
 // only its two ends, and x + y = 13, 15, 17 and 18 stay bare.
 constexpr Picture kNormal = {
@@ -46,15 +49,12 @@ constexpr Picture kPressed = {
     "DDLLLLLLLLLLLL",
     "DDLLLLLLLLLLLL",
 };
-
-constexpr rgb_color kYellow = {255, 203, 0, 255};
-constexpr rgb_color kWhite = {255, 255, 255, 255};
-constexpr rgb_color kBlack = {0, 0, 0, 255};
+// clang-format on
 
 // Light +63, dark -72, mid-light +33, mid-dark -21 on each channel, clamped: on white the
 // light shades are white too, on black the dark ones black.
-constexpr Shades kOnYellow = {{255, 255, 63, 255}, {183, 131, 0, 255}, {255, 236, 33, 255},
-                              {234, 182, 0, 255}};
+constexpr Shades kOnYellow = {
+    {255, 255, 63, 255}, {183, 131, 0, 255}, {255, 236, 33, 255}, {234, 182, 0, 255}};
 constexpr Shades kOnWhite = {kWhite, {183, 183, 183, 255}, kWhite, {234, 234, 234, 255}};
 constexpr Shades kOnBlack = {{63, 63, 63, 255}, kBlack, {33, 33, 33, 255}, kBlack};
 
@@ -63,16 +63,7 @@ IButtonDecoration* MakeCloseButton(BView* view) {
 }
 
 TEST(CloseButton, EveryPixelOfBothFacesOnYellowWhiteAndBlack) {
-    buttons::ExpectFaces(MakeCloseButton,
-                         {
-                             {"normal on yellow", kYellow, kOnYellow, false, &kNormal},
-                             {"pressed on yellow", kYellow, kOnYellow, true, &kPressed},
-                             {"normal on white", kWhite, kOnWhite, false, &kNormal},
-                             {"pressed on white", kWhite, kOnWhite, true, &kPressed},
-                             {"normal on black", kBlack, kOnBlack, false, &kNormal},
-                             {"pressed on black", kBlack, kOnBlack, true, &kPressed},
-                         },
-                         "faces");
+    buttons::ExpectFaces(MakeCloseButton, kNormal, kPressed, {kOnYellow, kOnWhite, kOnBlack});
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include "ButtonFixture.h"
 #include "MaximizeButton.h"
 
+using buttons::kBlack;
+using buttons::kWhite;
 using buttons::Picture;
 using buttons::Shades;
 
 namespace {
 
+// clang-format off
 // A small square in front of a larger one; the small square's corners (8, 0) and (0, 8) are
 // bare, and of the large one only what lies outside the small one is drawn.
 constexpr Picture kNormal = {
@@ -46,15 +49,12 @@ constexpr Picture kPressed = {
     "...DDLLLLLLLLL",
     "...DLLLLLLLLLL",
 };
-
-constexpr rgb_color kYellow = {255, 203, 0, 255};
-constexpr rgb_color kWhite = {255, 255, 255, 255};
-constexpr rgb_color kBlack = {0, 0, 0, 255};
+// clang-format on
 
 // Light +63, dark -45, mid-light +33, mid-dark -21 on each channel, clamped: on white the
 // light shades are white too, on black the dark ones black.
-constexpr Shades kOnYellow = {{255, 255, 63, 255}, {210, 158, 0, 255}, {255, 236, 33, 255},
-                              {234, 182, 0, 255}};
+constexpr Shades kOnYellow = {
+    {255, 255, 63, 255}, {210, 158, 0, 255}, {255, 236, 33, 255}, {234, 182, 0, 255}};
 constexpr Shades kOnWhite = {kWhite, {210, 210, 210, 255}, kWhite, {234, 234, 234, 255}};
 constexpr Shades kOnBlack = {{63, 63, 63, 255}, kBlack, {33, 33, 33, 255}, kBlack};
 
@@ -63,16 +63,7 @@ IButtonDecoration* MakeMaximizeButton(BView* view) {
 }
 
 TEST(MaximizeButton, EveryPixelOfBothFacesOnYellowWhiteAndBlack) {
-    buttons::ExpectFaces(MakeMaximizeButton,
-                         {
-                             {"normal on yellow", kYellow, kOnYellow, false, &kNormal},
-                             {"pressed on yellow", kYellow, kOnYellow, true, &kPressed},
-                             {"normal on white", kWhite, kOnWhite, false, &kNormal},
-                             {"pressed on white", kWhite, kOnWhite, true, &kPressed},
-                             {"normal on black", kBlack, kOnBlack, false, &kNormal},
-                             {"pressed on black", kBlack, kOnBlack, true, &kPressed},
-                         },
-                         "faces");
+    buttons::ExpectFaces(MakeMaximizeButton, kNormal, kPressed, {kOnYellow, kOnWhite, kOnBlack});
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ using harness::WindowLock;
 
 namespace {
 
-constexpr rgb_color kBackground = {255, 203, 0, 255};
+constexpr rgb_color kBackground = buttons::kYellow;
+// Each kind of button gets a view this wide, side by side.
+constexpr float kCell = 140;
 
 struct Kind {
     const char* name;
@@ -27,22 +29,28 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"close", [](BView* view) -> IButtonDecoration* { return new CCloseButton(view); },
-     BPoint(1, 1), {255, 255, 63, 255}, {183, 131, 0, 255}},
-    {"maximize", [](BView* view) -> IButtonDecoration* { return new CMaximizeButton(view); },
-     BPoint(7, 2), {210, 158, 0, 255}, {255, 255, 63, 255}},
+    {"close",
+     [](BView* view) -> IButtonDecoration* { return new CCloseButton(view); },
+     BPoint(1, 1),
+     {255, 255, 63, 255},
+     {183, 131, 0, 255}},
+    {"maximize",
+     [](BView* view) -> IButtonDecoration* { return new CMaximizeButton(view); },
+     BPoint(7, 2),
+     {210, 158, 0, 255},
+     {255, 255, 63, 255}},
 };
 
 class ShadedButton : public ::testing::Test {
 protected:
     // A shown window holding one view per kind of button, each drawing it at (100, 4).
     void SetUp() override {
-        window = new BWindow(BRect(50, 50, 50 + 140 * std::size(kKinds), 90), "buttons",
+        window = new BWindow(BRect(50, 50, 50 + kCell * std::size(kKinds), 90), "buttons",
                              B_TITLED_WINDOW, 0);
         {
             WindowLock lock(window);
             for (size_t i = 0; i < std::size(kKinds); i++) {
-                views.push_back(new ButtonView(BRect(140 * i, 0, 140 * i + 129, 30),
+                views.push_back(new ButtonView(BRect(kCell * i, 0, kCell * i + kCell - 11, 30),
                                                kKinds[i].make, kBackground, kPosition));
                 window->AddChild(views.back());
             }
@@ -51,7 +59,7 @@ protected:
     }
 
     BPoint InWindow(size_t kind, BPoint inButton) const {
-        return BPoint(140 * kind, 0) + kPosition + inButton;
+        return BPoint(kCell * kind, 0) + kPosition + inButton;
     }
 
     static constexpr BPoint kPosition{100, 4};
