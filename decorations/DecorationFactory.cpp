@@ -2,8 +2,8 @@
 
 #include "DefaultDecorationFactory.h"
 
-// Owned. Left alive at exit: no static destructor may pull it from under a window thread that
-// is still building title bars while the process ends.
+// Owned. A plain pointer, so that the factory in place at exit is never destroyed and no
+// order of static destruction has to be right for code that still asks it for buttons.
 IDecorationFactory* global_DecorationFactory = nullptr;
 
 IDecorationFactory* DecorationFactory() {
