@@ -83,11 +83,11 @@ TEST_F(ShadedButton, CoversFourteenByFourteenPixelsFromItsPosition) {
     WindowLock lock(window);
     for (size_t i = 0; i < std::size(kKinds); i++) {
         SCOPED_TRACE(kKinds[i].name);
-        IButtonDecoration& button = views[i]->Button();
-        button.SetPosition(BPoint(100, 4));
-        EXPECT_EQ(button.Width(), 13);
-        EXPECT_EQ(button.Height(), 13);
-        EXPECT_EQ(button.Bounds(), BRect(100, 4, 113, 17));
+        std::unique_ptr<IButtonDecoration> button(kKinds[i].make(views[i]));
+        button->SetPosition(BPoint(100, 4));
+        EXPECT_EQ(button->Width(), 13);
+        EXPECT_EQ(button->Height(), 13);
+        EXPECT_EQ(button->Bounds(), BRect(100, 4, 113, 17));
     }
 }
 
