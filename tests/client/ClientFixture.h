@@ -96,7 +96,7 @@ protected:
                              B_TITLED_WINDOW, 0);
         // Built the way the viewer builds it: the bars take their room from the client view,
         // which gets it back when they are hidden.
-        client = new TestClient(
+        client = MakeClient(
             BRect(0, 0, kClientWidth - B_V_SCROLL_BAR_WIDTH, kClientHeight - B_H_SCROLL_BAR_HEIGHT)
                 .OffsetByCopy(kScrollerOrigin));
         scroller =
@@ -107,6 +107,9 @@ protected:
         }
         harness.Show(window);
     }
+
+    // A fixture that needs a client view of another kind makes it here.
+    virtual TestClient* MakeClient(BRect frame) { return new TestClient(frame); }
 
     CMDIView* Add(BRect frame, rgb_color colour, const char* title, uint32 flags = 0) {
         harness::WindowLock lock(window);
