@@ -141,4 +141,16 @@ private:
     // The title view's height (bottom - top), 0 without one.
     static float TitleHeight(const CMDIView* frame);
     static uint32 MDIFlagsOf(const CMDIView* frame);
+    // Whether `frame` is one of this view's frames, found without dereferencing it.
+    bool HasFrame(const CMDIView* frame) const;
+    // Makes the mouse actions of the frame and of its title bar let go of the pointer.
+    static void StopDragActions(CMDIView* frame);
+
+    // The frame a mouse drag is moving or resizing, and where it lay when the drag began.
+    struct DragStart {
+        CMDIView* frame;
+        BRect frameRect;
+        bool resizing;
+    };
+    std::optional<DragStart> dragStart;
 };

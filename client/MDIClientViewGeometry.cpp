@@ -2,6 +2,9 @@
 #include <algorithm>
 
 #include "MDIClientView.h"
+#include "MDIMouseAction.h"
+#include "MDITitleMouseAction.h"
+#include "MDITitleView.h"
 #include "MDIView.h"
 #include "ScrollBar.h"
 #include "TitleView.h"
@@ -44,16 +47,59 @@ void CMDIClientView::ResizeViewTo(CZOrderedView* view, float width, float height
 }
 
 // During a drag the data rectangle, which walks every child, is left alone; it follows once.
-void CMDIClientView::BeginViewMove(CMDIView*) {}
+// The start is kept so that the drag can be cancelled.
+void CMDIClientView::BeginViewMove(CMDIView* view) {
+    if (view != nullptr)
+        dragStart = DragStart{view, view->Frame(), false};
+}
 
 void CMDIClientView::EndViewMove(CMDIView*) {
+    dragStart.reset();
     UpdateDataRect(true);
 }
 
-void CMDIClientView::BeginViewResize(CMDIView*) {}
+void CMDIClientView::BeginViewResize(CMDIView* view) {
+    if (view != nullptr)
+        dragStart = DragStart{view, view->Frame(), true};
+}
 
 void CMDIClientView::EndViewResize(CMDIView*) {
+    dragStart.reset();
     UpdateDataRect(true);
+}
+
+bool CMDIClientView::CancelDrag() {
+    if (!dragStart)
+        return false;
+    DragStart start = *dragStart;
+    dragStart.reset();
+    // A frame closed during the drag leaves a pointer that must not be followed.
+    if (!HasFrame(start.frame))
+        return false;
+    StopDragActions(start.frame);
+    MoveViewTo(start.frame, start.frameRect.LeftTop());
+    // Exactly the size it had, even if its limits changed since.
+    if (start.resizing) {
+        Z_ResizeViewTo(start.frame, start.frameRect.Width(), start.frameRect.Height());
+        EndViewResize(start.frame);
+    } else {
+        EndViewMove(start.frame);
+    }
+    return true;
+}
+
+bool CMDIClientView::HasFrame(const CMDIView* frame) const {
+    for (CMDIView* own = GetNextMDIView(nullptr); own != nullptr; own = GetNextMDIView(own)) {
+        if (own == frame)
+            return true;
+    }
+    return false;
+}
+
+void CMDIClientView::StopDragActions(CMDIView* frame) {
+    frame->MouseAction()->StopTracking();
+    if (auto* title = dynamic_cast<CMDITitleView*>(frame->TitleView()))
+        title->MouseAction()->StopTracking();
 }
 
 // ---- the data rectangle ----
@@ -156,8 +202,4 @@ void CMDIClientView::FrameResized(float, float) {
 
 void CMDIClientView::TargetedByScrollView(BScrollView* scrollView) {
     this->scrollView = scrollView;
-}
-
-bool CMDIClientView::CancelDrag() {
-    return false;
 }

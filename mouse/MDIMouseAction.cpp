@@ -9,6 +9,11 @@
 CMDIMouseAction::CMDIMouseAction(BView* view)
     : CViewMouseAction(view), action(HIT_NONE), dragPoint(0, 0), clickRect(0, 0, -1, -1) {}
 
+CMDIMouseAction::~CMDIMouseAction() {
+    if (action != HIT_NONE)
+        CMDIClientView::mouseRedirect = true;
+}
+
 CMDIClientView* CMDIMouseAction::ClientView() const {
     return view != nullptr ? dynamic_cast<CMDIClientView*>(view->Parent()) : nullptr;
 }

@@ -19,6 +19,9 @@ public:
     static constexpr float dblClickHeight = 2.0f;
 
     explicit CMDIMouseAction(BView* view);
+    // An action destroyed in the middle of a drag, with its frame, gives the window's mouse
+    // routing back: no release will reach it any more.
+    ~CMDIMouseAction() override;
 
     void MouseDown(BPoint where) override;
     void MouseMoved(BPoint where, uint32 transit) override;
