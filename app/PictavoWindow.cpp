@@ -99,6 +99,8 @@ void CPictavoWindow::MenusBeginning() {
 // In the message's order, so the last file opened ends active and in front.
 void CPictavoWindow::LoadRefs(const BMessage* message) {
     const BTranslatorRoster& roster = *BTranslatorRoster::Default();
+    // Clipped once for all the frames, instead of each frame re-clipping every one below it.
+    CZOrderBatch batch(clientView);
     entry_ref ref;
     for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++)
         OpenImage(ref, roster);

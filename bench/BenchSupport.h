@@ -30,26 +30,39 @@ struct Timing {
     double Ratio() const { return baseline > 0 ? subject / baseline : 0; }
 };
 
+inline double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Runs both `rounds` times, alternating, and compares the medians of the seconds each run
+// reports; for operations whose set-up must stay out of the time, each run times itself.
+inline Timing CompareTimedMedians(const std::function<double()>& subject,
+                                  const std::function<double()>& baseline, int rounds) {
+    std::vector<double> subjects, baselines;
+    for (int round = 0; round < rounds; round++) {
+        subjects.push_back(subject());
+        baselines.push_back(baseline());
+    }
+    return {Median(subjects), Median(baselines)};
+}
+
+// Seconds one call of `operation` takes, averaged over `repeat` calls.
+inline double SecondsPerCall(const std::function<void()>& operation, int repeat = 1) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeat; i++)
+        operation();
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / repeat;
+}
+
 // Runs both `rounds` times, alternating, each round `repeat` calls, and compares medians.
 inline Timing CompareMedians(const std::function<void()>& subject,
                              const std::function<void()>& baseline, int rounds, int repeat) {
-    auto time = [repeat](const std::function<void()>& operation) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < repeat; i++)
-            operation();
-        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        return elapsed.count() / repeat;
-    };
-    std::vector<double> subjects, baselines;
-    for (int round = 0; round < rounds; round++) {
-        subjects.push_back(time(subject));
-        baselines.push_back(time(baseline));
-    }
-    auto median = [](std::vector<double>& values) {
-        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-        return values[values.size() / 2];
-    };
-    return {median(subjects), median(baselines)};
+    return CompareTimedMedians([&] { return SecondsPerCall(subject, repeat); },
+                               [&] { return SecondsPerCall(baseline, repeat); }, rounds);
 }
 
 // Reports a comparison printed for what it shows, not judged by any bound.

@@ -1,7 +1,9 @@
-// The client view's two walks over many frames: UpdateDataRect(true) with 1000 frames (2000
-// children with their title views) against one bare walk of the z-order list that unites the
-// children's frames, in one run, which shows that it walks the children once; and tiling 100
-// frames, after which one update pass repaints no more than the union of what changed.
+// The client view over many frames: UpdateDataRect(true) with 1000 frames (2000 children with
+// their title views) against one bare walk of the z-order list that unites the children's
+// frames, in one run, which shows that it walks the children once; tiling 100 frames, after
+// which one update pass repaints no more than the union of what changed, and which itself
+// costs no more than a few such passes; and adding frames as the viewer does, all in one
+// batch, whose time grows with their number and not faster.
 #include <pixman.h>
 
 #include <memory>
@@ -17,40 +19,65 @@
 
 namespace {
 
-// A shown window whose client view, in a scroll view with both bars, holds `count` frames
-// around plain coloured content, scattered over an area somewhat larger than the view.
+// Frame geometry drawn from a fixed seed, the same sequence on every run.
+class Layout {
+public:
+    float Uniform(int low, int high) {
+        return float(std::uniform_int_distribution<int>(low, high)(random));
+    }
+
+private:
+    std::mt19937 random{7};
+};
+
+// A shown window whose client view, in a scroll view with both bars, holds frames around
+// plain coloured content.
 class Desk {
 public:
-    Desk(int count, BRect content) {
+    explicit Desk(BRect content) {
         window = new BWindow(content, "Pictavo", B_TITLED_WINDOW, 0);
         BRect bounds = window->Bounds();
         client = new CMDIClientView(BRect(0, 0, bounds.Width() - B_V_SCROLL_BAR_WIDTH,
                                           bounds.Height() - B_H_SCROLL_BAR_HEIGHT),
                                     "ClientView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
-        std::mt19937 random(7);
-        auto uniform = [&random](int low, int high) {
-            return float(std::uniform_int_distribution<int>(low, high)(random));
-        };
         window->Lock();
         window->AddChild(
             new BScrollView("MDIScroller", client, B_FOLLOW_ALL_SIDES, 0, true, true, B_NO_BORDER));
-        for (int i = 0; i < count; i++) {
-            BRect frame(uniform(0, bounds.Width()), uniform(20, bounds.Height()), 0, 0);
-            frame.right = frame.left + uniform(80, 300);
-            frame.bottom = frame.top + uniform(80, 200);
-            BView* colour = new BView(BRect(0, 0, frame.Width() - 10, frame.Height() - 10),
-                                      "content", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
-            colour->SetViewColor(make_color(60 + i % 190, 120, 200 - i % 150));
-            client->AddMDIView(new CMDIView(frame, "frame", colour, 0, true));
-        }
         window->Show();
         window->Unlock();
         window->WaitForIdle();
         window->Lock();
+        Settle();
+    }
+    // `count` frames scattered over an area somewhat larger than the view.
+    Desk(int count, BRect content) : Desk(content) {
+        BRect bounds = window->Bounds();
+        {
+            CZOrderBatch batch(client);
+            for (int i = 0; i < count; i++) {
+                BPoint where(layout.Uniform(0, bounds.Width()), layout.Uniform(20, bounds.Height()));
+                client->AddMDIView(NewFrame(where, i));
+            }
+        }
+        Settle();
+    }
+    ~Desk() { window->Quit(); }
+
+    // A frame at `where` of a size drawn from the layout, around plain content.
+    CMDIView* NewFrame(BPoint where, int index) {
+        BRect frame(where.x, where.y, where.x + layout.Uniform(80, 300),
+                    where.y + layout.Uniform(80, 200));
+        BView* colour = new BView(BRect(0, 0, frame.Width() - 10, frame.Height() - 10), "content",
+                                  B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+        colour->SetViewColor(make_color(60 + index % 190, 120, 200 - index % 150));
+        return new CMDIView(frame, "frame", colour, 0, true);
+    }
+
+    // Draws what is pending and forgets what was presented.
+    void Settle() {
         window->UpdateIfNeeded();
         backend::OffscreenBackend::Instance()->TakePresented(window);
     }
-    ~Desk() { window->Quit(); }
 
     // The least a data rectangle can cost: one walk of the list, uniting the frames of the
     // children that are not hidden by themselves.
@@ -88,6 +115,7 @@ public:
     CMDIClientView* client;
 
 private:
+    Layout layout;
     CZOrderedView* Top() const {
         CMDIView* front = client->GetNextMDIView(nullptr);
         CZOrderedView* top = front;
@@ -142,47 +170,56 @@ int64 Pixels(const BRegion& region) {
     return pixels;
 }
 
-// Each call tiles the other way, so that every frame and title view moves and is resized. The
-// ratio it is judged by is the area the pass after it presents against the area that changed:
-// the children where the other tiling had put them and where this one puts them, and the
-// scroll bars, whose range changes. It must stay within 1, with no second pass left to run.
-// The times are reported beside it: the tiling, the pass, and one fill of what changed.
+// Tiles the desk's frames the other way at each call, so that every frame and title view
+// moves and is resized.
+class Tiling {
+public:
+    explicit Tiling(Desk& desk) : desk(desk) {}
+    void Tile() {
+        horizontal = !horizontal;
+        desk.client->TileViews(horizontal);
+    }
+    void Pass() { desk.window->UpdateIfNeeded(); }
+
+private:
+    Desk& desk;
+    bool horizontal = false;
+};
+
+// The ratio it is judged by is the area the pass after a tiling presents against the area
+// that changed: the children where the other tiling had put them and where this one puts
+// them, and the scroll bars, whose range changes. It must stay within 1, with no second pass
+// left to run. The times are reported beside it: the tiling with its pass, and one fill of
+// what changed.
 void BM_TileAgainstFillingWhatMoved(benchmark::State& state) {
     bench::OffscreenKit kit("application/x-vnd.client-bench");
     Desk desk(int(state.range(0)), BRect(0, 0, 999, 699));
-    bool horizontal = false;
-    auto tile = [&] {
-        horizontal = !horizontal;
-        desk.client->TileViews(horizontal);
-    };
-    auto pass = [&] { desk.window->UpdateIfNeeded(); };
+    Tiling tiling(desk);
 
-    tile();
-    pass();
+    tiling.Tile();
+    tiling.Pass();
     backend::OffscreenBackend* offscreen = backend::OffscreenBackend::Instance();
     offscreen->TakePresented(desk.window);
     BRegion changed = desk.ChildrenInWindow();
-    tile();
+    tiling.Tile();
     changed.Include(desk.ChildrenInWindow());
     changed.Include(desk.BarsInWindow());
-    pass();
+    tiling.Pass();
     BRegion presented = offscreen->TakePresented(desk.window);
-    pass();
+    tiling.Pass();
     bool onePass = offscreen->TakePresented(desk.window).IsEmpty();
     BRegion outside = presented;
     outside.Exclude(changed);
 
     RegionFill fill(desk.window->Bounds(), changed);
-    bench::Timing whole, split;
+    bench::Timing whole;
     for (auto _ : state) {
         whole = bench::CompareMedians(
             [&] {
-                tile();
-                pass();
+                tiling.Tile();
+                tiling.Pass();
             },
             [&] { fill(); }, 31, 10);
-        // A tiling and the pass after it, taking turns one call each.
-        split = bench::CompareMedians(tile, pass, 201, 1);
     }
     double ratio = double(Pixels(presented)) / double(Pixels(changed));
     state.counters["ratio"] = ratio;
@@ -192,12 +229,81 @@ void BM_TileAgainstFillingWhatMoved(benchmark::State& state) {
     state.counters["presented_px"] = double(Pixels(presented));
     state.counters["presented_outside_px"] = double(Pixels(outside));
     state.counters["one_pass"] = onePass ? 1 : 0;
-    state.counters["tile_us"] = split.subject * 1e6;
-    state.counters["pass_us"] = split.baseline * 1e6;
     state.counters["tile_and_pass_us"] = whole.subject * 1e6;
     state.counters["fill_us"] = whole.baseline * 1e6;
 }
 BENCHMARK(BM_TileAgainstFillingWhatMoved)->Arg(100)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// The tiling itself (400 moves and resizes, the re-clipping, the data rectangle) against the
+// update pass that repaints its result, taking turns one call each: arranging must cost no
+// more than a few repaints of what it arranged.
+void BM_TileAgainstTheUpdatePass(benchmark::State& state) {
+    bench::OffscreenKit kit("application/x-vnd.client-bench");
+    Desk desk(int(state.range(0)), BRect(0, 0, 999, 699));
+    Tiling tiling(desk);
+    bench::Timing timing;
+    for (auto _ : state)
+        timing = bench::CompareMedians([&] { tiling.Tile(); }, [&] { tiling.Pass(); }, 201, 1);
+    bench::Report(state, timing, 3.0);
+}
+BENCHMARK(BM_TileAgainstTheUpdatePass)->Arg(100)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// Seconds per desk of adding `perDesk` frames to each of `desks` empty shown desks as the
+// viewer opens a batch of files: in one batch per desk, every frame at the same corner with a
+// size of its own. The desks take turns frame by frame, so that their frames lie in memory as
+// one desk's would. `pass` receives the seconds per desk of the update passes that show them.
+double SecondsToAdd(int desks, int perDesk, double& pass) {
+    std::vector<std::unique_ptr<Desk>> all;
+    for (int i = 0; i < desks; i++)
+        all.push_back(std::make_unique<Desk>(BRect(0, 0, 999, 699)));
+    double adding = bench::SecondsPerCall([&] {
+        std::vector<std::unique_ptr<CZOrderBatch>> batches;
+        for (auto& desk : all)
+            batches.push_back(std::make_unique<CZOrderBatch>(desk->client));
+        for (int i = 0; i < perDesk; i++) {
+            for (auto& desk : all)
+                desk->client->AddMDIView(desk->NewFrame(BPoint(30, 50), i));
+        }
+        batches.clear();
+    });
+    pass = bench::SecondsPerCall([&] {
+        for (auto& desk : all)
+            desk->window->UpdateIfNeeded();
+    });
+    pass /= desks;
+    return adding / desks;
+}
+
+// Adding ten times the frames may take at most ten times as long: each add costs the same
+// whatever number of frames lies below it. The baseline adds a tenth of the frames to each of
+// ten desks, so that it works in as much memory as the subject: 8000 frames do not fit in the
+// processor's caches where 800 do, and against a single desk of 800 the ratio would measure
+// the caches (printed beside, as `ratio_one_small_desk`). Judged by the adds; the passes after
+// them are printed too.
+void BM_AddingFramesAgainstATenthOfThem(benchmark::State& state) {
+    bench::OffscreenKit kit("application/x-vnd.client-bench");
+    int many = int(state.range(0)), few = many / 10;
+    std::vector<double> manyPasses, fewPasses, smallPasses;
+    bench::Timing timing, inCache;
+    for (auto _ : state) {
+        timing = bench::CompareTimedMedians(
+            [&] { return SecondsToAdd(1, many, manyPasses.emplace_back()); },
+            [&] { return SecondsToAdd(10, few, fewPasses.emplace_back()); }, 7);
+        inCache = bench::CompareTimedMedians(
+            [&] { return SecondsToAdd(1, many, manyPasses.emplace_back()); },
+            [&] { return SecondsToAdd(1, few, smallPasses.emplace_back()); }, 7);
+    }
+    bench::Report(state, timing, 10.0);
+    state.counters["pass_us"] = bench::Median(manyPasses) * 1e6;
+    state.counters["baseline_pass_us"] = bench::Median(fewPasses) * 1e6;
+    state.counters["one_small_desk_us"] = inCache.baseline * 1e6;
+    state.counters["one_small_desk_pass_us"] = bench::Median(smallPasses) * 1e6;
+    state.counters["ratio_one_small_desk"] = inCache.Ratio();
+}
+BENCHMARK(BM_AddingFramesAgainstATenthOfThem)
+    ->Arg(8000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -115,6 +115,8 @@ CMDIView* CMDIClientView::FrameFromMessage(const BMessage* message) const {
 // ---- adding, removing, activating ----
 
 void CMDIClientView::AddMDIView(CMDIView* view) {
+    // Adding, activating and the data rectangle each walk the frames below; once is enough.
+    CZOrderBatch batch(this);
     if (!(MDIFlagsOf(view) & MDI_NO_TITLE)) {
         if (CTitleView* title = CreateTitleView(view)) {
             title->ResizeToPreferred();

@@ -117,6 +117,9 @@ public:
     static bool mouseRedirect;
 
 protected:
+    // Runs the data rectangle's update that the batch deferred.
+    void Z_BatchEnded() override;
+
     CMDIView* maximizedView;
     BView* maximizedContent;  // non-null exactly while a frame is maximized
     BView* hiddenView;
@@ -127,6 +130,10 @@ protected:
     BRect dataRect;  // in this view's coordinates
     // The window's title as it was at the first title update; the frame's part is added to it.
     std::optional<std::string> baseTitle;
+    // An UpdateDataRect asked for inside a z-order batch, and whether it was to update the
+    // scroll bars; run once when the batch ends.
+    bool dataRectDeferred = false;
+    bool scrollBarsDeferred = false;
 
 private:
     // The frame named by a frame command, found among this view's frames without

@@ -13,6 +13,8 @@ constexpr float kStackStep = 30.0f;
 }  // namespace
 
 void CMDIClientView::TileViews(bool horizontal) {
+    // Each move and resize would re-clip the frames below it; the batch clips once at the end.
+    CZOrderBatch batch(this);
     int32 count = CountVisibleMDIViews();
     if (count > 0) {
         float width = Bounds().Width(), height = Bounds().Height();
@@ -44,6 +46,7 @@ void CMDIClientView::TileViews(bool horizontal) {
 }
 
 void CMDIClientView::StackViews() {
+    CZOrderBatch batch(this);
     int32 count = CountVisibleMDIViews();
     if (count > 0) {
         CMDIView* first = GetNextVisibleMDIView(nullptr);

@@ -105,6 +105,11 @@ void CMDIClientView::StopDragActions(CMDIView* frame) {
 // ---- the data rectangle ----
 
 void CMDIClientView::UpdateDataRect(bool updateScrollBars) {
+    if (Z_InBatch()) {
+        dataRectDeferred = true;
+        scrollBarsDeferred = scrollBarsDeferred || updateScrollBars;
+        return;
+    }
     // Children's frames are in this view's scrolled coordinates already, so the union needs
     // no correction by the bars' values.
     dataRect = BRect(0, 0, -16, -16);
@@ -114,6 +119,14 @@ void CMDIClientView::UpdateDataRect(bool updateScrollBars) {
     }
     if (updateScrollBars)
         UpdateScrollBars();
+}
+
+void CMDIClientView::Z_BatchEnded() {
+    if (!dataRectDeferred)
+        return;
+    bool updateScrollBars = scrollBarsDeferred;
+    dataRectDeferred = scrollBarsDeferred = false;
+    UpdateDataRect(updateScrollBars);
 }
 
 // ---- the scroll bars ----

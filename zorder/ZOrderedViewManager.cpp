@@ -123,6 +123,10 @@ void CZOrderedViewManager::Z_RecalcClipping(CZOrderedView* view) {
     // still hidden saw no child, yet it recorded the origin, so the origin check alone would
     // leave them all invalid after the window is shown.
     RefreshScreenRects();
+    if (Z_InBatch()) {
+        recalcDeferred = true;
+        return;
+    }
     CZOrderedView* from = nullptr;
     BRegion clip;
     for (CZOrderedView* target = view; target != nullptr; target = target->belowView)
@@ -161,32 +165,50 @@ void CZOrderedViewManager::Z_ViewPositionChanged(CZOrderedView* view, BRect oldR
                                                  bool forceRedraw) {
     Z_UpdateCachedRects();
     BRect changed = oldRect | newRect;
-    BRegion invalid;
-    if (view->RedrawBelow() || forceRedraw) {
-        invalid.Include(newRect);
-        invalid.Include(oldRect);
+    bool redraw = view->RedrawBelow() || forceRedraw;
+    bool deferred = Z_InBatch();
+    if (deferred) {
+        DeferReclip(changed);
+        // The walk below is then for repainting only.
+        if (!redraw)
+            return;
     }
-
-    // Only the views from `view` down that meet the change can see a different clip. The
-    // limit grows by each of them, so every view above that meets one of them meets it.
     std::vector<CZOrderedView*> affected;
     // One allocation for the usual few; the list still grows for a crowded area.
     affected.reserve(8);
+    BRect limit = LimitOfChange(view, changed, &affected);
+    if (!deferred)
+        ReclipEach(affected, limit);
+    if (redraw) {
+        BRegion invalid;
+        invalid.Include(newRect);
+        invalid.Include(oldRect);
+        for (CZOrderedView* target : affected)
+            Z_InvalidateChildren(target, invalid);
+    }
+}
+
+// Only the views from `view` down that meet the change can see a different clip. The limit
+// grows by each of them, so every view above that meets one of them meets it.
+BRect CZOrderedViewManager::LimitOfChange(CZOrderedView* view, BRect changed,
+                                          std::vector<CZOrderedView*>* affected) const {
     BRect limit = changed;
     RectProbe meetsChange(changed);
     for (CZOrderedView* below = NextMeeting(view, meetsChange, nullptr); below != nullptr;
          below = NextMeeting(below->belowView, meetsChange, nullptr)) {
-        affected.push_back(below);
+        if (affected != nullptr)
+            affected->push_back(below);
         limit = limit | below->screenRect;
     }
+    return limit;
+}
 
+// One region carried down the list, so that each view costs one step from the one before.
+void CZOrderedViewManager::ReclipEach(const std::vector<CZOrderedView*>& views, BRect& limit) {
     CZOrderedView* from = nullptr;
     BRegion clip;
-    for (CZOrderedView* target : affected) {
+    for (CZOrderedView* target : views)
         from = Z_ReclipFromAbove(target, from, clip, &limit);
-        if (view->RedrawBelow() || forceRedraw)
-            Z_InvalidateChildren(target, invalid);
-    }
 }
 
 void CZOrderedViewManager::Z_ResizeViewTo(CZOrderedView* view, float width, float height) {
@@ -244,4 +266,88 @@ CZOrderedView* CZOrderedViewManager::Z_ReclipFromAbove(CZOrderedView* view, CZOr
             region.Exclude(above->screenRect);
     }
     return nullptr;
+}
+
+void CZOrderedViewManager::Z_BeginBatch() {
+    batchDepth++;
+}
+
+void CZOrderedViewManager::Z_EndBatch() {
+    if (batchDepth == 0 || --batchDepth > 0)
+        return;
+    ReclipDeferred();
+    Z_BatchEnded();
+}
+
+bool CZOrderedViewManager::Z_InBatch() const {
+    return batchDepth > 0;
+}
+
+void CZOrderedViewManager::Z_BatchEnded() {}
+
+// Kept in this view's coordinates, so that it stays right if the view moves on screen before
+// the batch ends.
+void CZOrderedViewManager::DeferReclip(BRect changed) {
+    // An invalid rectangle meets no view: there is nothing to re-clip for it.
+    if (!changed.IsValid())
+        return;
+    changed.OffsetBy(-lastScreenOrigin.x, -lastScreenOrigin.y);
+    deferredChange = deferredChange.IsValid() ? deferredChange | changed : changed;
+}
+
+// Every view whose clip an operation of the batch could have changed meets one of the
+// changed rectangles, so one walk from the front over their union re-clips them all; a view
+// re-clipped without need gets the clip it had.
+void CZOrderedViewManager::ReclipDeferred() {
+    BRect changed = deferredChange;
+    deferredChange = BRect();
+    if (recalcDeferred) {
+        recalcDeferred = false;
+        Z_RecalcClipping(topView);
+        return;
+    }
+    if (!changed.IsValid() || Window() == nullptr)
+        return;
+    Z_UpdateCachedRects();
+    changed.OffsetBy(lastScreenOrigin);
+    ReclipMeeting(changed);
+}
+
+// The walk of ReclipEach over the views meeting the change, made in one pass that asks each
+// view once whether it is hidden: after a batch the views are many, and each question costs
+// a visit to the view's memory.
+void CZOrderedViewManager::ReclipMeeting(BRect changed) {
+    RectProbe meetsLimit(LimitOfChange(topView, changed, nullptr)), meetsChange(changed);
+    BRegion clip(FullArea());
+    for (CZOrderedView* view = NextMeeting(topView, meetsLimit, nullptr); view != nullptr;
+         view = NextMeeting(view->belowView, meetsLimit, nullptr)) {
+        bool hidden = view->IsHidden();
+        if (meetsChange.Meets(view->screenRect))
+            ApplyNearPart(view, hidden, clip);
+        if (!hidden)
+            clip.Exclude(view->screenRect);
+    }
+}
+
+// Inside the view the clip is the same as with the whole region, and the view stores the few
+// rectangles near it instead of the outline of everything above it, which after a batch of
+// adds is long and would be copied into every view.
+void CZOrderedViewManager::ApplyNearPart(CZOrderedView* view, bool hidden, BRegion& region) {
+    // A hidden view's cached rectangle may be stale; it gets the whole region.
+    if (hidden) {
+        view->ApplyClippingRegion(nullptr, region);
+        return;
+    }
+    // A pixel beyond each edge, so that no rounding of a fractional edge can cut into the view.
+    BRegion near(view->screenRect.InsetByCopy(-1, -1));
+    near.IntersectWith(region);
+    view->ApplyClippingRegion(nullptr, near);
+}
+
+CZOrderBatch::CZOrderBatch(CZOrderedViewManager* manager) : manager(manager) {
+    manager->Z_BeginBatch();
+}
+
+CZOrderBatch::~CZOrderBatch() {
+    manager->Z_EndBatch();
 }

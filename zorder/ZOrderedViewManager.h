@@ -3,7 +3,11 @@
 // that each child draws only where no visible sibling above it lies: after a change it
 // re-clips exactly the children the change can affect and invalidates what must repaint.
 // Rectangles and regions passed between the Z_ operations are in screen coordinates.
+// A run of operations that rearranges many children at once (an arrangement, a batch of
+// adds) can be bracketed as a batch, which re-clips once at its end instead of after each.
 #pragma once
+
+#include <vector>
 
 #include "Region.h"
 #include "View.h"
@@ -51,7 +55,22 @@ public:
     CZOrderedView* Z_ReclipFromAbove(CZOrderedView* view, CZOrderedView* start, BRegion& region,
                                      BRect* limit);
 
+    // Between these two the Z_ operations relink, move, resize and invalidate as they always
+    // do, but re-clip nothing; the outermost Z_EndBatch then re-clips, in one walk from the
+    // front with one region, every child that the batch's changes meet, and calls
+    // Z_BatchEnded. Once the batch has ended, every child's clip and every invalidated area
+    // are those the same operations would have left one by one. Batches nest; an unmatched
+    // Z_EndBatch does nothing. A batch must end before the window's next update pass, which
+    // would otherwise draw with the clipping of before the batch.
+    void Z_BeginBatch();
+    void Z_EndBatch();
+    bool Z_InBatch() const;
+
 protected:
+    // Called at the end of the outermost batch, after the re-clipping, so that a derived
+    // class can run once what it deferred during the batch. Does nothing here.
+    virtual void Z_BatchEnded();
+
     CZOrderedView* topView;     // frontmost; null when the list is empty
     CZOrderedView* bottomView;  // backmost; null when the list is empty
     bool firstActivation;       // true until the first WindowActivated
@@ -63,4 +82,36 @@ private:
     // The square in which children can lie, in screen coordinates.
     BRect FullArea() const;
     void RefreshScreenRects();
+    // `changed` grown by each view from `view` down that meets it; those views are appended
+    // to `affected`, front to back, when it is given.
+    BRect LimitOfChange(CZOrderedView* view, BRect changed,
+                        std::vector<CZOrderedView*>* affected) const;
+
+    // Re-clips the views in list order with one region.
+    void ReclipEach(const std::vector<CZOrderedView*>& views, BRect& limit);
+    // Re-clips, front to back, every view that meets `changed`.
+    void ReclipMeeting(BRect changed);
+    // Clips `view` with the part of `region` (screen coordinates) around it.
+    static void ApplyNearPart(CZOrderedView* view, bool hidden, BRegion& region);
+    // Records a change whose re-clipping waits for the end of the batch.
+    void DeferReclip(BRect changed);
+    void ReclipDeferred();
+
+    int32 batchDepth = 0;
+    // The union of the changes of the open batch, in this view's coordinates; invalid when
+    // none waits.
+    BRect deferredChange;
+    bool recalcDeferred = false;  // a recomputation from scratch waits for the batch's end
+};
+
+// Holds a batch of `manager` open for a scope, so that it ends on every way out.
+class CZOrderBatch {
+public:
+    explicit CZOrderBatch(CZOrderedViewManager* manager);
+    ~CZOrderBatch();
+    CZOrderBatch(const CZOrderBatch&) = delete;
+    CZOrderBatch& operator=(const CZOrderBatch&) = delete;
+
+private:
+    CZOrderedViewManager* manager;
 };

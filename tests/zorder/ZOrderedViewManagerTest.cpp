@@ -429,3 +429,91 @@ TEST_F(ManagerTest, ChildAddedBesideTheListIsClippedWhenSentToTheBack) {
     EXPECT_TRUE(RectIs(window, InWindow(BRect(30, 30, 59, 59)), kRed));
     EXPECT_TRUE(RectIs(window, InWindow(BRect(60, 60, 89, 89)), kBlue));
 }
+
+// Counts the hook a batch's end calls.
+class BatchCountingManager : public TestManager {
+public:
+    using TestManager::TestManager;
+    void Z_BatchEnded() override { ended++; }
+    int ended = 0;
+};
+
+class BatchTest : public ZOrderTest {
+protected:
+    void SetUp() override {
+        ZOrderTest::SetUp();
+        WindowLock lock(window);
+        counting = new BatchCountingManager(BRect(0, 0, 299, 199));
+        manager->AddChild(counting);
+    }
+    PaintedChild* AddTo(CZOrderedViewManager* parent, BRect frame, rgb_color color) {
+        auto* child = new PaintedChild(frame, color);
+        parent->Z_AddChild(child);
+        return child;
+    }
+    BatchCountingManager* counting = nullptr;
+};
+
+TEST_F(BatchTest, ReclipsNothingUntilTheOutermostEndThenEachChildItMetOnce) {
+    WindowLock lock(window);
+    counting->Z_BeginBatch();
+    PaintedChild* low = AddTo(counting, BRect(0, 0, 99, 99), kBlue);
+    PaintedChild* high = AddTo(counting, BRect(50, 0, 149, 99), kRed);
+    PaintedChild* far = AddTo(counting, BRect(200, 150, 219, 169), kGreen);
+    counting->Z_SendToBack(far);
+    {
+        CZOrderBatch nested(counting);
+        counting->Z_MoveViewTo(high, BPoint(60, 10));
+        counting->Z_ResizeViewTo(high, 79, 79);
+        counting->Z_BringToFront(low);
+    }
+    EXPECT_TRUE(counting->Z_InBatch());
+    EXPECT_EQ(counting->ended, 0);
+    EXPECT_EQ(low->clippings + high->clippings + far->clippings, 0);
+    low->Forget();
+    high->Forget();
+    far->Forget();
+    counting->Z_MoveViewTo(far, BPoint(210, 150));
+    counting->Z_EndBatch();
+    EXPECT_FALSE(counting->Z_InBatch());
+    EXPECT_EQ(counting->ended, 1);
+    EXPECT_EQ(low->clippings, 1);
+    EXPECT_EQ(high->clippings, 1);
+    EXPECT_EQ(far->clippings, 1);
+    BRegion clip;
+    high->GetClippingRegion(&clip);
+    EXPECT_EQ(clip, BRegion(BRect(40, 0, 79, 79))) << "the part low, now in front, leaves it";
+
+    counting->Z_EndBatch();
+    EXPECT_EQ(counting->ended, 1) << "an unmatched end does nothing";
+}
+
+TEST_F(BatchTest, ChildrenAwayFromEveryChangeAreNotReclipped) {
+    WindowLock lock(window);
+    PaintedChild* moved = AddTo(counting, BRect(0, 0, 49, 49), kBlue);
+    PaintedChild* away = AddTo(counting, BRect(200, 100, 249, 149), kRed);
+    counting->Z_SendToBack(away);
+    moved->Forget();
+    away->Forget();
+    {
+        CZOrderBatch batch(counting);
+        counting->Z_MoveViewTo(moved, BPoint(20, 20));
+    }
+    EXPECT_EQ(moved->clippings, 1);
+    EXPECT_EQ(away->clippings, 0);
+}
+
+TEST_F(BatchTest, ChangesBeforeTheManagerMovedOnScreenAreReclippedWhereTheyLieNow) {
+    {
+        WindowLock lock(window);
+        AddTo(counting, BRect(0, 0, 99, 99), kBlue);
+        PaintedChild* high = AddTo(counting, BRect(50, 0, 149, 99), kRed);
+        CZOrderBatch batch(counting);
+        counting->Z_MoveViewTo(high, BPoint(150, 100));
+        window->MoveTo(BPoint(600, 500));
+        counting->Z_UpdateCachedRects();
+    }
+    harness.WaitIdle(window);
+    EXPECT_TRUE(RectIs(window, InWindow(BRect(0, 0, 99, 99)), kBlue));
+    EXPECT_TRUE(RectIs(window, InWindow(BRect(150, 100, 249, 199)), kRed));
+}
