@@ -7,6 +7,7 @@
 #include "Entry.h"
 #include "FilePanel.h"
 #include "ImageFile.h"
+#include "KeyLabelMenuItem.h"
 #include "MDIClientView.h"
 #include "MDIView.h"
 #include "MDIViewMenu.h"
@@ -56,17 +57,27 @@ CPictavoWindow::~CPictavoWindow() = default;
 BMenu* CPictavoWindow::BuildFileMenu() {
     auto* menu = new BMenu("File", B_ITEMS_IN_COLUMN);
     menu->AddItem(new BMenuItem("Open...", new BMessage(MSG_FILE_OPEN), 'O', 0));
+    closeItem = new BMenuItem("Close", new BMessage(MDI_MSG_CLOSE_ACTIVE), 'W', 0);
+    closeItem->SetTarget(clientView);
+    menu->AddItem(closeItem);
     menu->AddSeparatorItem();
     menu->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q', 0));
     return menu;
 }
 
-// The fixed items hold no separator: the menu's frame list starts at the first one.
+// The fixed items hold no separator: the menu's frame list starts at the first one. The client
+// view's key filter takes Ctrl+Tab and Ctrl+Shift+Tab and sends the same commands.
 BMenu* CPictavoWindow::BuildWindowMenu() {
     auto* menu = new CMDIViewMenu(clientView, "Window", B_ITEMS_IN_COLUMN);
+    menu->AddItem(
+        new CKeyLabelMenuItem("Next window", new BMessage(MDI_MSG_ACTIVATE_NEXT), "Ctrl+Tab"));
+    menu->AddItem(new CKeyLabelMenuItem("Previous window", new BMessage(MDI_MSG_ACTIVATE_PREVIOUS),
+                                        "Ctrl+Shift+Tab"));
     menu->AddItem(new BMenuItem("Tile vertical", new BMessage(MDI_MSG_TILE_VERTICAL)));
     menu->AddItem(new BMenuItem("Tile horizontal", new BMessage(MDI_MSG_TILE_HORIZONTAL)));
     menu->AddItem(new BMenuItem("Stack", new BMessage(MDI_MSG_STACK)));
+    // Their target before any menu has opened, for a key that reaches them first.
+    menu->SetTargetForItems(clientView);
     return menu;
 }
 
@@ -89,6 +100,8 @@ bool CPictavoWindow::QuitRequested() {
 }
 
 void CPictavoWindow::MenusBeginning() {
+    CMDIView* active = clientView->ActiveView();
+    closeItem->SetEnabled(active != nullptr && !(active->MDIFlags() & MDI_NOT_CLOSABLE));
     auto* windowMenu = dynamic_cast<CMDIViewMenu*>(KeyMenuBar()->SubmenuAt(kWindowMenuIndex));
     if (windowMenu == nullptr)
         return;

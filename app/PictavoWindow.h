@@ -1,6 +1,7 @@
 // The viewer's main window: a menu bar with the File and Window menus above an MDI client
 // area in a scroll view. Every references message it receives opens each file it names in
-// a new child frame; "Open..." shows an Open panel for more. Owns the panel.
+// a new child frame; "Open..." shows an Open panel for more, "Close" closes the active frame.
+// Owns the panel.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 class BFilePanel;
 class BMenu;
+class BMenuItem;
 class BTranslatorRoster;
 class CMDIClientView;
 class CStartupLoader;
@@ -24,7 +26,8 @@ public:
     void MessageReceived(BMessage* message) override;
     // Asks the application to quit too: closing the main window ends the program.
     bool QuitRequested() override;
-    // Rebuilds the Window menu's list of frames.
+    // Rebuilds the Window menu's list of frames; "Close" is enabled while there is an active
+    // frame that can be closed.
     void MenusBeginning() override;
 
     // Takes the images that `loader` decoded ahead instead of decoding them again; not
@@ -43,6 +46,7 @@ private:
     void ShowOpenPanel();
 
     CMDIClientView* clientView;
+    BMenuItem* closeItem = nullptr;  // in the File menu
     std::unique_ptr<BFilePanel> filePanel;
     CStartupLoader* startupImages = nullptr;
 };

@@ -1,7 +1,12 @@
 #include "MDIClientView.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "MDIKeyFilter.h"
 #include "MDITitleView.h"
 #include "MDIView.h"
+#include "MDIViewsByTitle.h"
 #include "MDIWindowFilter.h"
 #include "Message.h"
 #include "TitleView.h"
@@ -13,7 +18,16 @@ namespace {
 
 constexpr rgb_color kBackground = {128, 128, 128, 255};
 
+void UninstallFilter(BMessageFilter* filter) {
+    if (filter != nullptr && filter->Looper() != nullptr)
+        filter->Looper()->RemoveCommonFilter(filter);
+}
+
 }  // namespace
+
+bool CMDIClientView::HiddenItself(const BView* view) {
+    return view->IsHidden(view->Parent());
+}
 
 uint32 CMDIClientView::MDIFlagsOf(const CMDIView* frame) {
     return frame->MDIFlags();
@@ -31,32 +45,35 @@ CMDIClientView::CMDIClientView(BRect frame, const char* name, uint32 resizingMod
 
 CMDIClientView::~CMDIClientView() {
     // Deleted while still in a window, this view is detached only after its own part is gone,
-    // so the filter, which the window would go on calling, is taken out here.
-    RemoveWindowFilter();
+    // so the filters, which the window would go on calling, are taken out here.
+    RemoveWindowFilters();
 }
-
-// ---- attaching, window activation, messages ----
 
 void CMDIClientView::AttachedToWindow() {
     CZOrderedViewManager::AttachedToWindow();
     SetViewColor(kBackground);
-    windowFilter = std::make_unique<CMDIWindowFilter>(this);
-    Window()->AddCommonFilter(windowFilter.get());
+    InstallWindowFilters();
     UpdateDataRect(true);
     UpdateWindowTitle();
 }
 
 void CMDIClientView::DetachedFromWindow() {
-    RemoveWindowFilter();
+    RemoveWindowFilters();
     CZOrderedViewManager::DetachedFromWindow();
 }
 
-void CMDIClientView::RemoveWindowFilter() {
-    if (windowFilter == nullptr)
-        return;
-    if (windowFilter->Looper() != nullptr)
-        windowFilter->Looper()->RemoveCommonFilter(windowFilter.get());
+void CMDIClientView::InstallWindowFilters() {
+    windowFilter = std::make_unique<CMDIWindowFilter>(this);
+    Window()->AddCommonFilter(windowFilter.get());
+    keyFilter = std::make_unique<CMDIKeyFilter>(this);
+    Window()->AddCommonFilter(keyFilter.get());
+}
+
+void CMDIClientView::RemoveWindowFilters() {
+    UninstallFilter(windowFilter.get());
     windowFilter.reset();
+    UninstallFilter(keyFilter.get());
+    keyFilter.reset();
 }
 
 void CMDIClientView::WindowActivated(bool active) {
@@ -93,6 +110,15 @@ void CMDIClientView::MessageReceived(BMessage* message) {
         case MDI_MSG_STACK:
             StackViews();
             break;
+        case MDI_MSG_CLOSE_ACTIVE:
+            CloseActiveView();
+            break;
+        case MDI_MSG_ACTIVATE_NEXT:
+            StepActiveView(Step::next);
+            break;
+        case MDI_MSG_ACTIVATE_PREVIOUS:
+            StepActiveView(Step::previous);
+            break;
         default:
             CZOrderedViewManager::MessageReceived(message);
             break;
@@ -111,8 +137,6 @@ CMDIView* CMDIClientView::FrameFromMessage(const BMessage* message) const {
     }
     return nullptr;
 }
-
-// ---- adding, removing, activating ----
 
 void CMDIClientView::AddMDIView(CMDIView* view) {
     // Adding, activating and the data rectangle each walk the frames below; once is enough.
@@ -135,6 +159,9 @@ CTitleView* CMDIClientView::CreateTitleView(CTitledView* titled) const {
 }
 
 void CMDIClientView::RemoveMDIView(CMDIView* view) {
+    // The content shown in the frame's place must be back in it before it leaves.
+    if (view == maximizedView)
+        RestoreView();
     CTitleView* title = view->TitleView();
     bool wasActive = view == activeView;
     CMDIView* next = wasActive ? GetNextVisibleMDIView(view) : nullptr;
@@ -170,8 +197,6 @@ void CMDIClientView::ActivateView(CMDIView* view) {
     }
     UpdateWindowTitle();
 }
-
-// ---- stacking and visibility ----
 
 void CMDIClientView::BringToFront(CMDIView* view) {
     Z_BringToFront(view);
@@ -219,32 +244,53 @@ void CMDIClientView::HideView(CMDIView* view) {
     UpdateDataRect(true);
 }
 
-// ---- maximizing, which the normal state alone stands for so far ----
-
-void CMDIClientView::MaximizeView(CMDIView*) {}
-
-void CMDIClientView::MinimizeView(CMDIView* view) {
-    if (view != nullptr && !view->IsHidden())
-        HideView(view);
-}
-
-void CMDIClientView::RestoreView() {}
-
-void CMDIClientView::ShowRestoreButton() {}
-
-void CMDIClientView::HideRestoreButton() {}
-
-bool CMDIClientView::SomeViewMaximized() const {
-    return maximizedContent != nullptr;
-}
-
-BView* CMDIClientView::ViewFromPoint(BPoint&, CZOrderedView** hitChild) {
+BView* CMDIClientView::ViewFromPoint(BPoint& screenPoint, CZOrderedView** hitChild) {
+    Z_UpdateCachedRects();
     if (hitChild != nullptr)
         *hitChild = nullptr;
+    // While this view is hidden (a frame maximized) so is every child.
+    if (IsHidden() || !ConvertToScreen(Bounds()).Contains(screenPoint))
+        return nullptr;
+    for (CZOrderedView* child = topView; child != nullptr; child = child->belowView) {
+        if (child->IsHidden(this) || !child->screenRect.Contains(screenPoint))
+            continue;
+        if (hitChild != nullptr)
+            *hitChild = child;
+        return Internal_ViewFromPoint(child, screenPoint);
+    }
     return nullptr;
 }
 
-// ---- iteration ----
+BView* CMDIClientView::Internal_ViewFromPoint(BView* view, BPoint& screenPoint) {
+    for (int32 i = 0; i < view->CountChildren(); i++) {
+        BView* child = view->ChildAt(i);
+        // A hidden view cannot be what the user pressed.
+        if (!HiddenItself(child) && child->ConvertToScreen(child->Bounds()).Contains(screenPoint))
+            return Internal_ViewFromPoint(child, screenPoint);
+    }
+    return view;
+}
+
+void CMDIClientView::StepActiveView(Step step) {
+    std::vector<CMDIView*> frames = MDIViewsByTitle(*this);
+    std::erase_if(frames, [](const CMDIView* frame) { return HiddenItself(frame); });
+    if (frames.empty())
+        return;
+    const size_t count = frames.size();
+    auto active = std::find(frames.begin(), frames.end(), activeView);
+    size_t index = step == Step::next ? 0 : count - 1;
+    if (active != frames.end()) {
+        size_t at = size_t(active - frames.begin());
+        index = step == Step::next ? (at + 1) % count : (at + count - 1) % count;
+    }
+    if (frames[index] != activeView)
+        ActivateView(frames[index]);
+}
+
+void CMDIClientView::CloseActiveView() {
+    if (activeView != nullptr && !(MDIFlagsOf(activeView) & MDI_NOT_CLOSABLE))
+        CloseView(activeView);
+}
 
 CMDIView* CMDIClientView::GetNextMDIView(CZOrderedView* after) const {
     for (CZOrderedView* child = after != nullptr ? after->belowView : topView; child != nullptr;
@@ -277,8 +323,6 @@ int32 CMDIClientView::CountVisibleMDIViews() const {
     }
     return count;
 }
-
-// ---- the window title ----
 
 void CMDIClientView::UpdateWindowTitle() {
     BWindow* window = Window();

@@ -3,7 +3,12 @@
 // directly above its frame. It keeps one frame active and names it in the window title,
 // executes the command messages, moves and resizes frames with their title views, tiles and
 // stacks them, and fits the scroll bars of its scroll view to the area the frames cover.
-// It never deletes a frame: a removed frame and its title view belong to the caller.
+// One frame at a time can be maximized: its content is shown in place of the whole client
+// area, with a restore button at the right end of the window's key menu bar. While attached
+// it routes the window's mouse messages to the view visible under the pointer and offers the
+// frame operations on the keyboard, through two filters on the window.
+// It never deletes a frame: a removed frame and its title view belong to the caller, except
+// through CloseView.
 #pragma once
 
 #include <memory>
@@ -16,6 +21,7 @@
 
 class BScrollView;
 class CMaximizeButtonView;
+class CMDIKeyFilter;
 class CMDIView;
 class CTitledView;
 class CTitleView;
@@ -23,6 +29,8 @@ class CTitleView;
 class CMDIClientView : public CZOrderedViewManager {
 public:
     class CMDIWindowFilter;
+    // Which way the keyboard steps through the frames.
+    enum class Step { next, previous };
 
     // B_FRAME_EVENTS is added to `flags`: the scroll bars follow the view's size.
     CMDIClientView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
@@ -31,8 +39,8 @@ public:
     // The command messages of MDIMessages.h; a frame command whose pointer is missing, null
     // or not one of this view's frames is ignored. Other codes go to BView.
     void MessageReceived(BMessage* message) override;
-    // Grey background, the window filter installed, the data rectangle computed and the
-    // window's title captured.
+    // Grey background, the mouse and key filters installed, the data rectangle computed and
+    // the window's title captured.
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
     // The first call also brings the data rectangle and the bars in line; every call passes
@@ -46,7 +54,8 @@ public:
     // was built, and activates it.
     virtual void AddMDIView(CMDIView* view);
     // Takes the frame (not null) and its title view out; they are not deleted. An active
-    // frame hands activation to the nearest visible frame below it.
+    // frame hands activation to the nearest visible frame below it; a maximized one is
+    // restored first.
     virtual void RemoveMDIView(CMDIView* view);
     // Closes the frame as its close box does: when its CanClose() agrees, removes it and
     // deletes its title view and the frame itself. False when the frame refused or is null.
@@ -60,11 +69,18 @@ public:
     virtual void ShowView(CMDIView* view);
     // An active frame hidden hands activation to the nearest visible frame below it.
     virtual void HideView(CMDIView* view);
-    // Maximizing is not built yet: nothing is ever maximized, so this changes nothing.
+    // Puts the content of the frame maximized so far back into it, then shows the content of
+    // `view` in place of the client area (of its scroll view, when it has one), which is
+    // hidden meanwhile. Null only puts the content back: the client area stays hidden until
+    // RestoreView. A frame without content, or a client view without a parent, cannot be
+    // maximized; when that leaves nothing maximized, the client area comes back as after a
+    // restore. The restore button is shown while something is maximized, hidden otherwise.
     virtual void MaximizeView(CMDIView* view);
-    // Hides a visible frame; null and hidden frames are ignored.
+    // Hides a visible frame; null and hidden frames are ignored. While a frame is maximized
+    // every frame counts as hidden, so nothing changes then.
     virtual void MinimizeView(CMDIView* view);
-    // Nothing is ever maximized yet, so there is nothing to restore.
+    // Back to the normal state: the content in its frame, the client area shown and clipped
+    // again, the bars fitted, the button hidden. Nothing happens when nothing is maximized.
     virtual void RestoreView();
     // A frame keeps within its size limits (the maximum first, so a minimum above it wins);
     // a frame with MDI_NOT_RESIZABLE is left alone. Title views have no limits.
@@ -94,8 +110,10 @@ public:
     virtual CMDIView* GetNextMDIView(CZOrderedView* after) const;
     virtual int32 CountVisibleMDIViews() const;
     virtual CMDIView* GetNextVisibleMDIView(CZOrderedView* after) const;
-    // The search by z-order comes with the window's mouse routing; until then no view is
-    // found and the window's own choice of target stands.
+    // The deepest view visible under a point in screen coordinates: the frontmost visible
+    // z-ordered child containing it (stored in *hitChild when given), then, below it, the
+    // first visible child by index at each level. Null outside the bounds or on the empty
+    // background. The children are compared by their cached screen rectangles.
     virtual BView* ViewFromPoint(BPoint& screenPoint, CZOrderedView** hitChild);
     // The union of the visible children's frames, from the origin on.
     virtual void UpdateDataRect(bool updateScrollBars);
@@ -106,17 +124,32 @@ public:
     virtual void ShowScrollBar(bool horizontal);
     // Hides the bar and grows this view into its room.
     virtual void HideScrollBar(bool horizontal);
-    // The restore button comes with maximizing; with nothing maximized it stays absent.
+    // Shortens the key menu bar by its height plus one and shows the restore button, a square
+    // as high as the bar, in the room this makes; nothing when the button is shown already.
+    // A window without a key menu bar gets no button: restoring is then left to
+    // MDI_MSG_RESTORE and the keyboard.
     virtual void ShowRestoreButton();
+    // Hides the button and gives the bar its width back; nothing when the button is not shown.
     virtual void HideRestoreButton();
     virtual bool SomeViewMaximized() const;
     // A new title view for `titled`, sized later by its ResizeToPreferred.
     virtual CTitleView* CreateTitleView(CTitledView* titled) const;
+    // Activates the frame after the active one, or before it, among the frames not minimized
+    // in the order the Window menu lists them (MDIViewsByTitle), wrapping around; the first,
+    // or the last, when none is active. A maximized display passes to the frame activated.
+    virtual void StepActiveView(Step step);
+
+    // The active frame, or null.
+    CMDIView* ActiveView() const { return activeView; }
 
     // False while a drag or a held box has the pointer: the window filter then routes nothing.
     static bool mouseRedirect;
 
 protected:
+    // The deepest descendant of `view` under the point, in screen coordinates, children
+    // tested by index, hidden ones skipped; `view` itself when none contains it.
+    BView* Internal_ViewFromPoint(BView* view, BPoint& screenPoint);
+
     // Runs the data rectangle's update that the batch deferred.
     void Z_BatchEnded() override;
 
@@ -124,6 +157,7 @@ protected:
     BView* maximizedContent;  // non-null exactly while a frame is maximized
     BView* hiddenView;
     std::unique_ptr<CMDIWindowFilter> windowFilter;  // installed on the window while attached
+    std::unique_ptr<CMDIKeyFilter> keyFilter;        // likewise
     CMDIView* activeView;
     BScrollView* scrollView;
     CMaximizeButtonView* restoreButton;
@@ -139,12 +173,26 @@ private:
     // The frame named by a frame command, found among this view's frames without
     // dereferencing the message's pointer; null when it names none of them.
     CMDIView* FrameFromMessage(const BMessage* message) const;
-    void RemoveWindowFilter();
+    void InstallWindowFilters();
+    void RemoveWindowFilters();
+    // Closes the active frame as its close box would, when it has one.
+    void CloseActiveView();
+    // The first step of maximizing: the maximized content back in its frame. False when
+    // nothing was maximized.
+    bool PutBackMaximizedContent();
+    // The second: `view`'s content in place of the client area, which is hidden. False when
+    // it cannot be done, and then nothing changes.
+    bool TakeOutContent(CMDIView* view);
+    // The hidden client area shown again, all clipping recomputed, the bars fitted.
+    void ShowClientArea();
     void RefreshBeforeHiding();
     // Fits one bar; true when that showed or hid it, which changes the room of the other.
     bool FitScrollBar(orientation direction);
     // The thickness a bar takes from this view: 0 without one.
     float BarThickness(orientation direction) const;
+    // Hidden by its own Hide, whatever its ancestors and the window are: IsHidden() answers
+    // true for every view of a hidden window, and for every frame while one is maximized.
+    static bool HiddenItself(const BView* view);
     // The title view's height (bottom - top), 0 without one.
     static float TitleHeight(const CMDIView* frame);
     static uint32 MDIFlagsOf(const CMDIView* frame);

@@ -1,15 +1,13 @@
 #include "MDIViewMenu.h"
 
-#include <algorithm>
 #include <array>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "Bitmap.h"
 #include "GlyphMenuItem.h"
 #include "MDIClientView.h"
 #include "MDIView.h"
+#include "MDIViewsByTitle.h"
 #include "Message.h"
 #include "ViewIcons.h"
 
@@ -17,19 +15,6 @@ namespace {
 
 // The glyph sits in the menu's left margin, before where the label would start.
 const BPoint kGlyphOffset(-15, 0);
-
-struct ListedFrame {
-    std::string title;
-    CMDIView* frame;
-};
-
-// Titles compare byte by byte as unsigned values (std::string does), a prefix first; equal
-// titles keep a stable order by the frames' addresses.
-bool ListedBefore(const ListedFrame& a, const ListedFrame& b) {
-    if (a.title != b.title)
-        return a.title < b.title;
-    return std::less<CMDIView*>()(a.frame, b.frame);
-}
 
 const std::array<uint8, icon_active_view_size>& IconFor(CMDIView* frame) {
     if (frame->Active())
@@ -66,19 +51,14 @@ void CMDIViewMenu::RemoveViewItems() {
 void CMDIViewMenu::AddViewItems() {
     if (clientView == nullptr)
         return;
-    std::vector<ListedFrame> frames;
-    for (CMDIView* frame = clientView->GetNextMDIView(nullptr); frame != nullptr;
-         frame = clientView->GetNextMDIView(frame))
-        frames.push_back({frame->Title(), frame});
-    std::sort(frames.begin(), frames.end(), ListedBefore);
-
+    const std::vector<CMDIView*> frames = MDIViewsByTitle(*clientView);
     if (!frames.empty())
         AddSeparatorItem();
-    for (const ListedFrame& listed : frames) {
+    for (CMDIView* frame : frames) {
         auto* message = new BMessage(MDI_MSG_ACTIVATE);
-        message->AddPointer(MDI_MSG_DATA_VIEW, listed.frame);
-        auto* item = new CGlyphMenuItem(listed.title.c_str(), MakeGlyph(listed.frame), false,
-                                        message, 0, 0, kGlyphOffset);
+        message->AddPointer(MDI_MSG_DATA_VIEW, frame);
+        auto* item = new CGlyphMenuItem(frame->Title(), MakeGlyph(frame), false, message, 0, 0,
+                                        kGlyphOffset);
         item->SetTarget(clientView);
         AddItem(item);
     }

@@ -36,6 +36,8 @@ namespace {
 
 constexpr uint32 kCtrl = B_CONTROL_KEY | B_COMMAND_KEY;
 const BRect kMainFrame(50, 50, 750, 750);
+// Next window, Previous window, Tile vertical, Tile horizontal and Stack.
+constexpr int32 kFixedWindowItems = 5;
 
 BPoint Centre(BRect rect) {
     return BPoint(std::floor((rect.left + rect.right) / 2),
@@ -160,11 +162,16 @@ TEST_F(PictavoWindowTest, IsBuiltWithItsMenusAndTheClientAreaInAScrollViewAndNoF
     };
     BMenu* file = bar->SubmenuAt(0);
     EXPECT_STREQ(file->Name(), "File");
-    check(file, {{"Open...", MSG_FILE_OPEN, 'O'}, {"", 0, 0}, {"Quit", B_QUIT_REQUESTED, 'Q'}});
+    check(file, {{"Open...", MSG_FILE_OPEN, 'O'},
+                 {"Close", MDI_MSG_CLOSE_ACTIVE, 'W'},
+                 {"", 0, 0},
+                 {"Quit", B_QUIT_REQUESTED, 'Q'}});
     auto* windowMenu = dynamic_cast<CMDIViewMenu*>(bar->SubmenuAt(1));
     ASSERT_NE(windowMenu, nullptr);
     EXPECT_STREQ(windowMenu->Name(), "Window");
-    check(windowMenu, {{"Tile vertical", MDI_MSG_TILE_VERTICAL, 0},
+    check(windowMenu, {{"Next window", MDI_MSG_ACTIVATE_NEXT, 0},
+                       {"Previous window", MDI_MSG_ACTIVATE_PREVIOUS, 0},
+                       {"Tile vertical", MDI_MSG_TILE_VERTICAL, 0},
                        {"Tile horizontal", MDI_MSG_TILE_HORIZONTAL, 0},
                        {"Stack", MDI_MSG_STACK, 0}});
 
@@ -415,10 +422,10 @@ TEST_F(PictavoWindowTest, TheWindowMenuListsTheFramesWholeTitlesWhenOpened) {
     harness::SaveWindow(window, "long");
     WindowLock lock(window);
     BMenu* menu = Bar()->SubmenuAt(1);
-    ASSERT_EQ(menu->CountItems(), 3 + 1 + 2);
-    EXPECT_STREQ(menu->ItemAt(4)->Label(), "b.png");
-    EXPECT_EQ(menu->ItemAt(5)->Label(), longName);
-    EXPECT_EQ(menu->ItemAt(5)->Target(), client);
+    ASSERT_EQ(menu->CountItems(), kFixedWindowItems + 1 + 2);
+    EXPECT_STREQ(menu->ItemAt(kFixedWindowItems + 1)->Label(), "b.png");
+    EXPECT_EQ(menu->ItemAt(kFixedWindowItems + 2)->Label(), longName);
+    EXPECT_EQ(menu->ItemAt(kFixedWindowItems + 2)->Target(), client);
 }
 
 TEST_F(PictavoWindowTest, AThousandPathsInOneMessageOpenEveryDecodableFile) {
@@ -430,7 +437,7 @@ TEST_F(PictavoWindowTest, AThousandPathsInOneMessageOpenEveryDecodableFile) {
     EXPECT_EQ(Frames().size(), 666u);
     harness.Click(window, BarItemCentre(1));
     WindowLock lock(window);
-    EXPECT_EQ(Bar()->SubmenuAt(1)->CountItems(), 3 + 1 + 666);
+    EXPECT_EQ(Bar()->SubmenuAt(1)->CountItems(), kFixedWindowItems + 1 + 666);
 }
 
 TEST_F(PictavoWindowTest, TileVerticalFromTheWindowMenuPutsTheFramesSideBySide) {

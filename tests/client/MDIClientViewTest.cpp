@@ -75,15 +75,15 @@ protected:
 
 }  // namespace
 
-TEST_F(ClientCore, AttachedViewIsGreyWithOneWindowFilterThatLeavesWithIt) {
+TEST_F(ClientCore, AttachedViewIsGreyWithItsMouseAndKeyFiltersThatLeaveWithIt) {
     EXPECT_TRUE(PixelIs(window, InWindow(BPoint(300, 200)), kBackground));
     WindowLock lock(window);
     EXPECT_TRUE(client->Flags() & B_FRAME_EVENTS);
-    EXPECT_EQ(window->CountCommonFilters(), 1);
+    EXPECT_EQ(window->CountCommonFilters(), 2);
     window->RemoveChild(scroller);
     EXPECT_EQ(window->CountCommonFilters(), 0);
     window->AddChild(scroller);
-    EXPECT_EQ(window->CountCommonFilters(), 1);
+    EXPECT_EQ(window->CountCommonFilters(), 2);
 }
 
 TEST_F(ClientCore, ClientDeletedInsideItsWindowTakesItsFilterAlong) {

@@ -1,0 +1,39 @@
+// The frame operations that users of multiple-document programs reach from the keyboard, as
+// a filter the client view installs on its window next to its mouse filter: Ctrl+Tab and
+// Ctrl+F6 (with Shift: backwards) step through the frames, Ctrl+W closes the active one,
+// Ctrl+M minimizes it, Ctrl+Shift+M maximizes or restores it, and Escape cancels a drag.
+// Each key becomes the command message that the matching menu item sends, handed to the
+// client view, so that keys and menus act through one path. A key it does not act on, or one
+// with nothing to act on, passes on untouched; while a drag holds the pointer only Escape
+// acts. Menu shortcuts are matched before any filter runs, so a menu item that names one of
+// these keys takes it first, with the same effect.
+#pragma once
+
+#include <optional>
+
+#include "MDIClientView.h"
+#include "Message.h"
+#include "MessageFilter.h"
+
+class CMDIKeyFilter : public BMessageFilter {
+public:
+    explicit CMDIKeyFilter(CMDIClientView* clientView);
+
+    filter_result Filter(BMessage* message, BHandler** target) override;
+
+    // The "key" code of F6 in a key message whose "bytes" are B_FUNCTION_KEY.
+    static constexpr int32 f6KeyCode = 0x07;
+
+private:
+    // The command a frame key stands for now, or none when the key is not one of them or
+    // there is no frame for it to act on.
+    std::optional<BMessage> CommandFor(const BMessage& key) const;
+    std::optional<BMessage> StepCommand(bool backwards) const;
+    // The active frame, or null when there is none or `refusingFlag` keeps it from the key's
+    // operation, as the same flag keeps its title bar from offering it.
+    CMDIView* ActiveFrameAllowing(uint32 refusingFlag) const;
+    // The frame command for `frame`; none for null.
+    static std::optional<BMessage> FrameCommand(uint32 what, CMDIView* frame);
+
+    CMDIClientView* clientView;  // not owned
+};

@@ -1,0 +1,199 @@
+// What must hold of a client view after any operation, read from the view itself rather than
+// from a model of what the operations should have done: the z-order list is whole and holds
+// the children, every title view lies directly above its frame on its top edge and is shown
+// with it, one frame at most is active and named in the window title, the state is either
+// normal or maximized as a whole (content, hidden client area, restore button, menu bar), and
+// in the normal state every visible child is clipped by exactly the visible children above it.
+// Tests of bad input run it after every step.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "MDIClientView.h"
+#include "MDIView.h"
+#include "MaximizeButtonView.h"
+#include "MenuBar.h"
+#include "TitleView.h"
+#include "Window.h"
+
+namespace client_test {
+
+// The client view's own fields, read through member pointers that a derived class may form.
+struct ClientState : CMDIClientView {
+    static CZOrderedView* Top(const CMDIClientView& c) { return c.*(&ClientState::topView); }
+    static CZOrderedView* Bottom(const CMDIClientView& c) { return c.*(&ClientState::bottomView); }
+    static CMDIView* Maximized(const CMDIClientView& c) { return c.*(&ClientState::maximizedView); }
+    static BView* Content(const CMDIClientView& c) { return c.*(&ClientState::maximizedContent); }
+    static BView* Hidden(const CMDIClientView& c) { return c.*(&ClientState::hiddenView); }
+    static CMaximizeButtonView* Button(const CMDIClientView& c) {
+        return c.*(&ClientState::restoreButton);
+    }
+};
+
+inline bool HiddenItself(const BView* view) {
+    return view->IsHidden(view->Parent());
+}
+
+// Front to back; empty with a failure message when the links disagree.
+inline ::testing::AssertionResult ReadZOrder(const CMDIClientView& client,
+                                              std::vector<CZOrderedView*>& order) {
+    order.clear();
+    CZOrderedView* top = ClientState::Top(client);
+    if ((top == nullptr) != (ClientState::Bottom(client) == nullptr))
+        return ::testing::AssertionFailure() << "one end of the list is missing";
+    for (CZOrderedView* view = top; view != nullptr; view = view->belowView) {
+        bool last = view->belowView == nullptr;
+        if (last ? view != ClientState::Bottom(client) : view->belowView->aboveView != view)
+            return ::testing::AssertionFailure() << "broken link at " << view->Name();
+        if (view->Parent() != &client)
+            return ::testing::AssertionFailure() << view->Name() << " is not a child";
+        order.push_back(view);
+        if (int32(order.size()) > client.CountChildren())
+            return ::testing::AssertionFailure() << "the list has a cycle";
+    }
+    if (int32(order.size()) != client.CountChildren())
+        return ::testing::AssertionFailure() << "a child is missing from the list";
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult FramesHoldTogether(const CMDIClientView& client,
+                                                     const std::vector<CZOrderedView*>& order) {
+    CMDIView* active = client.ActiveView();
+    bool activeListed = active == nullptr;
+    for (size_t i = 0; i < order.size(); i++) {
+        auto* frame = dynamic_cast<CMDIView*>(order[i]);
+        if (frame == nullptr)
+            continue;
+        activeListed = activeListed || frame == active;
+        if (frame != active && frame->Active())
+            return ::testing::AssertionFailure() << frame->Title() << " is active too";
+        CTitleView* title = frame->TitleView();
+        if (title == nullptr)
+            continue;
+        if (i == 0 || order[i - 1] != title)
+            return ::testing::AssertionFailure() << frame->Title() << ": title not above it";
+        if (HiddenItself(title) != HiddenItself(frame))
+            return ::testing::AssertionFailure() << frame->Title() << ": title visibility";
+        if (title->Frame().bottom != frame->Frame().top ||
+            title->Frame().left != frame->Frame().left)
+            return ::testing::AssertionFailure() << frame->Title() << ": title off its top edge";
+    }
+    if (!activeListed)
+        return ::testing::AssertionFailure() << "the active frame is not a frame of the view";
+    if (active != nullptr && HiddenItself(active))
+        return ::testing::AssertionFailure() << "the active frame is minimized";
+    return ::testing::AssertionSuccess();
+}
+
+// `baseTitle` is the window's title before any frame was named in it.
+inline ::testing::AssertionResult TitleNamesTheActiveFrame(const CMDIClientView& client,
+                                                           const std::string& baseTitle) {
+    std::string expected = baseTitle;
+    if (client.ActiveView() != nullptr)
+        expected += std::string(" - ") + client.ActiveView()->Title();
+    if (client.Window()->Title() != expected)
+        return ::testing::AssertionFailure() << "window title " << client.Window()->Title();
+    return ::testing::AssertionSuccess();
+}
+
+// The restore button shown beside the bar shortened by the button's side plus one, or the
+// button absent or hidden and the bar as wide as the window.
+inline ::testing::AssertionResult ButtonAndBarAgree(const CMDIClientView& client,
+                                                    bool maximized) {
+    CMaximizeButtonView* button = ClientState::Button(client);
+    BMenuBar* bar = client.Window()->KeyMenuBar();
+    bool shown = button != nullptr && !HiddenItself(button);
+    if (bar == nullptr)
+        return shown ? ::testing::AssertionFailure() << "a button without a menu bar"
+                     : ::testing::AssertionSuccess();
+    if (shown != maximized)
+        return ::testing::AssertionFailure() << "restore button " << (shown ? "shown" : "hidden");
+    float side = bar->Bounds().Height();
+    float right = client.Window()->Bounds().right - (maximized ? side + 1 : 0);
+    if (bar->Frame().right != right)
+        return ::testing::AssertionFailure() << "menu bar ends at " << bar->Frame().right;
+    if (shown && button->Frame() != BRect(right, 0, right + side, side))
+        return ::testing::AssertionFailure()
+               << "restore button at " << ::testing::PrintToString(button->Frame());
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult StateIsWhole(const CMDIClientView& client) {
+    CMDIView* frame = ClientState::Maximized(client);
+    BView* content = ClientState::Content(client);
+    BView* hidden = ClientState::Hidden(client);
+    if ((frame == nullptr) != (content == nullptr) || client.SomeViewMaximized() != bool(content))
+        return ::testing::AssertionFailure() << "half maximized";
+    if (content != nullptr) {
+        if (content->Parent() == frame || content->Window() != client.Window())
+            return ::testing::AssertionFailure() << "the maximized content is not out";
+        if (hidden == nullptr || !HiddenItself(hidden))
+            return ::testing::AssertionFailure() << "the client area is not hidden";
+    } else if (hidden != nullptr && HiddenItself(hidden)) {
+        return ::testing::AssertionFailure() << "the client area stayed hidden";
+    }
+    return ButtonAndBarAgree(client, content != nullptr);
+}
+
+// The region's pixels moved by the (truncated) negated screen position of the view's origin,
+// as the z-order engine moves a clip into a view's coordinates.
+inline BRegion ScreenToLocal(BRegion region, const BView* view) {
+    BPoint origin = view->ConvertToScreen(BPoint(0, 0));
+    region.OffsetBy(-int32(origin.x), -int32(origin.y));
+    return region;
+}
+
+// Each visible child's clip, and its content's, is the part of it the client view shows, less
+// the visible children above it; the content is cut out of its frame's clip.
+inline ::testing::AssertionResult ClipsFollowTheList(const CMDIClientView& client,
+                                                     const std::vector<CZOrderedView*>& order) {
+    BRegion above;
+    const BRect shown = client.ConvertToScreen(client.Bounds());
+    for (CZOrderedView* view : order) {
+        if (view->IsHidden())
+            continue;
+        const BRect screen = view->ConvertToScreen(view->Bounds());
+        BRegion mine(screen & shown);
+        mine.Exclude(above);
+        above.Include(screen);
+        std::vector<std::pair<const BView*, BRegion>> expected;
+        if (BView* content = view->ChildAt(0)) {
+            BRegion inside = mine;
+            inside.IntersectWith(content->ConvertToScreen(content->Bounds()));
+            mine.Exclude(content->ConvertToScreen(content->Bounds()));
+            expected.emplace_back(content, inside);
+        }
+        expected.emplace_back(view, mine);
+        for (const auto& [owner, region] : expected) {
+            BRegion actual;
+            owner->GetClippingRegion(&actual);
+            if (actual != ScreenToLocal(region, owner))
+                return ::testing::AssertionFailure()
+                       << "clip of " << owner->Name() << " in " << view->Name() << ": "
+                       << ::testing::PrintToString(actual);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Everything above, for a client view whose window had `baseTitle` before any frame.
+inline ::testing::AssertionResult ClientInvariantsHold(const CMDIClientView& client,
+                                                       const std::string& baseTitle) {
+    std::vector<CZOrderedView*> order;
+    ::testing::AssertionResult result = ReadZOrder(client, order);
+    if (result)
+        result = FramesHoldTogether(client, order);
+    if (result)
+        result = TitleNamesTheActiveFrame(client, baseTitle);
+    if (result)
+        result = StateIsWhole(client);
+    if (result && !client.SomeViewMaximized())
+        result = ClipsFollowTheList(client, order);
+    return result;
+}
+
+}  // namespace client_test
