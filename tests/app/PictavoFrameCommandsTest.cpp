@@ -45,8 +45,8 @@ protected:
         window = new CPictavoWindow(BRect(50, 50, 750, 750));
         harness.Show(window);
         BMessage refs(B_REFS_RECEIVED);
-        for (const auto& [name, colour] : {std::pair{"a.png", kRed}, std::pair{"b.png", kGreen},
-                                           std::pair{"c.png", kBlue}}) {
+        for (const auto& [name, colour] :
+             {std::pair{"a.png", kRed}, std::pair{"b.png", kGreen}, std::pair{"c.png", kBlue}}) {
             const entry_ref ref(folder.Png(name, Solid(60, 40, colour)).c_str());
             refs.AddRef("refs", &ref);
         }
@@ -118,9 +118,8 @@ TEST_F(PictavoFrameCommands, AMaximizedPictureTakesTheScrollViewsPlaceUntilTheBu
         WindowLock lock(window);
         ASSERT_TRUE(client->SomeViewMaximized());
         EXPECT_EQ(picture->Parent(), nullptr) << "a top-level view of the window";
-        EXPECT_EQ(picture->Frame(),
-                  BRect(0, barFrame.bottom + 1, scrollerFrame.Width() - 1,
-                        barFrame.bottom + scrollerFrame.Height()));
+        EXPECT_EQ(picture->Frame(), BRect(0, barFrame.bottom + 1, scrollerFrame.Width() - 1,
+                                          barFrame.bottom + scrollerFrame.Height()));
         EXPECT_TRUE(scroller->IsHidden());
         const float side = barFrame.Height();
         EXPECT_EQ(bar->Frame().right, barFrame.right - (side + 1));

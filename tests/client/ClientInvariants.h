@@ -40,7 +40,7 @@ inline bool HiddenItself(const BView* view) {
 
 // Front to back; empty with a failure message when the links disagree.
 inline ::testing::AssertionResult ReadZOrder(const CMDIClientView& client,
-                                              std::vector<CZOrderedView*>& order) {
+                                             std::vector<CZOrderedView*>& order) {
     order.clear();
     CZOrderedView* top = ClientState::Top(client);
     if ((top == nullptr) != (ClientState::Bottom(client) == nullptr))
@@ -102,8 +102,7 @@ inline ::testing::AssertionResult TitleNamesTheActiveFrame(const CMDIClientView&
 
 // The restore button shown beside the bar shortened by the button's side plus one, or the
 // button absent or hidden and the bar as wide as the window.
-inline ::testing::AssertionResult ButtonAndBarAgree(const CMDIClientView& client,
-                                                    bool maximized) {
+inline ::testing::AssertionResult ButtonAndBarAgree(const CMDIClientView& client, bool maximized) {
     CMaximizeButtonView* button = ClientState::Button(client);
     BMenuBar* bar = client.Window()->KeyMenuBar();
     bool shown = button != nullptr && !HiddenItself(button);

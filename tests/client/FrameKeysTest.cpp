@@ -232,10 +232,8 @@ TEST_F(FrameKeys, KeysItDoesNotActOnPassOnToTheFocusedView) {
         uint32 modifiers;
     };
     const std::vector<Key> keys = {
-        {"Tab alone", kTab, 0},
-        {"Ctrl+Alt+Tab", kTab, kCtrl | B_OPTION_KEY},
-        {"another Ctrl key", "q", kCtrl},
-        {"W without Ctrl", "w", 0},
+        {"Tab alone", kTab, 0},           {"Ctrl+Alt+Tab", kTab, kCtrl | B_OPTION_KEY},
+        {"another Ctrl key", "q", kCtrl}, {"W without Ctrl", "w", 0},
         {"two bytes", "mm", kCtrl},
     };
     for (const Key& key : keys) {

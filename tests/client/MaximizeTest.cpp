@@ -85,8 +85,8 @@ protected:
     }
     BPoint GlyphCentre() const {
         BRect glyph = Button()->MaximizeButtonRect();
-        return Button()->ConvertToWindow(BPoint(int32(glyph.left + glyph.Width() / 2),
-                                                int32(glyph.top + glyph.Height() / 2)));
+        return Button()->ConvertToWindow(
+            BPoint(int32(glyph.left + glyph.Width() / 2), int32(glyph.top + glyph.Height() / 2)));
     }
 
     // Where the content of a maximized frame lies: at the client view's top-left corner, as
@@ -118,9 +118,9 @@ protected:
             BView* content = Content(frame);
             BRect inside = frame->ClientRect();
             if (content->Parent() != frame ||
-                content->Frame() != BRect(inside.LeftTop(), inside.LeftTop() +
-                                                                 BPoint(inside.Width(),
-                                                                        inside.Height())))
+                content->Frame() !=
+                    BRect(inside.LeftTop(),
+                          inside.LeftTop() + BPoint(inside.Width(), inside.Height())))
                 return ::testing::AssertionFailure() << frame->Title() << "'s content is out";
         }
         if (HiddenItself(scroller))
@@ -137,7 +137,6 @@ protected:
 };
 
 }  // namespace
-
 
 TEST_F(Maximizing, TheMaximizeBoxShowsTheContentInPlaceOfTheClientAreaAndTheButtonRestoresIt) {
     BPoint box;
@@ -265,8 +264,8 @@ TEST_F(RestoreButton, DrawsItsFiveLinesAndTheCentredGlyphInTheWindowsState) {
         bool active;
         rgb_color face;
     };
-    for (const State& state : {State{true, CColor::BeTitleBarYellow},
-                               State{false, CColor::BeBackgroundGray}}) {
+    for (const State& state :
+         {State{true, CColor::BeTitleBarYellow}, State{false, CColor::BeBackgroundGray}}) {
         SCOPED_TRACE(state.active ? "active" : "inactive");
         harness.Activate(window, state.active);
         WindowLock lock(window);
@@ -283,8 +282,10 @@ TEST_F(RestoreButton, DrawsItsFiveLinesAndTheCentredGlyphInTheWindowsState) {
                  Stroke{"top edge", BRect(b.left + 1, 0, b.left + w, 0), kLight},
                  Stroke{"inner bottom edge", BRect(b.left + 2, h - 1, b.left + w, h - 1), kMedium},
                  Stroke{"bottom edge", BRect(b.left, h, b.left + w, h), kDark},
-                 Stroke{"face left of the glyph", BRect(b.left + 2, 1, b.left + 3, h - 2), state.face},
-                 Stroke{"face right of the glyph", BRect(b.left + 18, 1, b.right, h - 2), state.face},
+                 Stroke{"face left of the glyph", BRect(b.left + 2, 1, b.left + 3, h - 2),
+                        state.face},
+                 Stroke{"face right of the glyph", BRect(b.left + 18, 1, b.right, h - 2),
+                        state.face},
                  Stroke{"face above the glyph", BRect(b.left + 4, 1, b.left + 17, 1), state.face},
              }) {
             SCOPED_TRACE(stroke.what);
@@ -585,8 +586,8 @@ TEST(MaximizeWithoutScrollView, TheContentTakesTheClientViewsPlaceInItsParentOrS
         const char* what;
         bool inParent;  // inside a plain view, or a top-level view of the window
     };
-    for (const Layout& layout : {Layout{"inside a plain view", true},
-                                 Layout{"a top-level view", false}}) {
+    for (const Layout& layout :
+         {Layout{"inside a plain view", true}, Layout{"a top-level view", false}}) {
         SCOPED_TRACE(layout.what);
         harness::Harness harness;
         auto* window = new BWindow(BRect(100, 80, 599, 479), "Plain", B_TITLED_WINDOW, 0);

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "Harness.h"
-#include "Recording.h"
 #include "Menu.h"
 #include "MenuBar.h"
 #include "Message.h"
+#include "Recording.h"
 #include "Window.h"
 
 using harness::WindowLock;
