@@ -12,6 +12,7 @@
 
 #include "AppDefs.h"
 #include "BenchSupport.h"
+#include "DragLayout.h"
 #include "BitmapView.h"
 #include "InputTranslator.h"
 #include "MDIClientView.h"
@@ -26,16 +27,9 @@
 namespace {
 
 constexpr uint32 kEngineStep = 'zStp';
-constexpr float kStep = 3;
-
-// The dragged frame's content; the three frames it meets; the others lie apart from it,
-// overlapping each other in the right part of the client view.
-const BRect kDragged(40, 150, 339, 349);
-const BRect kNeighbours[] = {
-    BRect(0, 100, 299, 299),
-    BRect(200, 60, 499, 259),
-    BRect(120, 260, 419, 459),
-};
+using bench::kDragged;
+using bench::kDraggedNeighbours;
+constexpr float kStep = bench::kDragStep;
 
 // A bitmap of `size`, filled with one colour, as a decoded picture would fill it.
 BBitmap* Picture(BRect size, rgb_color colour) {
@@ -120,7 +114,7 @@ public:
             new BScrollView("MDIScroller", client, B_FOLLOW_ALL_SIDES, 0, true, true, B_NO_BORDER));
         {
             CZOrderBatch batch(client);
-            for (BRect rect : kNeighbours)
+            for (BRect rect : kDraggedNeighbours)
                 client->AddMDIView(Frame(rect, make_color(70, 110, 170)));
             for (int i = 0; i < count - 4; i++) {
                 float left = 540 + (i % 12) * 24, top = 40 + (i / 12) * 50;

@@ -13,21 +13,16 @@
 
 #include "BackBuffer.h"
 #include "BenchSupport.h"
+#include "DragLayout.h"
 #include "OffscreenBackend.h"
 #include "Window.h"
 #include "ZOrderedViewManager.h"
 
 namespace {
 
-constexpr float kStep = 3;
-const BRect kDragged(40, 150, 339, 349);
-// The three children the dragged one meets; the others lie apart from it, overlapping each
-// other in the right part of the window.
-const BRect kNeighbours[] = {
-    BRect(0, 100, 299, 299),
-    BRect(200, 60, 499, 259),
-    BRect(120, 260, 419, 459),
-};
+using bench::kDragged;
+using bench::kDraggedNeighbours;
+constexpr float kStep = bench::kDragStep;
 
 class Tile : public CZOrderedView {
 public:
@@ -52,7 +47,7 @@ public:
         manager->SetViewColor(128, 128, 128);
         window->Lock();
         window->AddChild(manager);
-        for (BRect rect : kNeighbours)
+        for (BRect rect : kDraggedNeighbours)
             manager->Z_AddChild(new Tile(rect, make_color(70, 110, 170)));
         for (int i = 0; i < count - 4; i++) {
             float left = 540 + (i % 24) * 12, top = 10 + (i / 24) * 13;

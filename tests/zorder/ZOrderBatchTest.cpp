@@ -76,15 +76,6 @@ protected:
             operation(*twin, n >= 0 ? twin->children[n] : nullptr);
     }
 
-    std::vector<int> Where(bool visible) const {
-        std::vector<int> found;
-        for (int n : order) {
-            if (plain->children[n]->IsHidden() != visible)
-                found.push_back(n);
-        }
-        return found;
-    }
-
     void AddNew() {
         int n = int(plain->children.size());
         BRect frame = RandomRect();
@@ -169,28 +160,18 @@ protected:
                 text << "resize " << n << " to " << to.Width() << "x" << to.Height();
                 return true;
             }
-            case 7: {
-                std::vector<int> hidden = Where(false);
-                if (hidden.empty())
-                    return false;
-                int n = Pick(hidden);
-                OnBoth(n, [](Twin& twin, PaintedChild* view) {
-                    view->Show();
-                    twin.manager->Z_UpdateClipping(view);
-                });
-                text << "show " << n;
-                return true;
-            }
+            case 7:
             case 8: {
-                std::vector<int> shown = Where(true);
-                if (shown.empty())
-                    return false;
-                int n = Pick(shown);
-                OnBoth(n, [](Twin& twin, PaintedChild* view) {
-                    view->Hide();
+                int n = Pick(order);
+                bool show = plain->children[n]->IsHidden();
+                OnBoth(n, [show](Twin& twin, PaintedChild* view) {
+                    if (show)
+                        view->Show();
+                    else
+                        view->Hide();
                     twin.manager->Z_UpdateClipping(view);
                 });
-                text << "hide " << n;
+                text << (show ? "show " : "hide ") << n;
                 return true;
             }
             case 9: {
