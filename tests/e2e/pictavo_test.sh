@@ -63,12 +63,12 @@ for point in "10 10" "320 240" "600 100" "100 400" "639 479"; do
 done
 expect_pixels rings-in-front "3 $((top + 5)) $grey" "${checks[@]}"
 
-# The Window menu lists the frames by title below the three commands: colour-rings.gif,
+# The Window menu lists the frames by title below its five commands: colour-rings.gif,
 # then translucent-bubbles.png. Open it with a click, walk down with the keys, choose.
 xdotool mousemove $((X + 70)) $((Y + top / 2)) click 1
 sleep 0.5
 import -window root "$work/window-menu.png"
-xdotool key Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Return
 expect_title choose "MDI Pictavo - translucent-bubbles.png"
 # The bubbles picture is clear at its corners, where it shows its checks: panel grey and
 # the lighter grey, never the rings of the frame now behind it, nor black.
