@@ -351,7 +351,7 @@ TEST_F(MouseRouting, MessagesItCannotReadAreDispatchedUnchanged) {
     }
 }
 
-TEST_F(MouseRouting, NothingIsFoundInAHiddenFrameOrAHiddenPartOfOne) {
+TEST_F(MouseRouting, NothingIsFoundInAHiddenFrameOrAHiddenPartOfOneOrWhileMaximized) {
     WindowLock lock(window);
     const BPoint screen = Content(b)->ConvertToScreen(BPoint(30, 30));
     BPoint probe = screen;
@@ -367,4 +367,9 @@ TEST_F(MouseRouting, NothingIsFoundInAHiddenFrameOrAHiddenPartOfOne) {
     BPoint outside = client->ConvertToScreen(BPoint(-5, 100));
     EXPECT_EQ(client->ViewFromPoint(outside, &hit), nullptr);
     EXPECT_EQ(hit, nullptr);
+    // A maximized frame hides them all: its content gets the window's own choice.
+    client->MaximizeView(a);
+    EXPECT_EQ(client->ViewFromPoint(probe, &hit), nullptr);
+    EXPECT_EQ(hit, nullptr);
+    client->RestoreView();
 }
