@@ -46,7 +46,7 @@ std::optional<BMessage> CMDIKeyFilter::CommandFor(const BMessage& key) const {
         case B_TAB:
             return StepCommand(shift);
         case B_FUNCTION_KEY:
-            if (key.GetInt32("key", 0) != f6KeyCode)
+            if (key.GetInt32("key", 0) != B_F6_KEY)
                 return std::nullopt;
             return StepCommand(shift);
         case 'w':

@@ -21,9 +21,6 @@ public:
 
     filter_result Filter(BMessage* message, BHandler** target) override;
 
-    // The "key" code of F6 in a key message whose "bytes" are B_FUNCTION_KEY.
-    static constexpr int32 f6KeyCode = 0x07;
-
 private:
     // The command a frame key stands for now, or none when the key is not one of them or
     // there is no frame for it to act on.

@@ -110,6 +110,22 @@ enum : uint8 {
     B_FUNCTION_KEY = 0x10,
 };
 
+// The "key" code of a key message whose "bytes" are B_FUNCTION_KEY.
+enum : int32 {
+    B_F1_KEY = 0x02,
+    B_F2_KEY,
+    B_F3_KEY,
+    B_F4_KEY,
+    B_F5_KEY,
+    B_F6_KEY,
+    B_F7_KEY,
+    B_F8_KEY,
+    B_F9_KEY,
+    B_F10_KEY,
+    B_F11_KEY,
+    B_F12_KEY,
+};
+
 uint32 modifiers();
 
 // The axis along which a scroll bar lies.

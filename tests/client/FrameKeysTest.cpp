@@ -99,8 +99,8 @@ TEST_F(FrameKeys, CtrlTabAndCtrlF6StepThroughTheFramesByTitleBothWaysAndWrapArou
         {"Ctrl+Tab past the end", [&] { harness.KeyDown(window, kTab, kCtrl); }, banana},
         {"Ctrl+Shift+Tab past the start", [&] { harness.KeyDown(window, kTab, kCtrlShift); },
          apple},
-        {"Ctrl+Shift+F6", [&] { FunctionKey(CMDIKeyFilter::f6KeyCode, kCtrlShift); }, date},
-        {"Ctrl+F6", [&] { FunctionKey(CMDIKeyFilter::f6KeyCode, kCtrl); }, apple},
+        {"Ctrl+Shift+F6", [&] { FunctionKey(B_F6_KEY, kCtrlShift); }, date},
+        {"Ctrl+F6", [&] { FunctionKey(B_F6_KEY, kCtrl); }, apple},
     };
     for (const Key& key : keys) {
         SCOPED_TRACE(key.name);
@@ -242,7 +242,7 @@ TEST_F(FrameKeys, KeysItDoesNotActOnPassOnToTheFocusedView) {
         EXPECT_EQ(PassedOn().back(), key.bytes);
         EXPECT_EQ(Active(), date);
     }
-    FunctionKey(CMDIKeyFilter::f6KeyCode + 1, kCtrl);
+    FunctionKey(B_F7_KEY, kCtrl);
     EXPECT_EQ(Active(), date) << "F7";
     EXPECT_EQ(PassedOn().size(), keys.size() + 1);
 }

@@ -3,7 +3,7 @@
 # X display: drags a frame by its title bar, resizes it by its corner, minimizes it with a
 # double click and brings it back from the Window menu, maximizes it and restores it with
 # the restore button, closes it by its close box, then switches frames with Ctrl+Tab and
-# closes one with Ctrl+W. After each step it reads the screen back at known pixels.
+# Ctrl+F6, and closes one with Ctrl+W. After each step it reads the screen back.
 # Usage (inside xvfb-run): pictavo_frames_test.sh PROGRAM SAMPLES-DIR OUTPUT-DIR
 set -u
 
@@ -145,9 +145,14 @@ expect_pixels restored "3 $((top + 5)) $grey"
 xdotool mousemove $((X + frame_left + 10)) $((Y + title_top + 10)) click 1
 expect_title closed "MDI Pictavo - sunset-gradient.png"
 
-# Ctrl+Tab goes to the next frame by title, Ctrl+W closes it.
+# Ctrl+Tab and Ctrl+F6 go to the next frame by title, with Shift to the previous one; Ctrl+W
+# closes the active one.
 xdotool key ctrl+Tab
 expect_title ctrl-tab "MDI Pictavo - translucent-bubbles.png"
+xdotool key ctrl+shift+F6
+expect_title ctrl-shift-f6 "MDI Pictavo - sunset-gradient.png"
+xdotool key ctrl+F6
+expect_title ctrl-f6 "MDI Pictavo - translucent-bubbles.png"
 xdotool key ctrl+w
 expect_title ctrl-w "MDI Pictavo - sunset-gradient.png"
 

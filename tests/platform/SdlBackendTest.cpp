@@ -60,6 +60,14 @@ TEST(SdlInput, SpecialKeysBecomeTheKitsKeyBytes) {
         EXPECT_EQ(SpecialKeyBytes(printable), "") << SDL_GetKeyName(printable);
 }
 
+TEST(SdlInput, FunctionKeysGiveTheKitsKeyCodesOthersNothing) {
+    EXPECT_EQ(FunctionKeyCode(SDLK_F1), B_F1_KEY);
+    EXPECT_EQ(FunctionKeyCode(SDLK_F6), B_F6_KEY);
+    EXPECT_EQ(FunctionKeyCode(SDLK_F12), B_F12_KEY);
+    for (SDL_Keycode other : {SDLK_F13, SDLK_a, SDLK_TAB, SDLK_ESCAPE, SDLK_LCTRL})
+        EXPECT_EQ(FunctionKeyCode(other), 0) << SDL_GetKeyName(other);
+}
+
 TEST(SdlInput, PrintableKeysGiveTheirLowerCaseCharacterOthersNothing) {
     EXPECT_EQ(PrintableKeyBytes(SDLK_q), "q");
     EXPECT_EQ(PrintableKeyBytes(SDLK_SPACE), " ");

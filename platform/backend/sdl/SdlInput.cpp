@@ -66,6 +66,13 @@ std::string SpecialKeyBytes(SDL_Keycode key) {
     }
 }
 
+int32 FunctionKeyCode(SDL_Keycode key) {
+    // SDL numbers F1 to F12 consecutively, as the kit does.
+    if (key < SDLK_F1 || key > SDLK_F12)
+        return 0;
+    return B_F1_KEY + int32(key - SDLK_F1);
+}
+
 std::string PrintableKeyBytes(SDL_Keycode key) {
     // Printable keys have their unshifted, lower-case character as their key code.
     if (key < SDLK_SPACE || key >= SDLK_DELETE)

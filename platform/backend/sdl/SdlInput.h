@@ -21,6 +21,9 @@ uint32 KitModifiers(uint16 sdlModifiers);
 // an empty string for any other key.
 std::string SpecialKeyBytes(SDL_Keycode key);
 
+// B_F1_KEY to B_F12_KEY for a function key, or 0 for any other key.
+int32 FunctionKeyCode(SDL_Keycode key);
+
 // The lower-case character of a printable key, or an empty string for any other key. With
 // Ctrl held SDL reports no text, so a shortcut's character comes from here.
 std::string PrintableKeyBytes(SDL_Keycode key);

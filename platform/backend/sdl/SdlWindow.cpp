@@ -154,6 +154,10 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
+    if (int32 function = FunctionKeyCode(key.keysym.sym)) {
+        input_.KeyPressed(std::string(1, char(B_FUNCTION_KEY)), function, system_time());
+        return;
+    }
     std::string bytes = SpecialKeyBytes(key.keysym.sym);
     if (bytes.empty() && (key.keysym.mod & KMOD_CTRL))
         bytes = PrintableKeyBytes(key.keysym.sym);
@@ -166,6 +170,10 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void SdlWindow::HandleKeyUp(const SDL_KeyboardEvent& key) {
+    if (int32 function = FunctionKeyCode(key.keysym.sym)) {
+        input_.KeyReleased(std::string(1, char(B_FUNCTION_KEY)), function, system_time());
+        return;
+    }
     std::string bytes = SpecialKeyBytes(key.keysym.sym);
     if (bytes.empty())
         bytes = PrintableKeyBytes(key.keysym.sym);
