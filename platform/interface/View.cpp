@@ -902,10 +902,13 @@ status_t BView::SetMouseEventMask(uint32 mask, uint32 options) {
         return B_NO_INIT;
     eventMask_ = mask;
     eventOptions_ = options;
-    // A pointer mask set while a button is down captures the pointer until the release.
+    // A pointer mask set while a button is down captures the pointer until the release;
+    // one without pointer events lets a capture this view holds go at once.
     if ((mask & B_POINTER_EVENTS) && window_->buttonsHeld_ != 0) {
         window_->captureView_ = this;
         window_->captureInside_ = true;
+    } else if (!(mask & B_POINTER_EVENTS) && window_->captureView_ == this) {
+        window_->captureView_ = nullptr;
     }
     return B_OK;
 }

@@ -435,6 +435,10 @@ TEST_P(CancelledDrag, PutsTheFrameBackAndIgnoresTheRestOfTheGesture) {
     EXPECT_TRUE(TitleOnTop(frame));
     EXPECT_TRUE(CMDIClientView::mouseRedirect);
     EXPECT_EQ(Hooks(), ended) << "the end hook fits the scroll bars";
+    {
+        WindowLock lock(window);
+        EXPECT_EQ(window->PointerCaptureView(), nullptr) << "the pointer is let go at once";
+    }
 
     harness.MouseMove(window, from + item.drag + BPoint(20, 20));
     harness.MouseUp(window, from + item.drag + BPoint(20, 20));
