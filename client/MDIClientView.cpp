@@ -252,7 +252,9 @@ BView* CMDIClientView::ViewFromPoint(BPoint& screenPoint, CZOrderedView** hitChi
     if (IsHidden() || !ConvertToScreen(Bounds()).Contains(screenPoint))
         return nullptr;
     for (CZOrderedView* child = topView; child != nullptr; child = child->belowView) {
-        if (child->IsHidden(this) || !child->screenRect.Contains(screenPoint))
+        // The cached rectangle first: it rejects almost every sibling without the walk up
+        // the ancestors that visibility takes.
+        if (!child->screenRect.Contains(screenPoint) || child->IsHidden(this))
             continue;
         if (hitChild != nullptr)
             *hitChild = child;

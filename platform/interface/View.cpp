@@ -92,8 +92,10 @@ bool BView::IsFocus() const {
 void BView::AddChild(BView* child, BView* sibling) {
     if (child == nullptr || child->parent_ != nullptr || child == this)
         return;
-    auto position = std::find(children_.begin(), children_.end(), sibling);
-    size_t index = (sibling ? position : children_.end()) - children_.begin();
+    // Appending, the common case, needs no search: adding many views stays linear.
+    auto position = sibling ? std::find(children_.begin(), children_.end(), sibling)
+                            : children_.end();
+    size_t index = position - children_.begin();
     children_.insert(children_.begin() + index, child);
     childFrames_.insert(childFrames_.begin() + index, child->FrameAsSeenByParent());
     NumberChildrenFrom(index);
