@@ -3,10 +3,10 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "BitmapStream.h"
+#include "EnvironmentSetting.h"
 #include "GdkPixbufTranslator.h"
 #include "JpegTranslator.h"
 #include "PngTranslator.h"
@@ -17,18 +17,10 @@ namespace {
 // prolog included.
 constexpr size_t kSniffLength = 4096;
 
-uint64 MaxImagePixelsFromEnvironment() {
-    const char* text = std::getenv("KIT_MAX_IMAGE_PIXELS");
-    if (text == nullptr || *text == '\0')
-        return BTranslatorRoster::kDefaultMaxImagePixels;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    const bool valid = *end == '\0' && value > 0 && text[0] != '-';
-    return valid ? uint64(value) : BTranslatorRoster::kDefaultMaxImagePixels;
-}
-
 uint64 DefaultMaxImagePixels() {
-    static const uint64 pixels = MaxImagePixelsFromEnvironment();
+    static const uint64 pixels =
+        WholeNumberSetting("KIT_MAX_IMAGE_PIXELS", BTranslatorRoster::kDefaultMaxImagePixels, 1,
+                           BTranslatorRoster::kLargestImagePixels);
     return pixels;
 }
 
@@ -62,7 +54,7 @@ bool WantsBitmap(uint32 wantType) {
 
 BTranslatorRoster* BTranslatorRoster::Default() {
     // Our own JPEG and PNG translators come first, so GdkPixbuf's loaders for those
-    // formats serve only the variants ours refuse (CMYK JPEG, say).
+    // formats serve only the variants ours refuse.
     static const std::unique_ptr<BTranslatorRoster> roster = [] {
         auto made = std::make_unique<BTranslatorRoster>();
         made->AddTranslator(std::make_unique<JpegTranslator>());

@@ -18,8 +18,11 @@ class BMessage;
 class BTranslatorRoster {
 public:
     // 256 megapixels, unless the environment variable KIT_MAX_IMAGE_PIXELS (read once per
-    // process) gives another positive number.
+    // process) gives a whole number from 1 to kLargestImagePixels; any other value there
+    // means the default, said once on standard error.
     static constexpr uint64 kDefaultMaxImagePixels = uint64(256) << 20;
+    // The most pixels a bitmap's sides allow.
+    static constexpr uint64 kLargestImagePixels = uint64(BBitmap::kMaxSide) * BBitmap::kMaxSide;
 
     // The process's roster with the built-in translators, made on first use; safe to use
     // from any thread.
