@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int64 kMaxSide = 65535;
 constexpr int64 kMaxBytes = INT32_MAX;
 
 int32 BytesPerPixel(color_space space) {
@@ -31,7 +30,7 @@ int64 SideLength(float low, float high) {
     const double span = double(high) - double(low);
     if (!std::isfinite(span) || span < 0)
         return 0;
-    if (span >= kMaxSide)
+    if (span >= BBitmap::kMaxSide)
         return -1;
     return int64(span) + 1;
 }

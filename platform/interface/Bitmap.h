@@ -22,8 +22,12 @@ inline constexpr uint32 B_BITMAP_NO_CLEAR = 0x100;
 
 class BBitmap {
 public:
+    // The longest side a bitmap can have, in pixels: long strips and panoramas fit, as long
+    // as the whole stays below 2 GiB.
+    static constexpr int32 kMaxSide = 1 << 20;
+
     // The bitmap has bounds.IntegerWidth() + 1 by bounds.IntegerHeight() + 1 pixels, each
-    // side at most 65535 and the whole below 2 GiB. B_RGB32, B_RGBA32 and B_RGB24 are
+    // side at most kMaxSide and the whole below 2 GiB. B_RGB32, B_RGBA32 and B_RGB24 are
     // supported; rows are padded to a multiple of 4 bytes. A bitmap that could not be made
     // has no pixels at all: see InitCheck().
     BBitmap(BRect bounds, color_space space, bool acceptsViews = false,

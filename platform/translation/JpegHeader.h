@@ -1,5 +1,6 @@
 // The markers at the start of a JPEG stream, read without decoding anything: the frame's
-// size, the EXIF block and where the compressed scans begin.
+// size and components, the EXIF block, the Adobe segment and where the compressed scans
+// begin.
 #pragma once
 
 #include <vector>
@@ -7,10 +8,27 @@
 #include "DataIO.h"
 
 struct JpegHeader {
+    struct Component {
+        uint8 horizontalSampling;  // 1 to 4
+        uint8 verticalSampling;
+    };
+    // A run of stray bytes before a marker, which decoders skip with a warning.
+    struct StrayBytes {
+        off_t offset;
+        size_t length;
+    };
+
     uint32 width = 0;
     uint32 height = 0;
+    std::vector<Component> components;
+    // Arithmetic coding rather than Huffman coding.
+    bool arithmetic = false;
+    // An Adobe APP14 segment: Adobe's programs store CMYK inverted, 0 for full ink.
+    bool adobe = false;
     // The first APP1 payload that starts with "Exif\0\0"; empty when there is none.
     std::vector<uint8> exif;
+    // In stream order, all before the first scan.
+    std::vector<StrayBytes> strayBytes;
     // The offset just past the first start-of-scan marker.
     off_t scanStart = 0;
 };
@@ -18,3 +36,9 @@ struct JpegHeader {
 // Reads segment headers up to the first scan. B_NO_TRANSLATOR when the stream does not
 // start like a JPEG, B_ILLEGAL_DATA when its markers are broken or end before a scan.
 status_t ReadJpegHeader(BPositionIO* source, JpegHeader* header);
+
+// The fewest bytes of compressed scans that a picture of this frame can be coded in. With
+// Huffman coding every block's DC coefficient takes a bit at least, and a picture codes
+// those of one component at least, say its smallest. 0 with arithmetic coding, which can
+// squeeze a flat picture to almost nothing.
+uint64 MinimumScanBytes(const JpegHeader& header);

@@ -2,8 +2,10 @@
 
 #include <turbojpeg.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "JpegHeader.h"
 #include "Orientation.h"
@@ -23,53 +25,155 @@ using TurboJpegHandle = std::unique_ptr<void, TurboJpegCloser>;
 struct CompressedData {
     std::unique_ptr<uint8[]> bytes;
     size_t size = 0;
+    off_t scanStart = 0;
 };
 
-status_t ReadCompressedData(BPositionIO* source, uint64 pixels, CompressedData* data) {
-    off_t size = 0;
-    const status_t sized = source->GetSize(&size);
-    if (sized != B_OK)
-        return sized;
+// What TurboJPEG reads in the frame: the size it decodes to and the colours it holds.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    int colorspace = 0;
+};
+
+// A file far smaller than its frame needs would be decoded into a picture grey for most of
+// its height, after the whole of it had been allocated: it is refused before that.
+status_t CheckFileSize(off_t size, const JpegHeader& header) {
+    const uint64 pixels = uint64(header.width) * header.height;
     if (uint64(size) > pixels * kMaxCompressedBytesPerPixel + kMaxMetadataBytes)
         return B_NO_MEMORY;
+    if (uint64(size) < uint64(header.scanStart) + MinimumScanBytes(header))
+        return B_ILLEGAL_DATA;
+    return B_OK;
+}
+
+status_t ReadCompressedData(BPositionIO* source, const JpegHeader& header, CompressedData* data) {
+    off_t size = 0;
+    status_t status = source->GetSize(&size);
+    if (status != B_OK || (status = CheckFileSize(size, header)) != B_OK)
+        return status;
     data->bytes.reset(new (std::nothrow) uint8[size_t(size)]);
     if (data->bytes == nullptr)
         return B_NO_MEMORY;
     data->size = size_t(size);
+    data->scanStart = header.scanStart;
     const ssize_t read = source->ReadAt(0, data->bytes.get(), data->size);
     if (read < 0)
         return status_t(read);
     return size_t(read) == data->size ? B_OK : B_IO_ERROR;
 }
 
-// A warning from the decoder (stray bytes between markers, say) is harmless unless the
-// data stopped before the end-of-image marker: a truncated file is refused, not shown half
-// grey. The marker cannot occur inside entropy-coded data, so any occurrence after the
-// first scan starts marks the end.
-bool EndsBeforeImageEnd(const CompressedData& data, off_t scanStart) {
-    for (size_t i = data.size; i >= size_t(scanStart) + 2; i--) {
+// Stray bytes between header segments are harmless, but TurboJPEG keeps the text of its
+// first warning only, and theirs would hide a later one saying that the data ends early.
+status_t DropStrayBytes(const std::vector<JpegHeader::StrayBytes>& runs, CompressedData* data) {
+    if (runs.empty())
+        return B_OK;
+    uint8* bytes = data->bytes.get();
+    size_t kept = 0, next = 0;  // the bytes kept so far; the first byte not yet looked at
+    for (const JpegHeader::StrayBytes& run : runs) {
+        const size_t start = size_t(run.offset);
+        if (start < next || start + run.length > size_t(data->scanStart))
+            return B_ILLEGAL_DATA;  // the file changed since its header was read
+        std::memmove(bytes + kept, bytes + next, start - next);
+        kept += start - next;
+        next = start + run.length;
+    }
+    std::memmove(bytes + kept, bytes + next, data->size - next);
+    data->size -= next - kept;
+    data->scanStart -= off_t(next - kept);
+    return B_OK;
+}
+
+status_t ReadFrame(tjhandle decoder, const CompressedData& data, Frame* frame) {
+    int subsampling;
+    if (tjDecompressHeader3(decoder, data.bytes.get(), data.size, &frame->width, &frame->height,
+                            &subsampling, &frame->colorspace) == 0)
+        return B_OK;
+    // A warning about the header (an unknown JFIF version, say) still gives the frame.
+    const bool warned = tjGetErrorCode(decoder) == TJERR_WARNING;
+    return warned && frame->width > 0 && frame->height > 0 ? B_OK : B_ILLEGAL_DATA;
+}
+
+bool IsCmyk(int colorspace) {
+    return colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+}
+
+// A warning that the data stopped before the picture did: the file ends, or an end marker
+// comes while blocks are still missing.
+bool ReportsEarlyEnd(const std::string& warning) {
+    return warning.find("Premature end of JPEG file") != std::string::npos ||
+           warning.find("premature end of data segment") != std::string::npos;
+}
+
+// The end-of-image marker cannot occur inside entropy-coded data, so any occurrence after
+// the first scan starts marks the end.
+bool EndsBeforeImageEnd(const CompressedData& data) {
+    for (size_t i = data.size; i >= size_t(data.scanStart) + 2; i--) {
         if (data.bytes[i - 2] == 0xff && data.bytes[i - 1] == 0xd9)
             return false;
     }
     return true;
 }
 
-bool IsSupportedColorspace(int colorspace) {
-    return colorspace != TJCS_CMYK && colorspace != TJCS_YCCK;
+int Decompress(tjhandle decoder, const CompressedData& data, int pixelFormat, int flags,
+               BBitmap* bitmap) {
+    return tjDecompress2(decoder, data.bytes.get(), data.size, static_cast<uint8*>(bitmap->Bits()),
+                         bitmap->Bounds().IntegerWidth() + 1, bitmap->BytesPerRow(),
+                         bitmap->Bounds().IntegerHeight() + 1, pixelFormat, flags);
 }
 
-status_t DecodeInto(tjhandle decoder, const CompressedData& data, off_t scanStart,
+// TurboJPEG keeps the text of its first warning only, so the first decoding stops at it: a
+// picture whose data ends early is refused. Other warnings (a damaged code, stray bytes
+// after a scan) are ones viewers show the picture despite: it is decoded again to the end,
+// and must then have its end marker, since a later warning could not be seen.
+status_t DecodePixels(tjhandle decoder, const CompressedData& data, int pixelFormat,
+                      BBitmap* bitmap) {
+    if (Decompress(decoder, data, pixelFormat, TJFLAG_STOPONWARNING, bitmap) == 0)
+        return B_OK;
+    if (tjGetErrorCode(decoder) != TJERR_WARNING)
+        return B_ILLEGAL_DATA;
+    const std::string warning = tjGetErrorStr2(decoder);
+    if (ReportsEarlyEnd(warning))
+        return B_ILLEGAL_DATA;
+    // The same data gives the same first warning; an error after it replaces its text.
+    Decompress(decoder, data, pixelFormat, 0, bitmap);
+    if (warning != tjGetErrorStr2(decoder))
+        return B_ILLEGAL_DATA;
+    return EndsBeforeImageEnd(data) ? B_ILLEGAL_DATA : B_OK;
+}
+
+// a × b / 255, rounded, for 8-bit a and b.
+uint8 Multiply(uint32 a, uint32 b) {
+    const uint32 product = a * b + 128;
+    return uint8((product + (product >> 8)) >> 8);
+}
+
+// TurboJPEG leaves CMYK pixels as stored, four bytes as the bitmap's own are. Each becomes
+// blue, green, red and opaque alpha in its place: what the inks leave of white, (1 - ink)
+// × (1 - black) for each colour. Adobe's inverted CMYK stores 1 - ink already.
+void ConvertCmyk(BBitmap* bitmap, bool inverted) {
+    const uint8 flip = inverted ? 0x00 : 0xff;  // x ^ 0xff is 255 - x
+    const int32 width = bitmap->Bounds().IntegerWidth() + 1;
+    const int32 height = bitmap->Bounds().IntegerHeight() + 1;
+    for (int32 y = 0; y < height; y++) {
+        uint8* pixel = static_cast<uint8*>(bitmap->Bits()) + int64(y) * bitmap->BytesPerRow();
+        for (int32 x = 0; x < width; x++, pixel += 4) {
+            const uint8 cyan = pixel[0] ^ flip, magenta = pixel[1] ^ flip;
+            const uint8 yellow = pixel[2] ^ flip, black = pixel[3] ^ flip;
+            pixel[0] = Multiply(yellow, black);
+            pixel[1] = Multiply(magenta, black);
+            pixel[2] = Multiply(cyan, black);
+            pixel[3] = 255;
+        }
+    }
+}
+
+status_t DecodeInto(tjhandle decoder, const CompressedData& data, const Frame& frame, bool adobe,
                     BBitmap* bitmap) {
-    const int width = bitmap->Bounds().IntegerWidth() + 1;
-    const int height = bitmap->Bounds().IntegerHeight() + 1;
-    const int failed =
-        tjDecompress2(decoder, data.bytes.get(), data.size, static_cast<uint8*>(bitmap->Bits()),
-                      width, bitmap->BytesPerRow(), height, TJPF_BGRA, 0);
-    if (failed == 0)
-        return B_OK;
-    if (tjGetErrorCode(decoder) == TJERR_WARNING && !EndsBeforeImageEnd(data, scanStart))
-        return B_OK;
-    return B_ILLEGAL_DATA;
+    const bool cmyk = IsCmyk(frame.colorspace);
+    const status_t status = DecodePixels(decoder, data, cmyk ? TJPF_CMYK : TJPF_BGRA, bitmap);
+    if (status == B_OK && cmyk)
+        ConvertCmyk(bitmap, adobe);
+    return status;
 }
 
 // Reads and decodes the whole stream; the compressed data is freed on return, before the
@@ -77,28 +181,23 @@ status_t DecodeInto(tjhandle decoder, const CompressedData& data, off_t scanStar
 status_t DecodeFrame(BPositionIO* source, const JpegHeader& header, uint64 maxPixels,
                      std::unique_ptr<BBitmap>* bitmap) {
     CompressedData data;
-    const status_t read = ReadCompressedData(source, uint64(header.width) * header.height, &data);
-    if (read != B_OK)
-        return read;
+    status_t status = ReadCompressedData(source, header, &data);
+    if (status != B_OK || (status = DropStrayBytes(header.strayBytes, &data)) != B_OK)
+        return status;
     TurboJpegHandle decoder(tjInitDecompress());
     if (decoder == nullptr)
         return B_NO_MEMORY;
-    // A warning while reading the header (stray bytes) still gives the frame's size.
-    int width = 0, height = 0, subsampling, colorspace;
-    if (tjDecompressHeader3(decoder.get(), data.bytes.get(), data.size, &width, &height,
-                            &subsampling, &colorspace) != 0 &&
-        (tjGetErrorCode(decoder.get()) != TJERR_WARNING || width <= 0 || height <= 0))
-        return B_ILLEGAL_DATA;
-    if (!IsSupportedColorspace(colorspace))
-        return B_NO_TRANSLATOR;
+    Frame frame;
+    if ((status = ReadFrame(decoder.get(), data, &frame)) != B_OK)
+        return status;
     // The decoder's own reading of the frame is what gets allocated; check it too.
-    if (!FitsPixelLimit(uint64(width), uint64(height), maxPixels))
+    if (!FitsPixelLimit(uint64(frame.width), uint64(frame.height), maxPixels))
         return B_NO_MEMORY;
-    auto decoded =
-        std::make_unique<BBitmap>(BRect(0, 0, width - 1, height - 1), B_BITMAP_NO_CLEAR, B_RGB32);
+    auto decoded = std::make_unique<BBitmap>(BRect(0, 0, frame.width - 1, frame.height - 1),
+                                             B_BITMAP_NO_CLEAR, B_RGB32);
     if (decoded->InitCheck() != B_OK)
         return decoded->InitCheck();
-    const status_t status = DecodeInto(decoder.get(), data, header.scanStart, decoded.get());
+    status = DecodeInto(decoder.get(), data, frame, header.adobe, decoded.get());
     if (status == B_OK)
         *bitmap = std::move(decoded);
     return status;

@@ -1,5 +1,7 @@
 // JPEG through libjpeg-turbo's TurboJPEG API, decoded straight into the bitmap's B_RGB32
-// pixels and turned upright by the EXIF orientation tag.
+// pixels (CMYK converted in place) and turned upright by the EXIF orientation tag. A file
+// whose data ends before its picture does is refused, one far too small for its frame even
+// before the picture's pixels are allocated.
 #pragma once
 
 #include "ImageTranslator.h"

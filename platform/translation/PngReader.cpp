@@ -1,6 +1,20 @@
 #include "PngReader.h"
 
+#include <cstring>
+
+#include "Bitmap.h"
+
 namespace {
+
+// The chunks a picture needs besides IHDR, PLTE, tRNS, IDAT and IEND, which libpng always
+// reads: eXIf for the orientation. Its name and a terminating zero, as libpng lists chunks.
+constexpr png_byte kKeptChunks[] = {'e', 'X', 'I', 'f', 0};
+// What a kept chunk may cost; longer ones are skipped. Orientation data is a few bytes
+// within EXIF blocks that JPEG holds to 64 KB.
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t(1) << 20;
+// libpng stores two kept chunks fewer than its cache's size: this one keeps the first eXIf,
+// the one that counts.
+constexpr png_uint_32 kChunkCache = 3;
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
@@ -31,11 +45,23 @@ PngReader::~PngReader() {
         png_destroy_read_struct(&png_, info_ != nullptr ? &info_ : nullptr, nullptr);
 }
 
+// Every ancillary chunk but eXIf (text, colour profiles, palettes of suggestions...) is
+// skipped unread: libpng would otherwise allocate whatever length such a chunk declares.
+// eXIf is read as a chunk libpng does not know, which holds it to kMaxChunkBytes.
+void PngReader::SetLimits() {
+    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_ALWAYS, kKeptChunks, 1);
+    png_set_chunk_malloc_max(png_, kMaxChunkBytes);
+    png_set_chunk_cache_max(png_, kChunkCache);
+    png_set_user_limits(png_, BBitmap::kMaxSide, BBitmap::kMaxSide);
+}
+
 status_t PngReader::ReadInfo() {
     if (info_ == nullptr)
         return B_NO_MEMORY;
     if (setjmp(png_jmpbuf(png_)))
         return B_ILLEGAL_DATA;
+    SetLimits();
     png_read_info(png_, info_);
     width_ = png_get_image_width(png_, info_);
     height_ = png_get_image_height(png_, info_);
@@ -70,12 +96,14 @@ status_t PngReader::ReadRows(uint8** rows) {
 }
 
 const uint8* PngReader::Exif(size_t* length) const {
-    png_uint_32 size = 0;
-    png_bytep exif = nullptr;
-    if (png_get_eXIf_1(png_, info_, &size, &exif) == 0 || exif == nullptr) {
-        *length = 0;
-        return nullptr;
+    png_unknown_chunkp chunks = nullptr;
+    const int count = png_get_unknown_chunks(png_, info_, &chunks);
+    for (int i = 0; i < count; i++) {
+        if (std::memcmp(chunks[i].name, kKeptChunks, 4) == 0 && chunks[i].data != nullptr) {
+            *length = chunks[i].size;
+            return chunks[i].data;
+        }
     }
-    *length = size;
-    return exif;
+    *length = 0;
+    return nullptr;
 }

@@ -16,7 +16,9 @@ public:
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
 
-    // Reads the chunks before the image data. B_ILLEGAL_DATA for broken data.
+    // Reads the chunks before the image data, with sides up to BBitmap::kMaxSide; other
+    // chunks than the picture's own cost little memory whatever length they declare.
+    // B_ILLEGAL_DATA for broken data.
     status_t ReadInfo();
     uint32 Width() const { return width_; }
     uint32 Height() const { return height_; }
@@ -33,6 +35,7 @@ public:
 
 private:
     static void ReadCallback(png_structp png, png_bytep out, size_t size);
+    void SetLimits();
 
     BufferedReader input_;  // libpng asks for a few bytes at a time
     png_structp png_ = nullptr;

@@ -23,6 +23,12 @@ status_t ReadDeclaredSize(BPositionIO* source, uint32* width, uint32* height) {
     return B_OK;
 }
 
+// Within the pixel limit and the longest side a bitmap can have.
+bool FitsBitmap(uint64 width, uint64 height, uint64 maxPixels) {
+    return width <= uint64(BBitmap::kMaxSide) && height <= uint64(BBitmap::kMaxSide) &&
+           FitsPixelLimit(width, height, maxPixels);
+}
+
 std::vector<uint8*> RowPointers(BBitmap* bitmap) {
     std::vector<uint8*> rows(size_t(bitmap->Bounds().IntegerHeight() + 1));
     uint8* bits = static_cast<uint8*>(bitmap->Bits());
@@ -44,12 +50,12 @@ status_t PngTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap** 
     status_t status = ReadDeclaredSize(source, &width, &height);
     if (status != B_OK)
         return status;
-    if (!FitsPixelLimit(width, height, maxPixels))
+    if (!FitsBitmap(width, height, maxPixels))
         return B_NO_MEMORY;
     PngReader reader(source);
     if ((status = reader.ReadInfo()) != B_OK)
         return status;
-    if (!FitsPixelLimit(reader.Width(), reader.Height(), maxPixels))
+    if (!FitsBitmap(reader.Width(), reader.Height(), maxPixels))
         return B_NO_MEMORY;
     if ((status = reader.UseBgraLayout()) != B_OK)
         return status;

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -133,6 +134,8 @@ bool WritePngStream(png_structp png, png_infop info, const RgbaImage& image,
         return false;
     const PngLayoutInfo layout = InfoFor(options.layout);
     png_set_write_fn(png, out, AppendToBytes, nullptr);
+    // Any size the format allows, not libpng's default of a million pixels a side.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_compression_level(png, options.compressionLevel);
     png_set_IHDR(png, info, png_uint_32(image.Width()), png_uint_32(image.Height()),
                  layout.bitDepth, layout.colorType,
@@ -183,19 +186,38 @@ Bytes ExifOrientationBlock(int orientation) {
     return tiff;
 }
 
-Bytes EncodeJpeg(const RgbaImage& image, int quality, int exifOrientation) {
+namespace {
+
+// Four bytes a pixel, rows packed, in TurboJPEG's `pixelFormat`.
+Bytes CompressJpeg(const uint8* pixels, int32 width, int32 height, int pixelFormat, int quality) {
     tjhandle encoder = tjInitCompress();
     if (encoder == nullptr)
         return {};
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    const int failed = tjCompress2(encoder, image.Bytes(), image.Width(), image.Width() * 4,
-                                   image.Height(), TJPF_RGBA, &jpeg, &size, TJSAMP_420, quality, 0);
+    const int failed = tjCompress2(encoder, pixels, width, width * 4, height, pixelFormat, &jpeg,
+                                   &size, TJSAMP_420, quality, 0);
     Bytes out;
     if (failed == 0)
         out.assign(jpeg, jpeg + size);
     tjFree(jpeg);
     tjDestroy(encoder);
+    return out;
+}
+
+// What Adobe's programs store for a colour: the share of white each ink leaves, the colour
+// over its brightest channel, and the brightest channel as what black leaves.
+void AppendInvertedCmyk(Bytes& out, Rgba colour) {
+    const uint32 brightest = std::max({colour.red, colour.green, colour.blue});
+    for (uint32 channel : {colour.red, colour.green, colour.blue})
+        out.push_back(brightest == 0 ? 255 : uint8((channel * 255 + brightest / 2) / brightest));
+    out.push_back(uint8(brightest));
+}
+
+}  // namespace
+
+Bytes EncodeJpeg(const RgbaImage& image, int quality, int exifOrientation) {
+    Bytes out = CompressJpeg(image.Bytes(), image.Width(), image.Height(), TJPF_RGBA, quality);
     if (out.empty() || exifOrientation == 0)
         return out;
 
@@ -207,6 +229,16 @@ Bytes EncodeJpeg(const RgbaImage& image, int quality, int exifOrientation) {
     segment.insert(segment.end(), payload.begin(), payload.end());
     out.insert(out.begin() + 2, segment.begin(), segment.end());
     return out;
+}
+
+Bytes EncodeCmykJpeg(const RgbaImage& image, int quality) {
+    Bytes inks;
+    inks.reserve(size_t(image.Width()) * size_t(image.Height()) * 4);
+    for (int32 y = 0; y < image.Height(); y++) {
+        for (int32 x = 0; x < image.Width(); x++)
+            AppendInvertedCmyk(inks, image.At(x, y));
+    }
+    return CompressJpeg(inks.data(), image.Width(), image.Height(), TJPF_CMYK, quality);
 }
 
 Bytes EncodeTiff(const RgbaImage& image, int orientation) {

@@ -29,8 +29,10 @@ TEST(BBitmap, SizeAndRowLayoutFollowBoundsAndSpace) {
         {"fractional edges truncate", BRect(0, 0, 9.5f, 0.9f), B_RGB32, B_ANY_BYTES_PER_ROW,
          BRect(0, 0, 9, 0), 40},
         {"wider rows on request", BRect(0, 0, 1, 1), B_RGB32, 64, BRect(0, 0, 1, 1), 64},
-        {"widest side allowed", BRect(0, 0, 65534, 0), B_RGB32, B_ANY_BYTES_PER_ROW,
-         BRect(0, 0, 65534, 0), 65535 * 4},
+        {"widest side allowed", BRect(0, 0, BBitmap::kMaxSide - 1, 0), B_RGB32, B_ANY_BYTES_PER_ROW,
+         BRect(0, 0, BBitmap::kMaxSide - 1, 0), BBitmap::kMaxSide * 4},
+        {"tallest side allowed", BRect(0, 0, 0, BBitmap::kMaxSide - 1), B_RGB32,
+         B_ANY_BYTES_PER_ROW, BRect(0, 0, 0, BBitmap::kMaxSide - 1), 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +70,8 @@ TEST(BBitmap, RefusedRequestsLeaveNothingHalfMade) {
         {"row too short", BRect(0, 0, 9, 0), B_RGB32, 36, B_BAD_VALUE},
         {"row not a multiple of 4", BRect(0, 0, 9, 0), B_RGB32, 42, B_BAD_VALUE},
         {"huge", BRect(0, 0, 99999, 99999), B_RGB32, B_ANY_BYTES_PER_ROW, B_NO_MEMORY},
-        {"one side too long", BRect(0, 0, 65535, 0), B_RGB32, B_ANY_BYTES_PER_ROW, B_NO_MEMORY},
+        {"too wide", BRect(0, 0, BBitmap::kMaxSide, 0), B_RGB32, B_ANY_BYTES_PER_ROW, B_NO_MEMORY},
+        {"too tall", BRect(0, 0, 0, BBitmap::kMaxSide), B_RGB32, B_ANY_BYTES_PER_ROW, B_NO_MEMORY},
         {"sides fine, bytes too many", BRect(0, 0, 65534, 65534), B_RGB32, B_ANY_BYTES_PER_ROW,
          B_NO_MEMORY},
         {"infinite", BRect(0, 0, INFINITY, 0), B_RGB32, B_ANY_BYTES_PER_ROW, B_BAD_VALUE},

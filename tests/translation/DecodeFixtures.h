@@ -3,7 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -55,6 +58,13 @@ inline Decoded DecodeBytes(const Bytes& bytes,
     return DecodeStream(&source, roster);
 }
 
+// Expects the default roster to refuse `bytes` as broken or truncated, leaving no bitmap.
+inline void ExpectBrokenData(const Bytes& bytes) {
+    Decoded decoded = DecodeBytes(bytes);
+    EXPECT_EQ(decoded.status, B_ILLEGAL_DATA) << strerror(decoded.status);
+    EXPECT_EQ(decoded.bitmap, nullptr);
+}
+
 inline Rgba PixelAt(const BBitmap& bitmap, int32 x, int32 y) {
     const uint8* pixel =
         static_cast<const uint8*>(bitmap.Bits()) + y * bitmap.BytesPerRow() + x * 4;
@@ -79,6 +89,88 @@ inline ::testing::AssertionResult ColourNear(Rgba actual, Rgba expected, int tol
            << ", " << int(actual.alpha) << "), expected (" << int(expected.red) << ", "
            << int(expected.green) << ", " << int(expected.blue) << ", " << int(expected.alpha)
            << ") within " << tolerance;
+}
+
+inline Bytes Truncated(Bytes bytes, size_t length) {
+    bytes.resize(std::min(length, bytes.size()));
+    return bytes;
+}
+
+// A photograph-like picture, so that its compressed data is long enough to cut.
+inline RgbaImage Textured(int32 width, int32 height) {
+    RgbaImage image(width, height);
+    for (int32 y = 0; y < height; y++) {
+        for (int32 x = 0; x < width; x++)
+            image.Set(x, y, {uint8(x * 7 + y), uint8(x * y), uint8(255 - y * 3), 255});
+    }
+    return image;
+}
+
+inline uint32 Crc32(const uint8* data, size_t length) {
+    uint32 crc = 0xffffffffu;
+    for (size_t i = 0; i < length; i++) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; bit++)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline void PutBig32(uint8* out, uint32 value) {
+    for (int i = 0; i < 4; i++)
+        out[i] = uint8(value >> (24 - 8 * i));
+}
+
+// The signature and IHDR chunk of a PNG.
+inline constexpr size_t kPngHeaderSize = 8 + 25;
+
+// The header of a PNG claiming `width` × `height`, with the image data left out: a
+// translator that allocated before checking would fail later, on the missing data.
+inline Bytes PngHeaderClaiming(uint32 width, uint32 height) {
+    Bytes png = Truncated(EncodePng(Quadrants(8, 8)), kPngHeaderSize);
+    PutBig32(&png[16], width);
+    PutBig32(&png[20], height);
+    PutBig32(&png[29], Crc32(&png[12], 17));
+    return png;
+}
+
+// A small JPEG whose frame claims `width` × `height`.
+inline Bytes JpegHeaderClaiming(uint16 width, uint16 height) {
+    Bytes jpeg = EncodeJpeg(Quadrants(16, 16), 90);
+    for (size_t i = 2; i + 8 < jpeg.size(); i++) {
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
+            jpeg[i + 5] = uint8(height >> 8);
+            jpeg[i + 6] = uint8(height);
+            jpeg[i + 7] = uint8(width >> 8);
+            jpeg[i + 8] = uint8(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+inline uint64 PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return uint64(usage.ru_maxrss) * 1024;
+}
+
+// Decodes `bytes` in a fresh process, a death test's child, whose peak of resident memory
+// then tells what the decoding cost: it must end in `expected` and raise the peak by less
+// than `bound` bytes.
+inline void ExpectDecodingWithin(const Bytes& bytes, status_t expected, uint64 bound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            BTranslatorRoster::Default();  // setting up the roster is not the decoding's cost
+            const uint64 before = PeakResidentBytes();
+            const status_t status = DecodeBytes(bytes).status;
+            const uint64 grown = PeakResidentBytes() - before;
+            std::fprintf(stderr, "%s, the peak of resident memory grew by %llu KB\n",
+                         strerror(status), static_cast<unsigned long long>(grown / 1024));
+            std::exit(status == expected && grown < bound ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // Restores the default roster's pixel limit when a test that changed it ends.

@@ -149,21 +149,6 @@ TEST(BTranslatorRoster, ContentDecidesNotTheFileName) {
     }
 }
 
-Bytes Truncated(Bytes bytes, size_t length) {
-    bytes.resize(std::min(length, bytes.size()));
-    return bytes;
-}
-
-// A photograph-like picture, so that its compressed data is long enough to cut.
-RgbaImage Textured(int32 width, int32 height) {
-    RgbaImage image(width, height);
-    for (int32 y = 0; y < height; y++) {
-        for (int32 x = 0; x < width; x++)
-            image.Set(x, y, {uint8(x * 7 + y), uint8(x * y), uint8(255 - y * 3), 255});
-    }
-    return image;
-}
-
 TEST(BTranslatorRoster, BrokenDataFailsCleanly) {
     const RgbaImage image = Textured(96, 64);
     const Bytes png = EncodePng(image);
@@ -186,61 +171,8 @@ TEST(BTranslatorRoster, BrokenDataFailsCleanly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded decoded = DecodeBytes(c.bytes);
-        EXPECT_EQ(decoded.status, B_ILLEGAL_DATA) << strerror(decoded.status);
-        EXPECT_EQ(decoded.bitmap, nullptr);
+        ExpectBrokenData(c.bytes);
     }
-}
-
-TEST(BTranslatorRoster, JpegWithStrayBytesBetweenMarkersStillDecodes) {
-    // Junk between two header segments makes libjpeg warn, not fail: cameras and editors
-    // write such files and every viewer shows them.
-    Bytes jpeg = EncodeJpeg(Quadrants(kWidth, kHeight), 90);
-    ASSERT_EQ(jpeg[2], 0xff);
-    const size_t afterFirstSegment = 4 + (size_t(jpeg[4]) << 8 | jpeg[5]);
-    jpeg.insert(jpeg.begin() + afterFirstSegment, {0x00, 0x12, 0x34});
-    Decoded decoded = DecodeBytes(jpeg);
-    ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
-    EXPECT_TRUE(ColourNear(PixelAt(*decoded.bitmap, 8, 8), kRed, 12));
-}
-
-uint32 Crc32(const uint8* data, size_t length) {
-    uint32 crc = 0xffffffffu;
-    for (size_t i = 0; i < length; i++) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; bit++)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void PutBig32(uint8* out, uint32 value) {
-    for (int i = 0; i < 4; i++)
-        out[i] = uint8(value >> (24 - 8 * i));
-}
-
-// The header of a PNG claiming `width` × `height`, with the image data left out: a
-// translator that allocated before checking would fail later, on the missing data.
-Bytes PngHeaderClaiming(uint32 width, uint32 height) {
-    Bytes png = Truncated(EncodePng(Quadrants(8, 8)), 8 + 25);  // signature and IHDR
-    PutBig32(&png[16], width);
-    PutBig32(&png[20], height);
-    PutBig32(&png[29], Crc32(&png[12], 17));
-    return png;
-}
-
-Bytes JpegHeaderClaiming(uint16 width, uint16 height) {
-    Bytes jpeg = EncodeJpeg(Quadrants(16, 16), 90);
-    for (size_t i = 2; i + 8 < jpeg.size(); i++) {
-        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
-            jpeg[i + 5] = uint8(height >> 8);
-            jpeg[i + 6] = uint8(height);
-            jpeg[i + 7] = uint8(width >> 8);
-            jpeg[i + 8] = uint8(width);
-            break;
-        }
-    }
-    return jpeg;
 }
 
 Bytes GifHeaderClaiming(uint16 width, uint16 height) {
@@ -305,14 +237,25 @@ TEST(BTranslatorRoster, PixelLimitIsASettingWithAnExactBoundary) {
 
 TEST(BTranslatorRoster, PixelLimitComesFromTheEnvironmentOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process reads it anew
+    constexpr uint64 kDefault = BTranslatorRoster::kDefaultMaxImagePixels;
+    // One line, said once however many rosters read the setting.
+    const char* said =
+        "^KIT_MAX_IMAGE_PIXELS is not a whole number from 1 to 1099511627776; using the "
+        "default, 268435456\n$";
     struct Case {
         const char* value;
         uint64 expected;
+        const char* standardError;
     } cases[] = {
-        {"1000", 1000},
-        {"abc", BTranslatorRoster::kDefaultMaxImagePixels},
-        {"0", BTranslatorRoster::kDefaultMaxImagePixels},
-        {"-5", BTranslatorRoster::kDefaultMaxImagePixels},
+        {"1000", 1000, "^$"},
+        {"1099511627776", BTranslatorRoster::kLargestImagePixels, "^$"},
+        {"1099511627777", kDefault, said},
+        {"99999999999999999999", kDefault, said},
+        {"abc", kDefault, said},
+        {"0", kDefault, said},
+        {"-5", kDefault, said},
+        {"12abc", kDefault, said},
+        {" 5", kDefault, said},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -324,7 +267,7 @@ TEST(BTranslatorRoster, PixelLimitComesFromTheEnvironmentOnce) {
                 const bool once = BTranslatorRoster().MaxImagePixels() == first;
                 std::exit(first == c.expected && once ? 0 : 1);
             },
-            testing::ExitedWithCode(0), "");
+            testing::ExitedWithCode(0), c.standardError);
     }
 }
 

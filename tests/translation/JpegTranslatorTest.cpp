@@ -1,0 +1,104 @@
+#include "JpegTranslator.h"
+
+#include <gtest/gtest.h>
+
+#include "DecodeFixtures.h"
+
+namespace {
+
+using namespace fixtures;
+
+constexpr int32 kWidth = 64;
+constexpr int32 kHeight = 48;
+
+// A roster with the JPEG translator alone, so that no other decoder can stand in for it.
+BTranslatorRoster* JpegOnly() {
+    static const std::unique_ptr<BTranslatorRoster> roster = [] {
+        auto made = std::make_unique<BTranslatorRoster>();
+        made->AddTranslator(std::make_unique<JpegTranslator>());
+        return made;
+    }();
+    return roster.get();
+}
+
+TEST(JpegTranslator, AdobeCmykDecodesToItsColours) {
+    const RgbaImage image = Quadrants(kWidth, kHeight);
+    Decoded decoded = DecodeBytes(EncodeCmykJpeg(image, 95), JpegOnly());
+    ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
+    const BBitmap& bitmap = *decoded.bitmap;
+    EXPECT_EQ(bitmap.ColorSpace(), B_RGB32);
+    ASSERT_EQ(Width(bitmap), kWidth);
+    ASSERT_EQ(Height(bitmap), kHeight);
+    for (int32 y : {kHeight / 4, kHeight * 3 / 4}) {
+        for (int32 x : {kWidth / 4, kWidth * 3 / 4}) {
+            SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+            EXPECT_TRUE(ColourNear(PixelAt(bitmap, x, y), image.At(x, y), 12));
+        }
+    }
+}
+
+// Three stray bytes after the first segment that follows the start marker.
+Bytes WithStrayBytes(Bytes jpeg) {
+    const size_t afterFirstSegment = 4 + (size_t(jpeg[4]) << 8 | jpeg[5]);
+    jpeg.insert(jpeg.begin() + afterFirstSegment, {0x00, 0x12, 0x34});
+    return jpeg;
+}
+
+TEST(JpegTranslator, StrayBytesBetweenMarkersStillDecode) {
+    // Junk between two header segments makes libjpeg warn, not fail: cameras and editors
+    // write such files and every viewer shows them.
+    Decoded decoded = DecodeBytes(WithStrayBytes(EncodeJpeg(Quadrants(kWidth, kHeight), 90)));
+    ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
+    EXPECT_TRUE(ColourNear(PixelAt(*decoded.bitmap, 8, 8), kRed, 12));
+}
+
+Bytes WithEndMarker(Bytes jpeg) {
+    jpeg.insert(jpeg.end(), {0xff, 0xd9});
+    return jpeg;
+}
+
+TEST(JpegTranslator, DataThatEndsBeforeThePictureIsRefused) {
+    const RgbaImage image = Textured(96, 64);
+    const Bytes rgb = EncodeJpeg(image, 90);
+    const Bytes cmyk = EncodeCmykJpeg(image, 90);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"RGB cut in its scan", Truncated(rgb, rgb.size() * 2 / 3)},
+        {"RGB cut, its end marker after the cut", WithEndMarker(Truncated(rgb, rgb.size() / 2))},
+        {"RGB without its end marker", Truncated(rgb, rgb.size() - 2)},
+        {"RGB with stray bytes, cut, its end marker after the cut",
+         WithEndMarker(Truncated(WithStrayBytes(rgb), rgb.size() / 2))},
+        {"CMYK cut in its scan", Truncated(cmyk, cmyk.size() * 2 / 3)},
+        {"CMYK cut, its end marker after the cut",
+         WithEndMarker(Truncated(cmyk, cmyk.size() * 2 / 3))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectBrokenData(c.bytes);  // by the whole roster: no other decoder may show it
+    }
+}
+
+TEST(JpegTranslator, FileFarSmallerThanItsFrameIsRefusedBeforeItsPixelsAreAllocated) {
+    // 16384 × 16384 would be a 1 GB bitmap, decoded grey but for its first blocks.
+    const Bytes jpeg = JpegHeaderClaiming(16384, 16384);
+    ASSERT_LT(jpeg.size(), 1000u);
+    ExpectDecodingWithin(jpeg, B_ILLEGAL_DATA, 64u << 20);
+}
+
+TEST(JpegTranslator, FlatPicturesStillDecode) {
+    // A picture of one colour compresses to the least a Huffman-coded JPEG can: a few bits
+    // for each block.
+    for (const RgbaImage& flat : {RgbaImage(2048, 2048, kGreen), RgbaImage(4000, 8, kRed)}) {
+        for (const Bytes& jpeg : {EncodeJpeg(flat, 50), EncodeCmykJpeg(flat, 50)}) {
+            Decoded decoded = DecodeBytes(jpeg, JpegOnly());
+            ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
+            EXPECT_EQ(Width(*decoded.bitmap), flat.Width());
+            EXPECT_TRUE(
+                ColourNear(PixelAt(*decoded.bitmap, flat.Width() - 1, 0), flat.At(0, 0), 8));
+        }
+    }
+}
+
+}  // namespace
