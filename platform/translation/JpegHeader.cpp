@@ -13,9 +13,7 @@ constexpr uint8 kStartOfImage = 0xd8;
 constexpr uint8 kEndOfImage = 0xd9;
 constexpr uint8 kStartOfScan = 0xda;
 constexpr uint8 kApp1 = 0xe1;
-constexpr uint8 kApp14 = 0xee;
 constexpr uint8 kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
-constexpr uint8 kAdobeSignature[] = {'A', 'd', 'o', 'b', 'e'};
 constexpr uint8 kMaxSampling = 4;
 // Header segments are read in small blocks: most of a large file is its scans.
 constexpr size_t kBlockSize = 4096;
@@ -98,17 +96,6 @@ bool ReadApp1(BufferedReader& input, size_t payload, JpegHeader* header) {
     return true;
 }
 
-bool ReadApp14(BufferedReader& input, size_t payload, JpegHeader* header) {
-    uint8 signature[sizeof(kAdobeSignature)];
-    if (payload < sizeof(signature))
-        return input.Skip(payload);
-    if (!input.Read(signature, sizeof(signature)))
-        return false;
-    if (std::memcmp(signature, kAdobeSignature, sizeof(signature)) == 0)
-        header->adobe = true;
-    return input.Skip(payload - sizeof(signature));
-}
-
 bool ReadSegment(BufferedReader& input, uint8 marker, bool haveFrame, JpegHeader* header) {
     uint8 lengthBytes[2];
     if (!input.Read(lengthBytes, 2) || Big16(lengthBytes) < 2)
@@ -118,8 +105,6 @@ bool ReadSegment(BufferedReader& input, uint8 marker, bool haveFrame, JpegHeader
         return ReadFrame(input, marker, payload, header);
     if (marker == kApp1)
         return ReadApp1(input, payload, header);
-    if (marker == kApp14)
-        return ReadApp14(input, payload, header);
     return input.Skip(payload);
 }
 

@@ -1,6 +1,5 @@
 // The markers at the start of a JPEG stream, read without decoding anything: the frame's
-// size and components, the EXIF block, the Adobe segment and where the compressed scans
-// begin.
+// size and components, the EXIF block and where the compressed scans begin.
 #pragma once
 
 #include <vector>
@@ -23,8 +22,6 @@ struct JpegHeader {
     std::vector<Component> components;
     // Arithmetic coding rather than Huffman coding.
     bool arithmetic = false;
-    // An Adobe APP14 segment: Adobe's programs store CMYK inverted, 0 for full ink.
-    bool adobe = false;
     // The first APP1 payload that starts with "Exif\0\0"; empty when there is none.
     std::vector<uint8> exif;
     // In stream order, all before the first scan.

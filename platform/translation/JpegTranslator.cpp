@@ -149,16 +149,15 @@ uint8 Multiply(uint32 a, uint32 b) {
 
 // TurboJPEG leaves CMYK pixels as stored, four bytes as the bitmap's own are. Each becomes
 // blue, green, red and opaque alpha in its place: what the inks leave of white, (1 - ink)
-// × (1 - black) for each colour. Adobe's inverted CMYK stores 1 - ink already.
-void ConvertCmyk(BBitmap* bitmap, bool inverted) {
-    const uint8 flip = inverted ? 0x00 : 0xff;  // x ^ 0xff is 255 - x
+// × (1 - black) for each colour. CMYK JPEGs store 1 - ink, inverted, as Adobe's programs
+// write them and as other viewers read every one of them.
+void ConvertCmyk(BBitmap* bitmap) {
     const int32 width = bitmap->Bounds().IntegerWidth() + 1;
     const int32 height = bitmap->Bounds().IntegerHeight() + 1;
     for (int32 y = 0; y < height; y++) {
         uint8* pixel = static_cast<uint8*>(bitmap->Bits()) + int64(y) * bitmap->BytesPerRow();
         for (int32 x = 0; x < width; x++, pixel += 4) {
-            const uint8 cyan = pixel[0] ^ flip, magenta = pixel[1] ^ flip;
-            const uint8 yellow = pixel[2] ^ flip, black = pixel[3] ^ flip;
+            const uint8 cyan = pixel[0], magenta = pixel[1], yellow = pixel[2], black = pixel[3];
             pixel[0] = Multiply(yellow, black);
             pixel[1] = Multiply(magenta, black);
             pixel[2] = Multiply(cyan, black);
@@ -167,12 +166,12 @@ void ConvertCmyk(BBitmap* bitmap, bool inverted) {
     }
 }
 
-status_t DecodeInto(tjhandle decoder, const CompressedData& data, const Frame& frame, bool adobe,
+status_t DecodeInto(tjhandle decoder, const CompressedData& data, const Frame& frame,
                     BBitmap* bitmap) {
     const bool cmyk = IsCmyk(frame.colorspace);
     const status_t status = DecodePixels(decoder, data, cmyk ? TJPF_CMYK : TJPF_BGRA, bitmap);
     if (status == B_OK && cmyk)
-        ConvertCmyk(bitmap, adobe);
+        ConvertCmyk(bitmap);
     return status;
 }
 
@@ -197,7 +196,7 @@ status_t DecodeFrame(BPositionIO* source, const JpegHeader& header, uint64 maxPi
                                              B_BITMAP_NO_CLEAR, B_RGB32);
     if (decoded->InitCheck() != B_OK)
         return decoded->InitCheck();
-    status = DecodeInto(decoder.get(), data, frame, header.adobe, decoded.get());
+    status = DecodeInto(decoder.get(), data, frame, decoded.get());
     if (status == B_OK)
         *bitmap = std::move(decoded);
     return status;

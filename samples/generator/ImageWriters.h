@@ -32,8 +32,7 @@ Bytes EncodePng(const RgbaImage& image, const PngOptions& options = PngOptions()
 // Quality 1 to 100, 4:2:0 subsampling; an EXIF orientation (1 to 8) goes into an APP1
 // segment after the start marker, 0 for none.
 Bytes EncodeJpeg(const RgbaImage& image, int quality, int exifOrientation = 0);
-// CMYK as Adobe's programs write it: inverted (255 for no ink), marked by an Adobe segment;
-// opaque pixels only.
+// CMYK as Adobe's programs write it: inverted, 255 for no ink; opaque pixels only.
 Bytes EncodeCmykJpeg(const RgbaImage& image, int quality);
 // Uncompressed RGB with an optional orientation tag (0 for none).
 Bytes EncodeTiff(const RgbaImage& image, int orientation = 0);

@@ -21,7 +21,7 @@ BTranslatorRoster* JpegOnly() {
     return roster.get();
 }
 
-TEST(JpegTranslator, AdobeCmykDecodesToItsColours) {
+TEST(JpegTranslator, CmykDecodesToItsColours) {
     const RgbaImage image = Quadrants(kWidth, kHeight);
     Decoded decoded = DecodeBytes(EncodeCmykJpeg(image, 95), JpegOnly());
     ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
