@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
     fonts-dejavu-core libpng-dev libturbojpeg0-dev libgdk-pixbuf-2.0-dev libexif-dev
     webp-pixbuf-loader libavif-gdk-pixbuf heif-gdk-pixbuf librsvg2-common
+    libseccomp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-apps
 )

@@ -1,29 +1,33 @@
 // One of the formats that GdkPixbuf's installed loaders read (GIF, BMP, TIFF, WebP, SVG,
-// ...), recognised by the signature patterns the loader declares and decoded by that
-// loader. The picture is turned upright by its orientation option and copied into the
-// kit's 32-bit layout, GdkPixbuf keeping red first.
+// ...), recognised by the signature patterns the loader declares. The loader itself runs
+// in the decoding helper process, out of harm's way (see DecodeHelper.h); the picture
+// comes back upright in the kit's 32-bit layout.
 #pragma once
 
 #include <string>
 
+#include "DecodeHelper.h"
 #include "ImageTranslator.h"
 
 typedef struct _GdkPixbufFormat GdkPixbufFormat;
 
 class GdkPixbufTranslator : public ImageTranslator {
 public:
-    // `format` comes from gdk_pixbuf_get_formats() and lives as long as the process.
-    explicit GdkPixbufTranslator(GdkPixbufFormat* format);
+    // `format` comes from gdk_pixbuf_get_formats() and lives as long as the process, as
+    // must `helper`.
+    explicit GdkPixbufTranslator(GdkPixbufFormat* format,
+                                 DecodeHelper& helper = DecodeHelper::Default());
 
     const char* Name() const override { return description_.c_str(); }
     const char* MimeType() const override { return mimeType_.c_str(); }
     int32 Recognize(const uint8* header, size_t length) const override;
-    // Refuses an oversized picture when its loader reports the size, which loaders do
-    // before allocating its pixels.
+    // Refuses an oversized picture from its header, or when its loader reports the size,
+    // which loaders do before allocating its pixels; and a picture whose data ends early.
     status_t Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const override;
 
 private:
     GdkPixbufFormat* format_;
+    DecodeHelper& helper_;
     std::string formatName_;  // the loader's name, such as "gif"
     std::string description_;
     std::string mimeType_;

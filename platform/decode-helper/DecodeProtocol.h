@@ -1,0 +1,90 @@
+// What the kit and its decoding helper process, pictavo-decode, say to each other.
+//
+// The helper is a server started once per program: it listens on a control socket for
+// requests, each carrying three descriptors, and forks one short-lived, sandboxed child per
+// request. The child reads the encoded picture from the request's input socket, writes the
+// pixels into the request's memfd (rows of 4-byte blue, green, red, alpha pixels) and ends
+// by writing one result record to the request's result pipe. The program trusts nothing in
+// a result before ParseResult has checked it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+#include "Errors.h"
+#include "SupportDefs.h"
+
+namespace decode_protocol {
+
+// The descriptors of a request, in the order they travel with it, and where the child
+// finds them.
+enum RequestDescriptor { kInput = 0, kResult = 1, kPixels = 2, kDescriptorCount = 3 };
+inline constexpr int kChildInputFd = 0;
+inline constexpr int kChildResultFd = 1;
+inline constexpr int kChildPixelsFd = 3;
+// The control socket's descriptor in the server.
+inline constexpr int kServerControlFd = 3;
+
+inline constexpr uint32 kRequestMagic = 'pdRQ';
+inline constexpr uint32 kResultMagic = 'pdRS';
+inline constexpr size_t kFormatNameSize = 32;
+
+// The limits one child decodes under.
+struct Limits {
+    // The child's address space (RLIMIT_AS): it bounds everything the loaders allocate.
+    uint64 addressSpaceBytes = uint64(2) << 30;
+    uint32 cpuSeconds = 10;
+    // The server kills a child still running after this long.
+    uint32 wallMilliseconds = 15000;
+    // Encoded pictures longer than this are refused: the loaders keep the whole file in
+    // memory next to the decoded pixels.
+    uint64 maxEncodedBytes = uint64(256) << 20;
+};
+
+struct Request {
+    uint32 magic = kRequestMagic;
+    char format[kFormatNameSize] = {};  // GdkPixbuf's name of the loader, NUL-terminated
+    uint64 maxPixels = 0;
+    Limits limits;
+};
+
+enum class PixelLayout : uint32 { Opaque = 1, Translucent = 2 };
+
+struct Result {
+    uint32 magic = kResultMagic;
+    int32 status = B_ERROR;
+    uint32 width = 0;
+    uint32 height = 0;
+    uint32 bytesPerRow = 0;
+    PixelLayout layout = PixelLayout::Opaque;
+};
+
+// The longest side a picture may have, as the kit's bitmaps allow.
+inline constexpr uint32 kMaxSide = uint32(1) << 20;
+
+// Whether a width × height picture has at most `maxPixels` pixels.
+inline bool FitsPixels(uint64 width, uint64 height, uint64 maxPixels) {
+    return width <= maxPixels && (width == 0 || height <= maxPixels / width);
+}
+
+// Whether `request` is one the server can act on: the right magic and a terminated, known
+// length of format name.
+bool IsWellFormed(const Request& request);
+
+// The record of a successful decoding: rows of `width` 4-byte pixels, packed.
+Result SuccessResult(uint32 width, uint32 height, PixelLayout layout = PixelLayout::Opaque);
+
+// Receives one request from the control socket, with up to kDescriptorCount descriptors
+// (close-on-exec; any beyond are closed). Returns the size of the record received, which
+// fills `request` only when it is exactly a Request; 0 once the socket is closed.
+ssize_t ReceiveRequest(int control, Request* request, int descriptors[], int* count);
+
+// Checks the `size` bytes a child left on its result pipe. A success must be one record
+// of pixels 4 bytes wide, rows packed, within `maxPixels` and kMaxSide, whose rows fit in
+// the `pixelBytes` of the memfd. Failures pass on B_NO_MEMORY, B_NO_TRANSLATOR and
+// B_ILLEGAL_DATA; anything else, a short or overlong record included, is B_ILLEGAL_DATA.
+status_t ParseResult(const void* bytes, size_t size, uint64 pixelBytes, uint64 maxPixels,
+                     Result* result);
+
+}  // namespace decode_protocol

@@ -1,0 +1,327 @@
+#include "PixbufDecoder.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "DeclaredLength.h"
+
+namespace pixbuf_decoder {
+
+namespace {
+
+using decode_protocol::FitsPixels;
+
+constexpr size_t kReadBlock = 64 * 1024;
+constexpr size_t kFeedBlock = 1024 * 1024;
+constexpr size_t kWriteBlock = 1024 * 1024;
+
+struct LoaderUnref {
+    void operator()(GdkPixbufLoader* loader) const { g_object_unref(loader); }
+};
+using LoaderPtr = std::unique_ptr<GdkPixbufLoader, LoaderUnref>;
+
+// The input as read so far.
+struct Input {
+    int fd;
+    bool text;
+    uint64 maxBytes;
+    std::vector<uint8>* data;
+    bool ended = false;
+};
+
+// Reads one more block into the data: half as much again as it holds, so that a header
+// that asks for a little more at a time is judged a few dozen times at most.
+status_t ReadBlock(Input* input) {
+    std::vector<uint8>& data = *input->data;
+    const size_t before = data.size();
+    data.resize(
+        size_t(std::min<uint64>(before + std::max(kReadBlock, before / 2), input->maxBytes + 1)));
+    size_t filled = before;
+    while (filled < data.size()) {
+        const ssize_t got = read(input->fd, data.data() + filled, data.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            data.resize(filled);
+            return B_IO_ERROR;
+        }
+        if (got == 0) {
+            input->ended = true;
+            break;
+        }
+        filled += size_t(got);
+    }
+    data.resize(filled);
+    if (input->text && std::memchr(data.data() + before, 0, filled - before) != nullptr)
+        return B_ILLEGAL_DATA;
+    return filled > input->maxBytes ? B_NO_MEMORY : B_OK;
+}
+
+// Reads until the data holds `length` bytes or the input ends.
+status_t ReadUntil(Input* input, uint64 length) {
+    while (input->data->size() < length && !input->ended) {
+        const status_t status = ReadBlock(input);
+        if (status != B_OK)
+            return status;
+    }
+    return B_OK;
+}
+
+status_t ReadToTheEnd(Input* input) {
+    while (!input->ended) {
+        const status_t status = ReadBlock(input);
+        if (status != B_OK)
+            return status;
+    }
+    return B_OK;
+}
+
+// What one decoding learns from the loader's size report.
+struct SizeCheck {
+    uint64 maxPixels;
+    bool refused = false;
+};
+
+bool FitsBitmap(uint64 width, uint64 height, uint64 maxPixels) {
+    return width > 0 && height > 0 && width <= decode_protocol::kMaxSide &&
+           height <= decode_protocol::kMaxSide && FitsPixels(width, height, maxPixels);
+}
+
+// A size of 0 × 0 tells the loader that it will be closed soon and must allocate
+// nothing more: GdkPixbuf's own way of stopping after the header.
+void OnSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
+    auto* check = static_cast<SizeCheck*>(data);
+    if (!FitsBitmap(uint64(std::max(width, 0)), uint64(std::max(height, 0)), check->maxPixels)) {
+        check->refused = true;
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+    }
+}
+
+status_t StatusOf(const GError* error) {
+    if (error != nullptr && error->domain == GDK_PIXBUF_ERROR) {
+        switch (error->code) {
+            case GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY:
+                return B_NO_MEMORY;
+            case GDK_PIXBUF_ERROR_UNKNOWN_TYPE:
+            case GDK_PIXBUF_ERROR_UNSUPPORTED_OPERATION:
+                return B_NO_TRANSLATOR;
+            default:
+                break;
+        }
+    }
+    return B_ILLEGAL_DATA;
+}
+
+// Feeds the data in blocks, stopping early once the size was refused.
+status_t Feed(GdkPixbufLoader* loader, const uint8* data, size_t size, const SizeCheck& check) {
+    for (size_t at = 0; at < size && !check.refused; at += kFeedBlock) {
+        GError* error = nullptr;
+        if (!gdk_pixbuf_loader_write(loader, data + at, std::min(kFeedBlock, size - at), &error)) {
+            const status_t status = StatusOf(error);
+            g_clear_error(&error);
+            return status;
+        }
+    }
+    return B_OK;
+}
+
+// Closing is where many loaders find out that the data ended early.
+status_t Close(GdkPixbufLoader* loader, status_t fed) {
+    GError* error = nullptr;
+    const bool closed = gdk_pixbuf_loader_close(loader, &error);
+    const status_t status = closed ? B_OK : StatusOf(error);
+    g_clear_error(&error);
+    return fed != B_OK ? fed : status;
+}
+
+bool HasUsableLayout(GdkPixbuf* pixbuf) {
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    return gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB &&
+           gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 &&
+           channels == (gdk_pixbuf_get_has_alpha(pixbuf) ? 4 : 3);
+}
+
+// Loaders for GIF and TIFF, among others, give every picture an alpha channel; an opaque
+// one is still described as opaque.
+bool HasTransparentPixel(GdkPixbuf* pixbuf) {
+    if (!gdk_pixbuf_get_has_alpha(pixbuf))
+        return false;
+    const int width = gdk_pixbuf_get_width(pixbuf);
+    const int height = gdk_pixbuf_get_height(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    for (int y = 0; y < height; y++) {
+        const guint8* row = pixels + int64(y) * stride;
+        for (int x = 0; x < width; x++) {
+            if (row[x * 4 + 3] != 255)
+                return true;
+        }
+    }
+    return false;
+}
+
+// GdkPixbuf keeps red, green, blue (, alpha) bytes; the kit keeps blue, green, red, alpha.
+void ConvertRow(GdkPixbuf* pixbuf, int y, uint8* out) {
+    const int width = gdk_pixbuf_get_width(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    const guint8* in = gdk_pixbuf_read_pixels(pixbuf) + int64(y) * gdk_pixbuf_get_rowstride(pixbuf);
+    for (int x = 0; x < width; x++, in += channels, out += 4) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = alpha ? in[3] : 255;
+    }
+}
+
+// Writes all of `size` bytes at `offset`, or at the descriptor's position when that is
+// negative (a pipe has none).
+bool WriteAll(int fd, const void* data, size_t size, off_t offset = -1) {
+    const uint8* bytes = static_cast<const uint8*>(data);
+    while (size > 0) {
+        const ssize_t written =
+            offset < 0 ? write(fd, bytes, size) : pwrite(fd, bytes, size, offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= size_t(written);
+        offset = offset < 0 ? offset : offset + written;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PixbufUnref::operator()(GdkPixbuf* pixbuf) const {
+    g_object_unref(pixbuf);
+}
+
+status_t ReadEncoded(int fd, std::string_view format, uint64 maxPixels, uint64 maxBytes,
+                     std::vector<uint8>* data) {
+    using Kind = LengthVerdict::Kind;
+    data->clear();
+    Input input{fd, IsTextFormat(format), maxBytes, data};
+    for (;;) {
+        const LengthVerdict verdict =
+            JudgeLength(format, data->data(), data->size(), input.ended, maxPixels);
+        status_t status = B_OK;
+        switch (verdict.kind) {
+            case Kind::Refused:
+                return verdict.refusal;
+            case Kind::NeedMore:
+            case Kind::Exactly:
+                if (verdict.length > maxBytes)
+                    return B_NO_MEMORY;
+                if (data->size() >= verdict.length && verdict.kind == Kind::Exactly) {
+                    data->resize(size_t(verdict.length));
+                    return B_OK;
+                }
+                if (input.ended)
+                    return B_ILLEGAL_DATA;  // the data ends before its header says
+                status = ReadUntil(&input, verdict.length);
+                break;
+            case Kind::ToTheEnd:
+                if (input.ended)
+                    return data->empty() ? B_ILLEGAL_DATA : B_OK;
+                status = ReadToTheEnd(&input);  // then judged once more, as a whole
+                break;
+        }
+        if (status != B_OK)
+            return status;
+    }
+}
+
+bool LoadModule(const char* format) {
+    LoaderPtr loader(gdk_pixbuf_loader_new_with_type(format, nullptr));
+    return loader != nullptr;
+}
+
+status_t DecodePixbuf(const char* format, const uint8* data, size_t size, uint64 maxPixels,
+                      PixbufPtr* picture) {
+    SizeCheck check{maxPixels};  // outlives the loader whose signal points at it
+    LoaderPtr loader(gdk_pixbuf_loader_new_with_type(format, nullptr));
+    if (loader == nullptr)
+        return B_NO_TRANSLATOR;
+    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(OnSizePrepared), &check);
+    const status_t loaded = Close(loader.get(), Feed(loader.get(), data, size, check));
+    if (check.refused)
+        return B_NO_MEMORY;
+    if (loaded != B_OK)
+        return loaded;
+    GdkPixbuf* decoded = gdk_pixbuf_loader_get_pixbuf(loader.get());
+    if (decoded == nullptr)
+        return B_ILLEGAL_DATA;
+    // A new reference, turned when the loader found an orientation tag.
+    PixbufPtr upright(gdk_pixbuf_apply_embedded_orientation(decoded));
+    if (upright == nullptr)
+        return B_NO_MEMORY;
+    if (!HasUsableLayout(upright.get()))
+        return B_NO_TRANSLATOR;
+    // Loaders that decode before reporting their size are caught here.
+    if (!FitsBitmap(uint64(gdk_pixbuf_get_width(upright.get())),
+                    uint64(gdk_pixbuf_get_height(upright.get())), maxPixels))
+        return B_NO_MEMORY;
+    *picture = std::move(upright);
+    return B_OK;
+}
+
+decode_protocol::Result Describe(GdkPixbuf* picture) {
+    return decode_protocol::SuccessResult(
+        uint32(gdk_pixbuf_get_width(picture)), uint32(gdk_pixbuf_get_height(picture)),
+        HasTransparentPixel(picture) ? decode_protocol::PixelLayout::Translucent
+                                     : decode_protocol::PixelLayout::Opaque);
+}
+
+void ConvertPixels(GdkPixbuf* picture, uint8* out, size_t bytesPerRow) {
+    const int height = gdk_pixbuf_get_height(picture);
+    for (int y = 0; y < height; y++)
+        ConvertRow(picture, y, out + size_t(y) * bytesPerRow);
+}
+
+status_t WritePixels(GdkPixbuf* picture, int pixels) {
+    const size_t rowBytes = size_t(gdk_pixbuf_get_width(picture)) * 4;
+    const int height = gdk_pixbuf_get_height(picture);
+    struct stat info;
+    if (fstat(pixels, &info) != 0)
+        return B_IO_ERROR;
+    if (uint64(rowBytes) * uint64(height) > uint64(info.st_size))
+        return B_NO_MEMORY;
+    const int rowsPerBlock = int(std::max<size_t>(1, kWriteBlock / rowBytes));
+    std::vector<uint8> block(rowBytes * size_t(std::min(rowsPerBlock, height)));
+    for (int y = 0; y < height; y += rowsPerBlock) {
+        const int rows = std::min(rowsPerBlock, height - y);
+        for (int row = 0; row < rows; row++)
+            ConvertRow(picture, y + row, block.data() + size_t(row) * rowBytes);
+        if (!WriteAll(pixels, block.data(), size_t(rows) * rowBytes, off_t(y) * off_t(rowBytes)))
+            return B_IO_ERROR;
+    }
+    return B_OK;
+}
+
+void Decode(const decode_protocol::Request& request, int input, int result, int pixels) {
+    decode_protocol::Result record;
+    PixbufPtr picture;
+    {
+        std::vector<uint8> data;
+        record.status = ReadEncoded(input, request.format, request.maxPixels,
+                                    request.limits.maxEncodedBytes, &data);
+        close(input);  // tells the program that no more is wanted
+        if (record.status == B_OK)
+            record.status =
+                DecodePixbuf(request.format, data.data(), data.size(), request.maxPixels, &picture);
+    }
+    if (record.status == B_OK)
+        record.status = WritePixels(picture.get(), pixels);
+    if (record.status == B_OK)
+        record = Describe(picture.get());
+    WriteAll(result, &record, sizeof(record));
+}
+
+}  // namespace pixbuf_decoder

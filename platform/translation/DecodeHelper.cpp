@@ -1,0 +1,369 @@
+#include "DecodeHelper.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace decode_protocol;
+
+constexpr const char* kProgramName = "pictavo-decode";
+constexpr size_t kPumpBlock = 64 * 1024;
+// How much longer than a child's wall time the program waits before it takes the helper
+// itself for stuck and starts another.
+constexpr int64 kServerGraceMilliseconds = 2000;
+// How long a closed helper gets to end its children before it is killed.
+constexpr int kServerExitMilliseconds = 1000;
+// The kit's bitmaps stay below 2 GiB.
+constexpr uint64 kMaxPixelBytes = uint64(1) << 31;
+
+class OwnedFd {
+public:
+    explicit OwnedFd(int fd = -1) : fd_(fd) {}
+    ~OwnedFd() { Reset(); }
+    OwnedFd(OwnedFd&& other) : fd_(other.Release()) {}
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+
+    int Get() const { return fd_; }
+    bool IsValid() const { return fd_ >= 0; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void Reset() {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+int64 NowMilliseconds() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool IsExecutable(const std::string& path) {
+    return !path.empty() && access(path.c_str(), X_OK) == 0;
+}
+
+std::string ExecutableFolder() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return "";
+    const std::string executable(path, size_t(length));
+    return executable.substr(0, executable.rfind('/'));
+}
+
+}  // namespace
+
+std::string DecodeHelper::DefaultProgram() {
+    if (const char* setting = std::getenv("KIT_DECODE_HELPER"); setting != nullptr && *setting)
+        return setting;
+    const std::string beside = ExecutableFolder() + "/" + kProgramName;
+    if (IsExecutable(beside))
+        return beside;
+#ifdef KIT_DECODE_HELPER_BUILD_PATH
+    if (IsExecutable(KIT_DECODE_HELPER_BUILD_PATH))
+        return KIT_DECODE_HELPER_BUILD_PATH;
+#endif
+    return "";
+}
+
+namespace {
+
+// Room for the largest picture the request allows, sized once and sealed, so that the
+// child can neither grow it past what was promised nor shrink it under the program.
+OwnedFd MakePixelMemory(uint64 bytes) {
+    OwnedFd memory(memfd_create("pictavo-decoded", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (!memory.IsValid() || ftruncate(memory.Get(), off_t(bytes)) != 0 ||
+        fcntl(memory.Get(), F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) != 0)
+        return OwnedFd();
+    return memory;
+}
+
+uint64 PixelRoom(uint64 maxPixels) {
+    return maxPixels >= kMaxPixelBytes / 4 ? kMaxPixelBytes : maxPixels * 4;
+}
+
+// 0 once sent, else the errno of the failure.
+int SendRequest(int control, const Request& request, const int descriptors[]) {
+    alignas(struct cmsghdr) char ancillary[CMSG_SPACE(sizeof(int) * kDescriptorCount)] = {};
+    struct iovec vector = {const_cast<Request*>(&request), sizeof(request)};
+    struct msghdr message = {};
+    message.msg_iov = &vector;
+    message.msg_iovlen = 1;
+    message.msg_control = ancillary;
+    message.msg_controllen = sizeof(ancillary);
+    struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int) * kDescriptorCount);
+    std::memcpy(CMSG_DATA(header), descriptors, sizeof(int) * kDescriptorCount);
+    return sendmsg(control, &message, MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(sizeof(request))
+               ? 0
+               : errno;
+}
+
+// Moves the encoded picture into the child's input, a block at a time, as the socket
+// takes it. Ends when the stream does (the child then sees the end of its input) or when
+// the child has closed its input because it read all it needs.
+class Pump {
+public:
+    Pump(BPositionIO* source, int input) : source_(source), input_(input), block_(kPumpBlock) {}
+
+    bool Running() const { return running_; }
+
+    void Push() {
+        if (begin_ == end_ && !Refill())
+            return Stop();
+        const ssize_t sent =
+            send(input_, block_.data() + begin_, end_ - begin_, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (sent < 0)
+            return Stop();
+        begin_ += size_t(sent);
+    }
+
+private:
+    bool Refill() {
+        const ssize_t got = source_->ReadAt(position_, block_.data(), block_.size());
+        if (got <= 0)
+            return false;
+        position_ += got;
+        begin_ = 0;
+        end_ = size_t(got);
+        return true;
+    }
+
+    void Stop() {
+        shutdown(input_, SHUT_WR);
+        running_ = false;
+    }
+
+    BPositionIO* source_;
+    int input_;
+    std::vector<uint8> block_;
+    off_t position_ = 0;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    bool running_ = true;
+};
+
+// Feeds the child and collects what it writes to its result pipe, until that pipe ends:
+// the child has finished or died. B_TIMED_OUT when `deadline` comes first.
+status_t Converse(BPositionIO* source, int input, int result, int64 deadline,
+                  std::vector<uint8>* answer) {
+    Pump pump(source, input);
+    uint8 buffer[sizeof(Result) + 1];
+    for (;;) {
+        const int64 left = deadline - NowMilliseconds();
+        if (left <= 0)
+            return B_TIMED_OUT;
+        // A negative descriptor is left out: the ended input would report its hang-up.
+        struct pollfd watched[2] = {{result, POLLIN, 0}, {pump.Running() ? input : -1, POLLOUT, 0}};
+        if (poll(watched, 2, int(std::min<int64>(left, 1000))) < 0 && errno != EINTR)
+            return B_IO_ERROR;
+        if (pump.Running() && watched[1].revents != 0)
+            pump.Push();
+        if (watched[0].revents == 0)
+            continue;
+        const ssize_t got = read(result, buffer, sizeof(buffer));
+        if (got == 0)
+            return B_OK;
+        if (got < 0 && errno != EINTR && errno != EAGAIN)
+            return B_IO_ERROR;
+        // More than a record is garbage anyway; keeping one byte past it says so.
+        if (got > 0 && answer->size() <= sizeof(Result))
+            answer->insert(answer->end(), buffer,
+                           buffer + std::min(size_t(got), sizeof(Result) + 1 - answer->size()));
+    }
+}
+
+bool ReadAllAt(int fd, uint8* out, size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t got = pread(fd, out, size, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        out += got;
+        size -= size_t(got);
+        offset += got;
+    }
+    return true;
+}
+
+status_t CopyPixels(int memory, const Result& result, BBitmap** outBitmap) {
+    const color_space space = result.layout == PixelLayout::Translucent ? B_RGBA32 : B_RGB32;
+    auto bitmap = std::make_unique<BBitmap>(
+        BRect(0, 0, float(result.width) - 1, float(result.height) - 1), B_BITMAP_NO_CLEAR, space);
+    if (bitmap->InitCheck() != B_OK)
+        return bitmap->InitCheck();
+    uint8* bits = static_cast<uint8*>(bitmap->Bits());
+    const size_t rowBytes = result.bytesPerRow;
+    bool copied = true;
+    if (size_t(bitmap->BytesPerRow()) == rowBytes) {
+        copied = ReadAllAt(memory, bits, rowBytes * result.height, 0);
+    } else {
+        for (uint32 y = 0; y < result.height && copied; y++)
+            copied = ReadAllAt(memory, bits + size_t(y) * size_t(bitmap->BytesPerRow()), rowBytes,
+                               off_t(y) * off_t(rowBytes));
+    }
+    if (!copied)
+        return B_IO_ERROR;
+    *outBitmap = bitmap.release();
+    return B_OK;
+}
+
+Request MakeRequest(const char* format, uint64 maxPixels, const Limits& limits) {
+    Request request;
+    std::strncpy(request.format, format, sizeof(request.format) - 1);
+    request.maxPixels = maxPixels;
+    request.limits = limits;
+    return request;
+}
+
+}  // namespace
+
+DecodeHelper& DecodeHelper::Default() {
+    // Never destroyed: a picture may still be decoding on some thread while the process
+    // exits, and the helper ends by itself once the process has gone.
+    static DecodeHelper* helper = new DecodeHelper(DefaultProgram());
+    return *helper;
+}
+
+DecodeHelper::DecodeHelper(std::string program, const Limits& limits)
+    : program_(std::move(program)), limits_(limits) {}
+
+DecodeHelper::~DecodeHelper() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    StopServer();
+}
+
+status_t DecodeHelper::Decode(const char* format, BPositionIO* source, uint64 maxPixels,
+                              BBitmap** outBitmap) {
+    if (format == nullptr || std::strlen(format) >= kFormatNameSize || maxPixels == 0)
+        return B_NO_TRANSLATOR;
+    const uint64 room = PixelRoom(maxPixels);
+    int input[2], result[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0)
+        return B_NO_MEMORY;
+    OwnedFd ourInput(input[0]), theirInput(input[1]);
+    if (pipe2(result, O_CLOEXEC) != 0)
+        return B_NO_MEMORY;
+    OwnedFd ourResult(result[0]), theirResult(result[1]);
+    OwnedFd memory = MakePixelMemory(room);
+    if (!memory.IsValid())
+        return B_NO_MEMORY;
+    const int descriptors[kDescriptorCount] = {theirInput.Get(), theirResult.Get(), memory.Get()};
+    if (!Send(MakeRequest(format, maxPixels, limits_), descriptors))
+        return B_NO_TRANSLATOR;
+    // Only the child may hold the writing end, or the pipe would never end.
+    theirInput.Reset();
+    theirResult.Reset();
+
+    std::vector<uint8> answer;
+    const int64 deadline = NowMilliseconds() + limits_.wallMilliseconds + kServerGraceMilliseconds;
+    const status_t conversed = Converse(source, ourInput.Get(), ourResult.Get(), deadline, &answer);
+    if (conversed == B_TIMED_OUT) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        StopServer();
+    }
+    if (conversed != B_OK)
+        return B_ILLEGAL_DATA;
+    Result parsed;
+    const status_t status = ParseResult(answer.data(), answer.size(), room, maxPixels, &parsed);
+    if (status != B_OK)
+        return status;
+    return CopyPixels(memory.Get(), parsed, outBitmap);
+}
+
+bool DecodeHelper::Send(const Request& request, const int descriptors[]) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int failure = control_ >= 0 ? SendRequest(control_, request, descriptors) : EPIPE;
+    if (failure == 0)
+        return true;
+    if (failure == EAGAIN)
+        return false;  // the helper is busy with more requests than its socket holds
+    // Not started yet, or ended since: one fresh start.
+    StopServer();
+    return StartServer() && SendRequest(control_, request, descriptors) == 0;
+}
+
+bool DecodeHelper::StartServer() {
+    if (program_.empty())
+        return false;
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+        return false;
+    OwnedFd ours(ends[0]), theirs(ends[1]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, theirs.Get(), kServerControlFd);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kServerControlFd + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char* arguments[] = {const_cast<char*>(program_.c_str()), nullptr};
+    pid_t pid = -1;
+    const int spawned =
+        posix_spawn(&pid, program_.c_str(), &actions, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    server_ = pid;
+    control_ = ours.Release();
+    return true;
+}
+
+void DecodeHelper::StopServer() {
+    if (control_ >= 0)
+        close(control_);
+    control_ = -1;
+    if (server_ < 0)
+        return;
+    for (int waited = 0; waited < kServerExitMilliseconds; waited += 10) {
+        if (waitpid(server_, nullptr, WNOHANG) == server_) {
+            server_ = -1;
+            return;
+        }
+        usleep(10 * 1000);
+    }
+    kill(server_, SIGKILL);
+    waitpid(server_, nullptr, 0);
+    server_ = -1;
+}
