@@ -46,7 +46,8 @@ void Refuse(status_t why) {
 
 // The child keeps only the request's descriptors, in their places, and dies with the
 // server, so that no decoding outlives the one that watches its time.
-[[noreturn]] void RunChild(const Request& request, const int descriptors[], pid_t server) {
+[[noreturn]] void RunChild(const Request& request, const int descriptors[],
+                           const sandbox::SyscallFilter& filter, pid_t server) {
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != server)
         _exit(1);
     if (dup2(descriptors[kInput], kChildInputFd) < 0 ||
@@ -59,8 +60,7 @@ void Refuse(status_t why) {
         _exit(1);
     const uint64 fileBytes = std::max(uint64(pixels.st_size), request.limits.maxEncodedBytes);
     if (!sandbox::ApplyLimits(request.limits, fileBytes) ||
-        !pixbuf_decoder::LoadModule(request.format) ||
-        !sandbox::InstallSyscallFilter(request.format)) {
+        !pixbuf_decoder::LoadModule(request.format) || !filter.Install()) {
         Refuse(B_NO_TRANSLATOR);
         _exit(1);
     }
@@ -113,10 +113,11 @@ bool DecodeServer::Accept() {
 void DecodeServer::Start(const Request& request, const int descriptors[]) {
     if (loadedFormats_.insert(request.format).second)
         pixbuf_decoder::LoadModule(request.format);
+    const sandbox::SyscallFilter& filter = FilterFor(request.format);
     const pid_t server = getpid();
     const pid_t pid = fork();
     if (pid == 0)
-        RunChild(request, descriptors, server);
+        RunChild(request, descriptors, filter, server);
     if (pid < 0)
         return;
     const int pidfd = OpenPidfd(pid);
@@ -126,6 +127,13 @@ void DecodeServer::Start(const Request& request, const int descriptors[]) {
         return;
     }
     children_.push_back({pid, pidfd, NowMilliseconds() + request.limits.wallMilliseconds});
+}
+
+const sandbox::SyscallFilter& DecodeServer::FilterFor(const std::string& format) {
+    std::unique_ptr<sandbox::SyscallFilter>& filter = filters_[format];
+    if (filter == nullptr)
+        filter = std::make_unique<sandbox::SyscallFilter>(format);
+    return *filter;
 }
 
 void DecodeServer::ReapEnded(const std::vector<bool>& ended) {

@@ -7,11 +7,14 @@
 
 #include <sys/types.h>
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "DecodeProtocol.h"
+#include "Sandbox.h"
 
 class DecodeServer {
 public:
@@ -37,5 +40,8 @@ private:
 
     int control_;
     std::vector<Child> children_;
+    const sandbox::SyscallFilter& FilterFor(const std::string& format);
+
     std::set<std::string> loadedFormats_;
+    std::map<std::string, std::unique_ptr<sandbox::SyscallFilter>> filters_;
 };

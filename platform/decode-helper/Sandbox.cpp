@@ -3,13 +3,17 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <initializer_list>
 
 #ifdef KIT_HAVE_SECCOMP
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <seccomp.h>
 #endif
 
@@ -156,6 +160,21 @@ bool AllowOpening(scmp_filter_ctx filter, bool readOnly) {
            Fail(filter, "unlink", ENOENT) && Fail(filter, "ioctl", ENOTTY);
 }
 
+// The compiled instructions, which libseccomp writes only to a descriptor.
+bool Export(scmp_filter_ctx filter, std::vector<uint8>* program) {
+    const int memory = memfd_create("syscall-filter", MFD_CLOEXEC);
+    if (memory < 0)
+        return false;
+    bool exported = seccomp_export_bpf(filter, memory) == 0;
+    const off_t size = lseek(memory, 0, SEEK_END);
+    if (exported && size > 0) {
+        program->resize(size_t(size));
+        exported = pread(memory, program->data(), program->size(), 0) == ssize_t(size);
+    }
+    close(memory);
+    return exported && size > 0;
+}
+
 #endif
 
 }  // namespace
@@ -175,21 +194,34 @@ bool ApplyLimits(const decode_protocol::Limits& limits, uint64 fileBytes) {
     return applied;
 }
 
-bool InstallSyscallFilter(std::string_view format) {
+SyscallFilter::SyscallFilter(std::string_view format) {
 #ifdef KIT_HAVE_SECCOMP
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
     if (filter == nullptr)
-        return false;
+        return;
     const bool svg = format == "svg";
     const bool built = Allow(filter, kAllowed) &&
                        (svg ? Allow(filter, kSvgAllowed) : AllowFstat(filter)) &&
                        AllowThreads(filter) && AllowOpening(filter, svg);
-    const bool installed = built && seccomp_load(filter) == 0;
+    compiled_ = built && Export(filter, &program_);
     seccomp_release(filter);
-    return installed;
 #else
     (void)format;
-    return true;
+    compiled_ = true;
+#endif
+}
+
+bool SyscallFilter::Install() const {
+#ifdef KIT_HAVE_SECCOMP
+    if (!compiled_ || program_.empty() || program_.size() % sizeof(struct sock_filter) != 0)
+        return false;
+    struct sock_fprog program = {
+        static_cast<unsigned short>(program_.size() / sizeof(struct sock_filter)),
+        reinterpret_cast<struct sock_filter*>(const_cast<uint8*>(program_.data()))};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+    return compiled_;
 #endif
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "DecodeProtocol.h"
 
@@ -18,8 +19,19 @@ bool ApplyLimits(const decode_protocol::Limits& limits, uint64 fileBytes);
 
 // Allows what decoding needs: reading and writing descriptors already open, memory,
 // threads, and exiting. SVG's loader also gets to open files read-only, for the fonts of
-// its text. False when the filter could not be installed; true without doing anything in
-// a build without libseccomp.
-bool InstallSyscallFilter(std::string_view format);
+// its text. Compiled once, in the server, and installed in every child, where compiling
+// would cost a good part of a small picture's time.
+class SyscallFilter {
+public:
+    explicit SyscallFilter(std::string_view format);
+
+    // False when the filter could not be installed, or could not be compiled; true
+    // without doing anything in a build without libseccomp.
+    bool Install() const;
+
+private:
+    std::vector<uint8> program_;  // the filter's BPF instructions
+    bool compiled_ = false;
+};
 
 }  // namespace sandbox
