@@ -24,7 +24,7 @@ work=${FUZZ_WORK:-$build}
 # The seed folders the generator wrote for a target.
 seeds_of() {
     case $1 in
-        roster) echo jpeg png gif bmp webp tiff svg ;;
+        roster) echo jpeg png gif bmp webp tiff pnm svg ;;
         jpeg | png) echo "$1" ;;
         bitmap-stream) echo bitmap ;;
         location) echo location ;;
