@@ -67,12 +67,11 @@ void CZOrderedView::ApplyClippingRegion(BView* view, BRegion& region) {
     // while the view is hidden, and its corner is not the origin once the view is scrolled.
     if (view == nullptr)
         view = this;
-    BPoint origin = view->ConvertToScreen(BPoint(0, 0));
-    int32 dx = static_cast<int32>(origin.x), dy = static_cast<int32>(origin.y);
-    // Shifted there and back instead of copied: the view copies the constraint anyway.
-    region.OffsetBy(-dx, -dy);
+    // Shifted there and back instead of copied: the view copies the constraint anyway. The
+    // kit moves the region by the pixel the view's origin lies in, as it draws the view.
+    view->ConvertFromScreen(&region);
     view->ConstrainClippingRegion(&region);
-    region.OffsetBy(dx, dy);
+    view->ConvertToScreen(&region);
     // A constraint binds one view only, so each descendant gets the same screen region.
     for (int32 i = 0; i < view->CountChildren(); i++)
         ApplyClippingRegion(view->ChildAt(i), region);

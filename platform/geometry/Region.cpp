@@ -1,54 +1,13 @@
 #include "Region.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "BoxCut.h"
+#include "PixelBox.h"
 
 namespace {
-
-// The pixels a rect covers: floor both edges, then the right and bottom edges are inside.
-// Coordinates are clamped so that absurd rectangles cannot overflow pixman's int32 boxes.
-int32 ToPixel(float value) {
-    constexpr float kLimit = 1 << 29;
-    value = std::clamp(value, -kLimit, kLimit);
-    // Flooring by hand: without SSE4.1, std::floor is a library call, and this runs for
-    // every rectangle of every region operation.
-    int32 pixel = static_cast<int32>(value);
-    return value < static_cast<float>(pixel) ? pixel - 1 : pixel;
-}
-
-bool ToBox(const BRect& rect, pixman_box32_t& box) {
-    if (!rect.IsValid())
-        return false;
-#if defined(__SSE2__)
-    // All four edges at once: this runs for every rectangle of every region operation, and
-    // the scalar flooring and clamping of four floats costs several times as much.
-    static_assert(sizeof(BRect) == 4 * sizeof(float) && sizeof(pixman_box32_t) == 16);
-    const __m128 limit = _mm_set1_ps(1 << 29);
-    __m128 edges = _mm_loadu_ps(&rect.left);
-    edges = _mm_min_ps(_mm_max_ps(edges, _mm_sub_ps(_mm_setzero_ps(), limit)), limit);
-    __m128i truncated = _mm_cvttps_epi32(edges);
-    // Truncation rounds negative fractions up; a lane that came out above its value is one
-    // too high (the comparison's all-ones mask is -1).
-    __m128i floored =
-        _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmplt_ps(edges, _mm_cvtepi32_ps(truncated))));
-    // The right and bottom edges are inside the rectangle, pixman's are past it.
-    floored = _mm_add_epi32(floored, _mm_set_epi32(1, 1, 0, 0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&box), floored);
-#else
-    box.x1 = ToPixel(rect.left);
-    box.y1 = ToPixel(rect.top);
-    box.x2 = ToPixel(rect.right) + 1;
-    box.y2 = ToPixel(rect.bottom) + 1;
-#endif
-    return box.x1 < box.x2 && box.y1 < box.y2;
-}
 
 BRect ToRect(const pixman_box32_t& box) {
     return BRect(box.x1, box.y1, box.x2 - 1, box.y2 - 1);
@@ -140,7 +99,7 @@ bool BRegion::operator==(const BRegion& other) const {
 
 void BRegion::Set(const BRect& rect) {
     pixman_box32_t box;
-    if (ToBox(rect, box))
+    if (pixel::BoxOf(rect, box))
         pixman_region32_reset(&region_, &box);
     else
         pixman_region32_clear(&region_);
@@ -152,7 +111,7 @@ void BRegion::MakeEmpty() {
 
 void BRegion::Include(const BRect& rect) {
     pixman_box32_t box;
-    if (ToBox(rect, box))
+    if (pixel::BoxOf(rect, box))
         IncludeBox(box);
 }
 
@@ -181,7 +140,7 @@ void BRegion::IncludeBox(const pixman_box32_t& box) {
 
 void BRegion::Exclude(const BRect& rect) {
     pixman_box32_t box;
-    if (!ToBox(rect, box))
+    if (!pixel::BoxOf(rect, box))
         return;
     if (ExcludeFromSingleBox(box) || box_cut::Subtract(region_, box))
         return;
@@ -197,7 +156,7 @@ void BRegion::Exclude(const BRegion& region) {
 
 void BRegion::IntersectWith(const BRect& rect) {
     pixman_box32_t box;
-    if (!ToBox(rect, box)) {
+    if (!pixel::BoxOf(rect, box)) {
         MakeEmpty();
         return;
     }
@@ -242,12 +201,13 @@ void BRegion::OffsetBy(int32 dx, int32 dy) {
 }
 
 bool BRegion::Contains(BPoint point) const {
-    return pixman_region32_contains_point(&region_, ToPixel(point.x), ToPixel(point.y), nullptr);
+    return pixman_region32_contains_point(&region_, pixel::Of(point.x), pixel::Of(point.y),
+                                          nullptr);
 }
 
 bool BRegion::Intersects(const BRect& rect) const {
     pixman_box32_t box;
-    if (!ToBox(rect, box) || IsEmpty())
+    if (!pixel::BoxOf(rect, box) || IsEmpty())
         return false;
     const pixman_box32_t& extents = region_.extents;
     if (box.x1 >= extents.x2 || extents.x1 >= box.x2 || box.y1 >= extents.y2 ||

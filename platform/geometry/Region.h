@@ -1,6 +1,8 @@
 // A set of pixels as a union of non-overlapping rectangles, over pixman's region algebra.
-// Coordinates are whole pixels: a BRect given to a region is floored, and every rectangle a
-// region hands back has integral edges and includes its right and bottom edges.
+// Coordinates are whole pixels: a BRect given to a region stands for the pixels it covers (the
+// rule of Pixel.h), and every rectangle a region hands back has integral edges and includes
+// its right and bottom edges. A region moves between coordinate systems by whole pixels: the
+// BView conversions move it by the pixel in which the view's origin lies.
 #pragma once
 
 #include <pixman.h>

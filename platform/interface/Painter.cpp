@@ -1,12 +1,12 @@
 #include "Painter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "Bitmap.h"
+#include "Pixel.h"
 
 namespace {
 
@@ -39,10 +39,6 @@ constexpr int32 kNarrowFillWidth = 16;
 bool HasOpaquePixels(pixman_image_t* image) {
     pixman_format_code_t format = pixman_image_get_format(image);
     return format == PIXMAN_x8r8g8b8 || format == PIXMAN_a8r8g8b8;
-}
-
-int32 Floor(float value) {
-    return static_cast<int32>(std::floor(value));
 }
 
 }  // namespace
@@ -128,8 +124,8 @@ void Painter::FillPattern(const BRegion& area, const pattern& p, BPoint patternO
                           rgb_color high, rgb_color low, drawing_mode mode) {
     BRegion visible(area);
     visible.IntersectWith(clip_);
-    int32 originX = Floor(patternOrigin.x);
-    int32 originY = Floor(patternOrigin.y);
+    int32 originX = pixel::Of(patternOrigin.x);
+    int32 originY = pixel::Of(patternOrigin.y);
     for (int32 i = 0; i < visible.CountRects(); i++) {
         BRect box = visible.RectAt(i);
         for (int32 y = int32(box.top); y <= int32(box.bottom); y++) {
@@ -162,8 +158,8 @@ void Painter::PlotPixel(int32 x, int32 y, rgb_color color, drawing_mode mode) {
 }
 
 void Painter::StrokeLine(BPoint start, BPoint end, rgb_color color, drawing_mode mode) {
-    int32 x0 = Floor(start.x), y0 = Floor(start.y);
-    int32 x1 = Floor(end.x), y1 = Floor(end.y);
+    int32 x0 = pixel::Of(start.x), y0 = pixel::Of(start.y);
+    int32 x1 = pixel::Of(end.x), y1 = pixel::Of(end.y);
     if (x0 == x1 || y0 == y1) {
         FillRect(BRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)),
                  color, mode);
@@ -291,17 +287,17 @@ void Painter::DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination,
     if (from.image == nullptr)
         return;
 
-    int32 destLeft = Floor(destination.left), destTop = Floor(destination.top);
-    double scaleX = (std::floor(source.right) - std::floor(source.left) + 1) /
-                    double(Floor(destination.right) - destLeft + 1);
-    double scaleY = (std::floor(source.bottom) - std::floor(source.top) + 1) /
-                    double(Floor(destination.bottom) - destTop + 1);
+    int32 destLeft = pixel::Of(destination.left), destTop = pixel::Of(destination.top);
+    double scaleX = (pixel::Of(source.right) - pixel::Of(source.left) + 1) /
+                    double(pixel::Of(destination.right) - destLeft + 1);
+    double scaleY = (pixel::Of(source.bottom) - pixel::Of(source.top) + 1) /
+                    double(pixel::Of(destination.bottom) - destTop + 1);
     // Destination pixel centres map to source coordinates: scaled, then shifted to the
     // source rectangle's corner.
     pixman_transform_t transform;
     pixman_transform_init_scale(&transform, Fixed(scaleX), Fixed(scaleY));
-    pixman_transform_translate(&transform, nullptr, Fixed(std::floor(source.left)),
-                               Fixed(std::floor(source.top)));
+    pixman_transform_translate(&transform, nullptr, Fixed(pixel::Of(source.left)),
+                               Fixed(pixel::Of(source.top)));
     for (pixman_image_t* image : {from.image, from.mask}) {
         if (image == nullptr)
             continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GlyphCache.h"
+#include "Pixel.h"
 #include "ShapedText.h"
 
 namespace {
@@ -109,7 +110,8 @@ float DrawText(const BFont& font, pixman_image_t* target, const pixman_region32_
         const int32 column = int32(steps >> 2);
         const int32 subpixel = int32(steps & (GlyphCache::kSubpixelSteps - 1));
         const auto glyph = cache.Find(*face, size26, text.Glyph(i).codepoint, subpixel);
-        painter.Paint(*glyph, column, int32(std::lround(y)));
+        // The base line runs along the top of the row its coordinate lies in, as every edge.
+        painter.Paint(*glyph, column, pixel::Of(y));
     }
     return face->ToPixels(pen, size);
 }

@@ -1,7 +1,6 @@
 #include "View.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +10,7 @@
 #include "Bitmap.h"
 #include "Message.h"
 #include "Painter.h"
+#include "PixelBox.h"
 #include "RectProbe.h"
 #include "ScrollBar.h"
 #include "TextRenderer.h"
@@ -39,8 +39,6 @@ BView::~BView() {
         delete child;
     }
 }
-
-// ---- hooks: the defaults do nothing ----
 
 void BView::AttachedToWindow() {}
 void BView::AllAttached() {}
@@ -87,14 +85,12 @@ bool BView::IsFocus() const {
     return window_ != nullptr && window_->CurrentFocus() == this;
 }
 
-// ---- the tree ----
-
 void BView::AddChild(BView* child, BView* sibling) {
     if (child == nullptr || child->parent_ != nullptr || child == this)
         return;
     // Appending, the common case, needs no search: adding many views stays linear.
-    auto position = sibling ? std::find(children_.begin(), children_.end(), sibling)
-                            : children_.end();
+    auto position =
+        sibling ? std::find(children_.begin(), children_.end(), sibling) : children_.end();
     size_t index = position - children_.begin();
     children_.insert(children_.begin() + index, child);
     childFrames_.insert(childFrames_.begin() + index, child->FrameAsSeenByParent());
@@ -195,6 +191,9 @@ BView* BView::FindView(const char* name) const {
 
 void BView::AttachTo(BWindow* window) {
     window_ = window;
+    // Generations count per window: what was kept for another one means nothing here.
+    cachedClipGeneration_ = 0;
+    location_.generation = 0;
     window->AddHandler(this);
     AttachedToWindow();
     for (size_t i = 0; i < children_.size(); i++)
@@ -221,8 +220,6 @@ void BView::NotifyAllDetached() {
     window_->RemoveHandler(this);
     window_ = nullptr;
 }
-
-// ---- geometry ----
 
 BRect BView::Bounds() const {
     return BRect(scroll_.x, scroll_.y, scroll_.x + frame_.Width(), scroll_.y + frame_.Height());
@@ -281,29 +278,38 @@ void BView::ResizeBy(float dx, float dy) {
 
 namespace {
 
-bool Meets(const BRect& a, const BRect& b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+bool Meets(const pixman_box32_t& a, const pixman_box32_t& b) {
+    return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
 }
 
-// Whether `frame` spans all the rows or all the columns of `extent`.
-bool Crosses(const BRect& frame, const BRect& extent) {
-    return (frame.top <= extent.top && frame.bottom >= extent.bottom) ||
-           (frame.left <= extent.left && frame.right >= extent.right);
+bool Covers(const pixman_box32_t& outer, const pixman_box32_t& inner) {
+    return outer.x1 <= inner.x1 && outer.x2 >= inner.x2 && outer.y1 <= inner.y1 &&
+           outer.y2 >= inner.y2;
 }
 
-// Cuts a child's frame (in the view's coordinates, where `origin` is the view's (0, 0) in
-// the region's) out of `region` and updates its `extent`; false once nothing is left.
-bool ExcludeChild(BRegion& region, const BRect& frame, BPoint origin, BRect& extent) {
+// Whether `box` spans all the rows or all the columns of `extent`.
+bool Crosses(const pixman_box32_t& box, const pixman_box32_t& extent) {
+    return (box.y1 <= extent.y1 && box.y2 >= extent.y2) ||
+           (box.x1 <= extent.x1 && box.x2 >= extent.x2);
+}
+
+// A child's frame where it lies in the window, with the pixels it covers there.
+struct ChildInWindow {
+    BRect frame;
+    pixman_box32_t box;
+};
+
+// Cuts a child out of `region` and updates the region's `extent`; false once nothing is left.
+bool ExcludeChild(BRegion& region, const ChildInWindow& child, pixman_box32_t& extent) {
     // A child covering all that is left empties the region without region work.
-    if (frame.left <= extent.left && frame.right >= extent.right && frame.top <= extent.top &&
-        frame.bottom >= extent.bottom) {
+    if (Covers(child.box, extent)) {
         region.MakeEmpty();
         return false;
     }
-    region.Exclude(frame.OffsetByCopy(origin));
+    region.Exclude(child.frame);
     if (region.IsEmpty())
         return false;
-    extent = region.Frame().OffsetByCopy(-origin);
+    extent = *pixman_region32_extents(region.PixmanRegion());
     return true;
 }
 
@@ -396,23 +402,72 @@ BRect BView::ConvertFromParent(BRect rect) const {
     return rect.OffsetByCopy(scroll_ - frame_.LeftTop());
 }
 
+// Kept for one layout generation: every drawing call and region conversion asks, and the
+// z-order engine converts every clip it applies there and back.
+inline const BView::Location& BView::CurrentLocation() const {
+    if (window_ != nullptr && location_.generation == window_->LayoutGeneration())
+        return location_;
+    return UpdateLocation();
+}
+
+const BView::Location& BView::UpdateLocation() const {
+    // From the root down, as the update pass adds them up: both get the same floats.
+    BPoint parentOrigin = parent_ != nullptr ? parent_->CurrentLocation().inWindow : BPoint(0, 0);
+    BPoint inWindow = frame_.OffsetByCopy(parentOrigin).LeftTop() - scroll_;
+    BPoint corner = window_ != nullptr ? window_->Frame().LeftTop() : BPoint(0, 0);
+    int32 pixels[4];
+    pixel::OfEach({inWindow.x, inWindow.y, corner.x, corner.y}, pixels);
+    location_ = {window_ != nullptr ? window_->LayoutGeneration() : 0,
+                 inWindow,
+                 {pixels[0], pixels[1]},
+                 {pixels[0] + pixels[2], pixels[1] + pixels[3]}};
+    return location_;
+}
+
+BPoint BView::OriginInWindow() const {
+    return CurrentLocation().inWindow;
+}
+
+BView::Placement BView::PlacementInWindow() const {
+    if (parent_ == nullptr)
+        return {frame_.LeftTop() - scroll_, frame_};
+    Placement parent = parent_->PlacementInWindow();
+    BRect frame = frame_.OffsetByCopy(parent.origin);
+    return {frame.LeftTop() - scroll_, parent.visible & frame};
+}
+
+BRect BView::FrameInWindow() const {
+    BPoint parentOrigin = parent_ != nullptr ? parent_->OriginInWindow() : BPoint(0, 0);
+    return frame_.OffsetByCopy(parentOrigin);
+}
+
 BPoint BView::ConvertToWindow(BPoint point) const {
-    for (const BView* view = this; view != nullptr; view = view->parent_)
-        point = view->ConvertToParent(point);
-    return point;
+    return point + OriginInWindow();
 }
 
 BRect BView::ConvertToWindow(BRect rect) const {
-    BPoint offset = ConvertToWindow(BPoint(0, 0));
-    return rect.OffsetByCopy(offset);
+    return rect.OffsetByCopy(OriginInWindow());
 }
 
 BPoint BView::ConvertFromWindow(BPoint point) const {
-    return point - ConvertToWindow(BPoint(0, 0));
+    return point - OriginInWindow();
 }
 
 BRect BView::ConvertFromWindow(BRect rect) const {
-    return rect.OffsetByCopy(-ConvertToWindow(BPoint(0, 0)));
+    return rect.OffsetByCopy(-OriginInWindow());
+}
+
+void BView::MoveRegion(BRegion* region, const Pixel& by, int32 direction) {
+    if (region != nullptr)
+        region->OffsetBy(direction * by.x, direction * by.y);
+}
+
+void BView::ConvertToWindow(BRegion* region) const {
+    MoveRegion(region, CurrentLocation().pixelInWindow, 1);
+}
+
+void BView::ConvertFromWindow(BRegion* region) const {
+    MoveRegion(region, CurrentLocation().pixelInWindow, -1);
 }
 
 BPoint BView::ConvertToScreen(BPoint point) const {
@@ -448,7 +503,13 @@ void BView::ConvertFromScreen(BRect* rect) const {
     *rect = ConvertFromScreen(*rect);
 }
 
-// ---- visibility ----
+void BView::ConvertToScreen(BRegion* region) const {
+    MoveRegion(region, CurrentLocation().pixelOnScreen, 1);
+}
+
+void BView::ConvertFromScreen(BRegion* region) const {
+    MoveRegion(region, CurrentLocation().pixelOnScreen, -1);
+}
 
 void BView::Show() {
     if (!hidden_)
@@ -503,17 +564,8 @@ void BView::SetResizingMode(uint32 mode) {
     resizingMode_ = mode;
 }
 
-// ---- the area a view may draw in ----
-
 BRect BView::VisibleRectInWindow() const {
-    // One walk up: the rectangle is cut by each parent's bounds in that parent's coordinates.
-    BRect visible = Bounds();
-    for (const BView* view = this;; view = view->parent_) {
-        visible = view->ConvertToParent(visible);
-        if (view->parent_ == nullptr)
-            return visible;
-        visible = visible & view->parent_->Bounds();
-    }
+    return PlacementInWindow().visible;
 }
 
 BRegion BView::VisibleAreaInWindow() const {
@@ -522,8 +574,9 @@ BRegion BView::VisibleAreaInWindow() const {
     return BRegion(VisibleRectInWindow());
 }
 
-void BView::CollectChildrenMeeting(BRect area, size_t from, std::vector<uint32>& indices) const {
-    RectProbe probe(area);
+void BView::CollectChildrenMeeting(BRect area, BPoint origin, size_t from,
+                                   std::vector<uint32>& indices) const {
+    RectProbe probe(area, origin);
     const BRect* frames = childFrames_.data();
     const BRect* end = frames + childFrames_.size();
     // The search for the next child met is a loop of its own: the list's bookkeeping would
@@ -541,7 +594,7 @@ void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
     if (childFrames_.empty() || region.IsEmpty())
         return;
     std::vector<uint32> candidates;
-    CollectChildrenMeeting(region.Frame().OffsetByCopy(-origin), 0, candidates);
+    CollectChildrenMeeting(region.Frame(), origin, 0, candidates);
     ExcludeChildren(region, origin, candidates);
 }
 
@@ -549,26 +602,25 @@ void BView::ExcludeChildren(BRegion& region, BPoint origin,
                             std::span<const uint32> candidates) const {
     if (candidates.empty() || region.IsEmpty())
         return;
-    BRect extent = region.Frame().OffsetByCopy(-origin);
+    pixman_box32_t extent = *pixman_region32_extents(region.PixmanRegion());
     // A child lying across the whole region cuts a rectangle down to a rectangle, without
     // region work, so those go first; up to a few others wait until they are done.
     constexpr size_t kMaxDeferred = 16;
-    uint32 deferred[kMaxDeferred];
+    ChildInWindow deferred[kMaxDeferred];
     size_t deferredCount = 0;
     for (uint32 index : candidates) {
-        const BRect& frame = childFrames_[index];
-        if (!Meets(frame, extent))
+        ChildInWindow child{childFrames_[index].OffsetByCopy(origin), {}};
+        if (!pixel::BoxOf(child.frame, child.box) || !Meets(child.box, extent))
             continue;
-        if (!Crosses(frame, extent) && deferredCount < kMaxDeferred) {
-            deferred[deferredCount++] = index;
+        if (!Crosses(child.box, extent) && deferredCount < kMaxDeferred) {
+            deferred[deferredCount++] = child;
             continue;
         }
-        if (!ExcludeChild(region, frame, origin, extent))
+        if (!ExcludeChild(region, child, extent))
             return;
     }
     for (size_t i = 0; i < deferredCount; i++) {
-        const BRect& frame = childFrames_[deferred[i]];
-        if (Meets(frame, extent) && !ExcludeChild(region, frame, origin, extent))
+        if (Meets(deferred[i].box, extent) && !ExcludeChild(region, deferred[i], extent))
             return;
     }
 }
@@ -578,23 +630,26 @@ void BView::ApplyConstraint(BRegion& region) const {
         return;
     // The region, mostly one rectangle, goes to the constraint's coordinates and back: a
     // constraint cut by many siblings is costly to copy.
-    BPoint offset = ConvertToWindow(BPoint(0, 0));
-    int32 dx = int32(std::floor(offset.x)), dy = int32(std::floor(offset.y));
-    region.OffsetBy(-dx, -dy);
+    const Pixel& origin = CurrentLocation().pixelInWindow;
+    region.OffsetBy(-origin.x, -origin.y);
     region.IntersectWith(*constraint_);
-    region.OffsetBy(dx, dy);
+    region.OffsetBy(origin.x, origin.y);
 }
 
 bool BView::ConstraintExcludes(BRect rect, BPoint origin) const {
     if (!constraint_)
         return false;
-    rect.OffsetBy(-std::floor(origin.x), -std::floor(origin.y));
-    return !constraint_->Intersects(rect);
+    pixman_box32_t box;
+    if (!pixel::BoxOf(rect, box))
+        return true;
+    int32 dx = pixel::Of(origin.x), dy = pixel::Of(origin.y);
+    return !constraint_->Intersects(
+        BRect(box.x1 - dx, box.y1 - dy, box.x2 - 1 - dx, box.y2 - 1 - dy));
 }
 
 BRegion BView::ComputeClip() const {
     BRegion clip = VisibleAreaInWindow();
-    ExcludeChildren(clip, ConvertToWindow(BPoint(0, 0)));
+    ExcludeChildren(clip, OriginInWindow());
     ApplyConstraint(clip);
     return clip;
 }
@@ -645,11 +700,8 @@ void BView::GetClippingRegion(BRegion* region) const {
     if (region == nullptr)
         return;
     *region = window_ ? DrawingClip() : BRegion();
-    BPoint offset = ConvertToWindow(BPoint(0, 0));
-    region->OffsetBy(-int32(std::floor(offset.x)), -int32(std::floor(offset.y)));
+    ConvertFromWindow(region);
 }
-
-// ---- drawing state ----
 
 void BView::SetViewColor(rgb_color color) {
     viewColor_ = color;
@@ -706,8 +758,6 @@ void BView::GetFontHeight(font_height* height) const {
     font_.GetHeight(height);
 }
 
-// ---- drawing ----
-
 BPoint BView::DrawingToWindow(BPoint point) const {
     return ConvertToWindow(point + origin_);
 }
@@ -745,9 +795,9 @@ void BView::StrokeRect(BRect rect, pattern p) {
 void BView::FillRect(BRect rect, pattern p) {
     if (window_ == nullptr)
         return;
-    // Moved whole pixels to the window first: the region is then made once, not copied.
+    // Moved to the window in floats before its pixels are taken, as every drawing is.
     BPoint offset = DrawingToWindow(BPoint(0, 0));
-    FillArea(BRegion(rect.OffsetByCopy(std::floor(offset.x), std::floor(offset.y))), offset, p);
+    FillArea(BRegion(rect.OffsetByCopy(offset)), offset, p);
 }
 
 void BView::FillRegion(BRegion* region, pattern p) {
@@ -755,7 +805,7 @@ void BView::FillRegion(BRegion* region, pattern p) {
         return;
     BPoint offset = DrawingToWindow(BPoint(0, 0));
     BRegion area(*region);
-    area.OffsetBy(int32(std::floor(offset.x)), int32(std::floor(offset.y)));
+    area.OffsetBy(pixel::Of(offset.x), pixel::Of(offset.y));
     FillArea(area, offset, p);
 }
 
@@ -878,11 +928,10 @@ void BView::Invalidate() {
 }
 
 void BView::Invalidate(BRect rect) {
-    if (window_ == nullptr || !IsVisibleInTree() || !rect.IsValid())
+    if (window_ == nullptr || !IsVisibleInTree())
         return;
-    BRect area = ConvertToWindow(rect) & VisibleRectInWindow();
-    if (area.IsValid())
-        window_->InvalidateInWindow(BRegion(area));
+    Placement placement = PlacementInWindow();
+    window_->InvalidateInWindow(BRegion(rect.OffsetByCopy(placement.origin) & placement.visible));
 }
 
 void BView::Invalidate(const BRegion* region) {
@@ -896,8 +945,6 @@ void BView::Flush() const {
     if (window_ != nullptr)
         window_->Flush();
 }
-
-// ---- input ----
 
 status_t BView::SetMouseEventMask(uint32 mask, uint32 options) {
     if (window_ == nullptr)

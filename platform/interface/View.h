@@ -103,6 +103,8 @@ public:
     // view by any means moves that bar's value along.
     BScrollBar* ScrollBar(orientation direction) const;
 
+    // Points and rects convert in floats; the pixels they cover are taken only where they
+    // end up (the rule of Pixel.h).
     BPoint ConvertToParent(BPoint point) const;
     BRect ConvertToParent(BRect rect) const;
     BPoint ConvertFromParent(BPoint point) const;
@@ -119,6 +121,13 @@ public:
     BPoint ConvertFromScreen(BPoint point) const;
     void ConvertFromScreen(BRect* rect) const;
     BRect ConvertFromScreen(BRect rect) const;
+    // Regions are whole pixels and move by the pixel in which this view's origin lies: local
+    // pixel (x, y) is window pixel (x, y) plus that pixel, so a region converted stands for the
+    // pixels that drawing and clipping of this view cover there.
+    void ConvertToWindow(BRegion* region) const;
+    void ConvertFromWindow(BRegion* region) const;
+    void ConvertToScreen(BRegion* region) const;
+    void ConvertFromScreen(BRegion* region) const;
 
     // Visibility: hidden by its own Hide, a hidden ancestor or a hidden window.
     virtual void Show();
@@ -232,14 +241,42 @@ private:
     // Tells the children from `index` on where they are in children_.
     void NumberChildrenFrom(size_t index);
     BScrollBar*& ScrollBarSlot(orientation direction);
+    struct Pixel {
+        int32 x;
+        int32 y;
+    };
+    // Where this view's local (0, 0) lies: in window coordinates, added up from the root down
+    // as the update pass adds it up, so that both reach the same floats and so the same pixels;
+    // and the pixel it lies in there and on the screen, whose pixels lie the window's own
+    // pixel away. Kept for one layout generation of the window.
+    struct Location {
+        uint64 generation = 0;
+        BPoint inWindow;
+        Pixel pixelInWindow{};
+        Pixel pixelOnScreen{};
+    };
+    const Location& CurrentLocation() const;
+    const Location& UpdateLocation() const;
+    // Moves a region, when there is one, by the pixel `by` (direction 1) or back (-1).
+    static void MoveRegion(BRegion* region, const Pixel& by, int32 direction);
+    // The inWindow of CurrentLocation.
+    BPoint OriginInWindow() const;
+    // The frame in window coordinates.
+    BRect FrameInWindow() const;
+    struct Placement {
+        BPoint origin;  // as OriginInWindow
+        BRect visible;  // the frame in window coordinates, cut by every ancestor's
+    };
+    Placement PlacementInWindow() const;
     BRegion VisibleAreaInWindow() const;
     BRect VisibleRectInWindow() const;
     bool IsVisibleInTree() const;
     const BRegion& DrawingClip() const;
     BRegion ComputeClip() const;
-    // Appends to `indices` the index of each child from `from` on whose frame meets `area`
-    // (this view's coordinates, edges included).
-    void CollectChildrenMeeting(BRect area, size_t from, std::vector<uint32>& indices) const;
+    // Appends to `indices` the index of each child from `from` on that shares a pixel with
+    // `area`, both in window coordinates; `origin` is this view's local (0, 0) there.
+    void CollectChildrenMeeting(BRect area, BPoint origin, size_t from,
+                                std::vector<uint32>& indices) const;
     // Removes the children's frames from a region in window coordinates; `origin` is this
     // view's local (0, 0) in window coordinates.
     void ExcludeChildren(BRegion& region, BPoint origin) const;
@@ -298,4 +335,5 @@ private:
     BRegion passClip_;
     mutable BRegion cachedClip_;
     mutable uint64 cachedClipGeneration_ = 0;
+    mutable Location location_;
 };

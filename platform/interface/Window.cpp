@@ -32,12 +32,15 @@ void SetInt32(BMessage* message, const char* name, int32 value) {
         message->AddInt32(name, value);
 }
 
-BView* DeepestViewAt(BView* parent, BPoint whereInParent) {
+// Children are tested where they lie in the window, where the pixel rule holds, so that a
+// view takes the pointer on every pixel it draws; `parentOrigin` is the parent's (0, 0) there.
+BView* DeepestViewAt(BView* parent, BPoint parentOrigin, BPoint where) {
     for (int32 i = 0; i < parent->CountChildren(); i++) {
         BView* child = parent->ChildAt(i);
-        if (child->IsHidden(parent) || !child->Frame().Contains(whereInParent))
+        BRect frame = child->Frame().OffsetByCopy(parentOrigin);
+        if (child->IsHidden(parent) || !frame.Contains(where))
             continue;
-        return DeepestViewAt(child, child->ConvertFromParent(whereInParent));
+        return DeepestViewAt(child, frame.LeftTop() - child->Bounds().LeftTop(), where);
     }
     return parent;
 }
@@ -218,7 +221,7 @@ BView* BWindow::FindView(const char* name) const {
 }
 
 BView* BWindow::FindView(BPoint where) const {
-    BView* view = DeepestViewAt(root_, where);
+    BView* view = DeepestViewAt(root_, root_->OriginInWindow(), where);
     return view == root_ ? nullptr : view;
 }
 
@@ -330,12 +333,11 @@ void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
         return;
     BPoint origin = frame.LeftTop() - view->scroll_;
     BRect childArea = area & dirtyFrame;
-    // The children meeting the dirty part, tested in this view's own coordinates, where their
-    // frames are stored: found once, both to cut them out of this view and to draw them. The
-    // list lives on a stack the nested calls share.
-    BRect local = childArea.OffsetByCopy(-origin);
+    // The children meeting the dirty part, tested where they lie in the window: found once,
+    // both to cut them out of this view and to draw them. The list lives on a stack the
+    // nested calls share.
     size_t first = drawCandidates_.size();
-    view->CollectChildrenMeeting(local, 0, drawCandidates_);
+    view->CollectChildrenMeeting(childArea, origin, 0, drawCandidates_);
     uint64 layout = LayoutGeneration();
     // A view whose constraint leaves nothing of the dirty part, as a sibling covering it
     // makes, skips its own region work; its children are not bound by its constraint.
@@ -352,7 +354,7 @@ void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
         // A Draw that changed the children leaves the rest of the list stale.
         if (LayoutGeneration() != layout) {
             drawCandidates_.resize(k);
-            view->CollectChildrenMeeting(local, next, drawCandidates_);
+            view->CollectChildrenMeeting(childArea, origin, next, drawCandidates_);
             layout = LayoutGeneration();
             if (k == drawCandidates_.size())
                 break;
@@ -563,8 +565,7 @@ void BWindow::DispatchMouseMoved(BMessage* message, BPoint where) {
         HasQueuedMessage(B_MOUSE_MOVED))
         return;
     if (captureView_ != nullptr) {
-        BPoint local = captureView_->ConvertFromWindow(where);
-        bool inside = captureView_->Bounds().Contains(local);
+        bool inside = captureView_->FrameInWindow().Contains(where);
         uint32 transit = inside ? (captureInside_ ? B_INSIDE_VIEW : B_ENTERED_VIEW)
                                 : (captureInside_ ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
         captureInside_ = inside;

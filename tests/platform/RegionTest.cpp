@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <random>
 
+#include "Pixel.h"
 #include "RectProbe.h"
 #include "Region.h"
 
@@ -31,9 +33,55 @@ TEST(Rect, EdgesBelongToTheRectangle) {
     BRect rect(0, 0, 9, 9);
     EXPECT_EQ(rect.Width(), 9);
     EXPECT_TRUE(rect.Contains(BPoint(9, 9)));
-    EXPECT_FALSE(rect.Contains(BPoint(9.5f, 0)));
     EXPECT_TRUE(rect.Intersects(BRect(9, 9, 20, 20)));
     EXPECT_FALSE(rect.Intersects(BRect(10, 0, 20, 9)));
+}
+
+// Intersects and Contains compare the pixels rects cover, as regions and drawing take them,
+// so that what meets, holds or hits agrees with what is drawn.
+TEST(Rect, PredicatesComparePixels) {
+    const struct {
+        const char* name;
+        BRect a, b;
+        bool meet;
+        bool aHoldsB;
+    } cases[] = {
+        {"whole pixels apart", BRect(0, 0, 9, 9), BRect(10, 0, 20, 9), false, false},
+        {"sharing column 9 in part", BRect(0, 0, 9.5f, 9), BRect(9.7f, 0, 20, 9), true, false},
+        {"floats apart, pixels apart", BRect(0, 0, 9.5f, 9), BRect(10.2f, 0, 20, 9), false, false},
+        {"inside by pixels, not by floats", BRect(0.5f, 0, 9.2f, 9), BRect(0, 2, 9.9f, 3), true,
+         true},
+        {"negative fractions", BRect(-3.5f, -3.5f, -0.5f, -0.5f), BRect(-1, -1, 0, 0), true, false},
+        {"inverted within one pixel", BRect(0, 0, 20, 20), BRect(5.7f, 5, 5.2f, 6), true, true},
+        {"inverted by a pixel", BRect(0, 0, 20, 20), BRect(6, 5, 5, 6), false, false},
+        {"a hundredth below a whole number", BRect(0, 0, 9.99f, 9), BRect(10, 0, 20, 9), false,
+         false},
+        {"a thousandth below, snapped to it", BRect(0, 0, 9.999f, 9), BRect(10, 0, 20, 9), true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a.Intersects(c.b), c.meet);
+        EXPECT_EQ(c.b.Intersects(c.a), c.meet);
+        EXPECT_EQ(c.a.Contains(c.b), c.aHoldsB);
+        BRegion common(c.a);
+        common.IntersectWith(c.b);
+        EXPECT_EQ(!common.IsEmpty(), c.meet) << "regions take the same pixels";
+        EXPECT_EQ(BRegion(c.a & c.b), common) << "so does the common part of the rects";
+    }
+    const struct {
+        BPoint point;
+        bool inside;
+    } points[] = {
+        {BPoint(9.5f, 0), true},   {BPoint(10, 0), false},     {BPoint(-0.5f, 0), false},
+        {BPoint(0.5f, 9), true},   {BPoint(9.99f, 9), true},   {BPoint(9.999f, 9), false},
+        {BPoint(-1e-5f, 0), true}, {BPoint(0, -0.01f), false},
+    };
+    BRect rect(0, 0, 9, 9);
+    for (const auto& p : points) {
+        EXPECT_EQ(rect.Contains(p.point), p.inside) << p.point.x << "," << p.point.y;
+        EXPECT_EQ(BRegion(rect).Contains(p.point), p.inside) << p.point.x << "," << p.point.y;
+    }
 }
 
 TEST(Rect, InvalidRectanglesMeetNothing) {
@@ -238,19 +286,28 @@ TEST(Region, RectangleShortcutsAgreeWithPixman) {
     }
 }
 
-// Many rectangles are tested against one four edges at a time; that must agree with the plain
-// definition, invalid, infinite and not-a-number edges included.
-TEST(Rect, ProbeAgreesWithIntersects) {
+// Many rectangles are tested against one four edges at a time, moved by an offset first, as
+// a broad test before exact region work: it must find every valid rectangle that shares a pixel
+// with the area, fractional, infinite and not-a-number edges included, and none that stops more
+// than 2 kSnap short of it. The test of edges alone takes any rectangle that covers pixels,
+// one inverted within a pixel included.
+TEST(Rect, ProbeFindsWhatIntersectsFinds) {
     const float edges[] = {-2,
                            -1,
+                           -0.5f,
                            -0.0f,
                            0,
                            0.5f,
+                           0.995f,
+                           0.9999f,
                            1,
+                           1.25f,
                            3,
                            std::numeric_limits<float>::infinity(),
                            -std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN()};
+    const BPoint offsets[] = {BPoint(0, 0), BPoint(0.5f, -0.25f), BPoint(-1.75f, 2)};
+    const float margin = 2 * pixel::kSnap;
     std::mt19937 random(11);
     std::uniform_int_distribution<size_t> pick(0, std::size(edges) - 1);
     auto rect = [&] {
@@ -259,8 +316,28 @@ TEST(Rect, ProbeAgreesWithIntersects) {
     };
     for (int round = 0; round < 50000; round++) {
         BRect area = rect(), other = rect();
-        ASSERT_EQ(RectProbe(area).Meets(other), other.Intersects(area))
-            << area.left << "," << area.top << "," << area.right << "," << area.bottom << " / "
-            << other.left << "," << other.top << "," << other.right << "," << other.bottom;
+        BPoint offset = offsets[round % std::size(offsets)];
+        BRect moved = other.OffsetByCopy(offset);
+        RectProbe probe(area, offset);
+        bool meets = moved.Intersects(area);
+        // The rectangle the right way round, widened by the margin.
+        BRect around(
+            std::min(moved.left, moved.right) - margin, std::min(moved.top, moved.bottom) - margin,
+            std::max(moved.left, moved.right) + margin, std::max(moved.top, moved.bottom) + margin);
+        bool near = around.Intersects(area);
+        SCOPED_TRACE(::testing::Message()
+                     << area.left << "," << area.top << "," << area.right << "," << area.bottom
+                     << " / " << other.left << "," << other.top << "," << other.right << ","
+                     << other.bottom << " + " << offset.x << "," << offset.y);
+        if (moved.IsValid()) {
+            ASSERT_TRUE(!meets || probe.Meets(other));
+            ASSERT_TRUE(near || !probe.Meets(other));
+        } else {
+            ASSERT_FALSE(probe.Meets(other));
+        }
+        if (BRegion(moved).IsEmpty())
+            continue;
+        ASSERT_TRUE(!meets || probe.MeetsEdgesOf(other));
+        ASSERT_TRUE(near || !probe.MeetsEdgesOf(other));
     }
 }

@@ -1,11 +1,14 @@
 // Random sequences of z-order operations checked against a model that keeps the order on its
 // own: after every operation each visible child's applied clip, inside its own rectangle, is
 // the full area less the visible siblings above it, and after the update pass the window
-// shows the painter's algorithm: every visible child filled whole, back to front. A failure
-// names the seed and the step, so that one case can be replayed alone.
+// shows the painter's algorithm: every visible child filled whole, back to front. Both are
+// pixels as regions take them (Pixel.h). The runs in whole pixels are repeated with fractional
+// places and sizes, in a window whose children reach negative screen coordinates. A failure
+// names the run, the seed and the step, so that one case can be replayed alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
@@ -24,11 +27,31 @@ constexpr size_t kFewest = 2;
 constexpr size_t kMost = 12;
 const BRect kManagerFrame(6, 4, 165, 123);
 
-class Oracle : public ::testing::TestWithParam<uint32> {
+enum class Geometry { WholePixels, Fractions };
+
+struct Run {
+    uint32 seed;
+    Geometry geometry;
+};
+
+std::string NameOf(const Run& run) {
+    return (run.geometry == Geometry::Fractions ? "fractions_" : "whole_") +
+           std::to_string(run.seed);
+}
+
+void PrintTo(const Run& run, std::ostream* out) {
+    *out << NameOf(run);
+}
+
+class Oracle : public ::testing::TestWithParam<Run> {
 protected:
     void SetUp() override {
-        random.seed(GetParam());
-        window = new BWindow(BRect(200, 150, 371, 279), "oracle", B_TITLED_WINDOW, 0);
+        random.seed(GetParam().seed);
+        fractions = GetParam().geometry == Geometry::Fractions;
+        // With fractions, the children reach left of and above the screen's origin, where
+        // truncating and flooring a coordinate part ways.
+        BRect content = fractions ? BRect(-60, -45, 111, 84) : BRect(200, 150, 371, 279);
+        window = new BWindow(content, "oracle", B_TITLED_WINDOW, 0);
         manager = new TestManager(kManagerFrame);
         {
             WindowLock lock(window);
@@ -44,14 +67,21 @@ protected:
 
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
     bool Chance(int percent) { return Uniform(1, 100) <= percent; }
+    // A whole number, and with fractions one of a few fractional parts: quarters, tenths, and
+    // a hair below the next whole number.
+    float Coordinate(int low, int high) {
+        static constexpr float kParts[] = {0, 0.25f, 0.5f, 0.75f, 0.1f, 0.3f, 0.7f, 0.9999f};
+        float whole = Uniform(low, high);
+        return fractions ? whole + kParts[Uniform(0, int(std::size(kParts)) - 1)] : whole;
+    }
     PaintedChild* Pick(const std::vector<PaintedChild*>& views) {
         return views[Uniform(0, int(views.size()) - 1)];
     }
 
     // Somewhere around the manager's visible part, partly outside of it at times.
     BRect RandomRect() {
-        float left = Uniform(-20, 150), top = Uniform(-20, 110);
-        return BRect(left, top, left + Uniform(4, 90), top + Uniform(4, 70));
+        float left = Coordinate(-20, 150), top = Coordinate(-20, 110);
+        return BRect(left, top, left + Coordinate(4, 90), top + Coordinate(4, 70));
     }
 
     rgb_color NewColour() {
@@ -174,7 +204,7 @@ protected:
     }
 
     // Each visible child's clip against the full area less the visible views above it, both
-    // inside the child's rectangle as far as the manager shows it.
+    // inside the child's rectangle as far as the manager shows it, on the screen.
     ::testing::AssertionResult ClippingAgreesWithTheModel() const {
         std::vector<CZOrderedView*> expectedOrder(order.begin(), order.end());
         if (manager->FrontToBack() != expectedOrder)
@@ -184,12 +214,12 @@ protected:
             if (view->IsHidden())
                 continue;
             BRect screen = view->ConvertToScreen(view->Bounds());
-            BRegion expected(screen & manager->ConvertToScreen(manager->Bounds()));
+            BRegion expected(screen);
+            expected.IntersectWith(BRegion(manager->ConvertToScreen(manager->Bounds())));
             expected.Exclude(above);
-            BPoint origin = view->ConvertToScreen(BPoint(0, 0));
-            expected.OffsetBy(-int32(origin.x), -int32(origin.y));
             BRegion actual;
             view->GetClippingRegion(&actual);
+            view->ConvertToScreen(&actual);
             if (actual != expected) {
                 return ::testing::AssertionFailure()
                        << "clip of " << view->Name() << ": " << ::testing::PrintToString(actual)
@@ -200,18 +230,24 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Every pixel of the manager against the visible children painted back to front.
+    // Every pixel of the manager against the visible children painted back to front, each
+    // covering the pixels its rectangle in the window covers.
     ::testing::AssertionResult PixelsAgreeWithThePainter() const {
+        std::vector<BRegion> covered;
+        for (PaintedChild* view : order) {
+            BRect inWindow = view->Frame().OffsetByCopy(kManagerFrame.LeftTop());
+            covered.emplace_back(view->IsHidden() ? BRect() : inWindow);
+        }
         for (int32 y = 0; y <= kManagerFrame.IntegerHeight(); y++) {
             for (int32 x = 0; x <= kManagerFrame.IntegerWidth(); x++) {
+                BPoint where = BPoint(x, y) + kManagerFrame.LeftTop();
                 rgb_color expected = kDesk;
-                for (PaintedChild* view : order) {
-                    if (!view->IsHidden() && view->Frame().Contains(BPoint(x, y))) {
-                        expected = view->color;
+                for (size_t i = 0; i < order.size(); i++) {
+                    if (covered[i].Contains(where)) {
+                        expected = order[i]->color;
                         break;
                     }
                 }
-                BPoint where = BPoint(x, y) + kManagerFrame.LeftTop();
                 if (window->PixelAt(int32(where.x), int32(where.y)) != harness::Rgb(expected))
                     return harness::PixelIs(window, where, expected);
             }
@@ -227,6 +263,7 @@ protected:
     std::vector<PaintedChild*> spare;  // removed, owned here until added again
     std::set<uint32> coloursUsed;
     int created = 0;
+    bool fractions = false;
 };
 
 }  // namespace
@@ -247,13 +284,19 @@ TEST_P(Oracle, ClippingAndPixelsFollowThePaintersAlgorithm) {
             while (!RandomOperation(what)) {
             }
             ASSERT_TRUE(ClippingAgreesWithTheModel())
-                << "seed " << GetParam() << ", step " << step << ": " << what;
+                << NameOf(GetParam()) << ", step " << step << ": " << what;
         }
         harness.WaitIdle(window);
         WindowLock lock(window);
         ASSERT_TRUE(PixelsAgreeWithThePainter())
-            << "seed " << GetParam() << ", step " << step << ": " << what;
+            << NameOf(GetParam()) << ", step " << step << ": " << what;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, Oracle, ::testing::Values(1u, 7u, 42u, 2024u));
+INSTANTIATE_TEST_SUITE_P(
+    FixedSeeds, Oracle,
+    ::testing::Values(Run{1, Geometry::WholePixels}, Run{7, Geometry::WholePixels},
+                      Run{42, Geometry::WholePixels}, Run{2024, Geometry::WholePixels},
+                      Run{1, Geometry::Fractions}, Run{7, Geometry::Fractions},
+                      Run{42, Geometry::Fractions}, Run{2024, Geometry::Fractions}),
+    [](const auto& info) { return NameOf(info.param); });
