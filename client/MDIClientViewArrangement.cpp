@@ -1,8 +1,6 @@
 // Tiling and stacking the visible frames of CMDIClientView. Both place the frames front to back
 // from this view's origin, through MoveViewTo and ResizeViewTo, so that title views follow and
 // size limits hold; z-order, activation and hidden frames are left as they are.
-#include <cmath>
-
 #include "MDIClientView.h"
 #include "MDIView.h"
 
@@ -22,24 +20,19 @@ void CMDIClientView::TileViews(bool horizontal) {
         // One below the other, the frames share the height below the front frame's title bar;
         // each further title bar lies over the bottom of the frame before it.
         float frontTitle = horizontal ? TitleHeight(first) : 0;
-        float share = horizontal ? (height - frontTitle) / count : width / count;
-        // The edges between the frames lie on whole pixels. The kit keeps fractional view
-        // geometry, and the z-order engine compares frames in screen coordinates while the kit
-        // draws in window coordinates: at a fractional edge the two can round apart by a pixel
-        // and leave a strip that no frame paints.
-        auto edge = [share](int32 index) { return std::round(index * share); };
-        int32 index = 0;
+        float size = horizontal ? (height - frontTitle) / count : width / count;
+        BPoint step = horizontal ? BPoint(0, size) : BPoint(size, 0);
+        BPoint where(0, frontTitle);
         for (CMDIView* frame = first; frame != nullptr; frame = GetNextVisibleMDIView(frame)) {
-            float start = edge(index), size = edge(index + 1) - start;
             if (horizontal) {
-                MoveViewTo(frame, BPoint(0, frontTitle + start));
+                MoveViewTo(frame, where);
                 ResizeViewTo(frame, width, size);
             } else {
                 float title = TitleHeight(frame);
-                MoveViewTo(frame, BPoint(start, title));
+                MoveViewTo(frame, where + BPoint(0, title));
                 ResizeViewTo(frame, size, height - title);
             }
-            index++;
+            where += step;
         }
     }
     UpdateDataRect(true);

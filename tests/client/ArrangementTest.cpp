@@ -1,7 +1,6 @@
 // Tiling and stacking the visible frames over the client view's 600 x 400 bounds.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,7 @@ void Arrange(CMDIClientView* client, Arrangement arrangement) {
 struct ArrangementCase {
     const char* name;
     Arrangement arrangement;
+    float titleHeight;
     BRect front, back;  // the frames; each title bar lies on its frame's top row
 };
 
@@ -44,7 +44,7 @@ class TwoFrames : public ClientTest, public ::testing::WithParamInterface<Arrang
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        client->titleHeight = 20;
+        client->titleHeight = GetParam().titleHeight;
         back = Add(BRect(40, 60, 200, 200), kRed, "Back");
         front = Add(BRect(300, 100, 500, 300), kBlue, "Front");
     }
@@ -76,16 +76,24 @@ TEST_P(TwoFrames, FramesAndTitleBarsLieWhereTheArrangementPutsThem) {
     EXPECT_TRUE(PixelIs(window, kScrollerOrigin + inBack, kRed));
 }
 
+// The arithmetic is in floats without rounding: below title bars 17.25 high the frames one
+// below the other are (400 - 17.25) / 2 = 191.375 high, and lie at those fractional edges.
 INSTANTIATE_TEST_SUITE_P(
     Cases, TwoFrames,
     ::testing::Values(
-        ArrangementCase{"TileVertical", Arrangement::TileVertical, BRect(0, 20, 300, 400),
+        ArrangementCase{"TileVertical", Arrangement::TileVertical, 20, BRect(0, 20, 300, 400),
                         BRect(300, 20, 600, 400)},
         // The back title bar lies under the bottom of the front frame, which covers it.
-        ArrangementCase{"TileHorizontal", Arrangement::TileHorizontal, BRect(0, 20, 600, 210),
+        ArrangementCase{"TileHorizontal", Arrangement::TileHorizontal, 20, BRect(0, 20, 600, 210),
                         BRect(0, 210, 600, 400)},
-        ArrangementCase{"Stack", Arrangement::Stack, BRect(0, 20, 570, 370),
-                        BRect(30, 50, 600, 400)}),
+        ArrangementCase{"Stack", Arrangement::Stack, 20, BRect(0, 20, 570, 370),
+                        BRect(30, 50, 600, 400)},
+        ArrangementCase{"TileVerticalBelowFractionalTitles", Arrangement::TileVertical, 17.25f,
+                        BRect(0, 17.25f, 300, 400), BRect(300, 17.25f, 600, 400)},
+        ArrangementCase{"TileHorizontalBelowFractionalTitles", Arrangement::TileHorizontal, 17.25f,
+                        BRect(0, 17.25f, 600, 208.625f), BRect(0, 208.625f, 600, 400)},
+        ArrangementCase{"StackBelowFractionalTitles", Arrangement::Stack, 17.25f,
+                        BRect(0, 17.25f, 570, 370), BRect(30, 47.25f, 600, 400)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -190,27 +198,45 @@ INSTANTIATE_TEST_SUITE_P(All, Arrangements,
                              return std::string("Stack");
                          });
 
-// The kit keeps fractional geometry, but the z-order engine and the kit round a fractional
-// edge apart at times and leave a strip unpainted, so tiles share whole-pixel edges.
-TEST_F(ClientTest, TiledFramesShareEdgesOnWholePixels) {
-    client->titleHeight = 20;
+// Seven tiles below title bars 17.3 high: each edge is the float sum of the steps before it,
+// as the arithmetic gives it, and the frames fill the bounds below the first title row with no
+// pixel of the background left between them or at the far edges, where the sums end a hair
+// away from 600 and 400.
+TEST_F(ClientTest, SevenTilesFollowTheFloatSumsAndLeaveNoPixelUnpainted) {
+    constexpr int kCount = 7;
+    client->titleHeight = 17.3f;
     std::vector<CMDIView*> frames;
-    for (int i = 0; i < 7; i++) {
+    for (int i = 0; i < kCount; i++) {
         frames.insert(frames.begin(), Add(BRect(10, 30, 110, 130), kBlue, "frame"));
         WindowLock lock(window);
         frames.front()->SetSizeLimits(20, 2096, 20, 2096);
     }
     for (bool horizontal : {false, true}) {
-        WindowLock lock(window);
-        client->TileViews(horizontal);
-        // 600 / 7 and 380 / 7 apart, rounded: each frame from its edge to the next one.
-        float share = horizontal ? 380.0f / 7 : 600.0f / 7;
-        for (int k = 0; k < 7; k++) {
-            BRect frame = frames[k]->Frame();
-            float start = horizontal ? frame.top - 20 : frame.left;
-            float size = horizontal ? frame.Height() : frame.Width();
-            EXPECT_EQ(start, std::round(k * share)) << k << (horizontal ? " across" : " down");
-            EXPECT_EQ(start + size, std::round((k + 1) * share)) << k;
+        SCOPED_TRACE(horizontal ? "one below the other" : "side by side");
+        float title = 0;
+        {
+            WindowLock lock(window);
+            title = frames.front()->TitleView()->Bounds().Height();
+            client->TileViews(horizontal);
+            float step = horizontal ? (kClientHeight - title) / kCount : kClientWidth / kCount;
+            float edge = horizontal ? title : 0;
+            for (int k = 0; k < kCount; k++) {
+                BRect frame = frames[k]->Frame();
+                EXPECT_EQ(horizontal ? frame.top : frame.left, edge) << k;
+                EXPECT_EQ(horizontal ? frame.bottom : frame.right, edge + step) << k;
+                edge += step;
+            }
+            EXPECT_TRUE(Bar(B_HORIZONTAL)->IsHidden());
+            EXPECT_TRUE(Bar(B_VERTICAL)->IsHidden());
+        }
+        harness.WaitIdle(window);
+        for (int32 y = int32(title) + 1; y <= int32(kClientHeight); y++) {
+            for (int32 x = 0; x <= int32(kClientWidth); x++) {
+                BPoint where = kScrollerOrigin + BPoint(x, y);
+                ASSERT_NE(window->PixelAt(int32(where.x), int32(where.y)),
+                          harness::Rgb(kBackground))
+                    << "background at " << x << "," << y;
+            }
         }
     }
 }
