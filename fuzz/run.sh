@@ -7,7 +7,7 @@
 # that broke it are named.
 set -uo pipefail
 
-targets=(roster jpeg png bitmap-stream location)
+targets=(roster jpeg png bitmap-stream location decode-result declared-length)
 
 usage() {
     echo "usage: fuzz/run.sh TARGET|all SECONDS   (targets: ${targets[*]})" >&2
@@ -27,7 +27,7 @@ seeds_of() {
         roster) echo jpeg png gif bmp webp tiff pnm svg ;;
         jpeg | png) echo "$1" ;;
         bitmap-stream) echo bitmap ;;
-        location) echo location ;;
+        location | decode-result | declared-length) echo "$1" ;;
     esac
 }
 

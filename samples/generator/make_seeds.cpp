@@ -1,7 +1,7 @@
 // Writes the seed corpora of the fuzz targets, one folder per kind of input, into FOLDER:
 //   make-seeds FOLDER
-// Pictures come whole and cut short; the bitmap folder holds flattened bitmap streams,
-// the location folder what is typed into the Open panel.
+// Pictures come whole and cut short; the other folders hold flattened bitmap streams, what
+// is typed into the Open panel, and what passes between the kit and its decoding helper.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,11 +33,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
+    const SeedFolders pictures = PictureSeeds();
     SeedFolders folders;
-    for (const auto& [kind, pictures] : PictureSeeds())
-        folders.push_back({kind, WithTruncations(pictures)});
+    for (const auto& [kind, whole] : pictures)
+        folders.push_back({kind, WithTruncations(whole)});
     folders.push_back({"bitmap", BitmapSeeds()});
     folders.push_back({"location", LocationSeeds()});
+    folders.push_back({"decode-result", DecodeResultSeeds()});
+    folders.push_back({"declared-length", DeclaredLengthSeeds(pictures)});
     bool ok = true;
     for (const auto& [kind, seeds] : folders)
         ok = SaveAll(root + "/" + kind, seeds) && ok;
