@@ -1,6 +1,9 @@
 #include "JpegTranslator.h"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <vector>
 
 #include "DecodeFixtures.h"
 
@@ -78,6 +81,28 @@ TEST(JpegTranslator, DataThatEndsBeforeThePictureIsRefused) {
         SCOPED_TRACE(c.name);
         ExpectBrokenData(c.bytes);  // by the whole roster: no other decoder may show it
     }
+}
+
+// Whether TurboJPEG, decoding `jpeg` whole, warns without failing.
+bool DecoderWarnsAbout(const Bytes& jpeg, int32 width, int32 height) {
+    tjhandle decoder = tjInitDecompress();
+    std::vector<uint8> pixels(size_t(width) * size_t(height) * 4);
+    const int failed = tjDecompress2(decoder, jpeg.data(), jpeg.size(), pixels.data(), width, 0,
+                                     height, TJPF_BGRA, 0);
+    const bool warned = failed != 0 && tjGetErrorCode(decoder) == TJERR_WARNING;
+    tjDestroy(decoder);
+    return warned;
+}
+
+TEST(JpegTranslator, DamagedButCompleteDataStillDecodes) {
+    // A damaged code makes the decoder warn and go on: the picture shows a smudge, as in
+    // every other viewer, where an early end would have left it grey.
+    Bytes jpeg = EncodeJpeg(Textured(96, 64), 90);
+    jpeg[jpeg.size() * 2 / 3] ^= 0x5a;
+    ASSERT_TRUE(DecoderWarnsAbout(jpeg, 96, 64)) << "the fixture should make the decoder warn";
+    Decoded decoded = DecodeBytes(jpeg);
+    ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
+    EXPECT_EQ(Width(*decoded.bitmap), 96);
 }
 
 TEST(JpegTranslator, FileFarSmallerThanItsFrameIsRefusedBeforeItsPixelsAreAllocated) {
