@@ -4,7 +4,8 @@
 // with it, one frame at most is active and named in the window title, the state is either
 // normal or maximized as a whole (content, hidden client area, restore button, menu bar), and
 // in the normal state every visible child is clipped by exactly the visible children above it.
-// Tests of bad input run it after every step.
+// Tests of bad input run it after every step. Apart from these, the scroll bars reach the whole
+// area the visible children cover, from each fitting until the next scroll.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@
 #include "MDIView.h"
 #include "MaximizeButtonView.h"
 #include "MenuBar.h"
+#include "Pixel.h"
+#include "ScrollBar.h"
+#include "ScrollView.h"
 #include "TitleView.h"
 #include "Window.h"
 
@@ -138,11 +142,12 @@ inline ::testing::AssertionResult StateIsWhole(const CMDIClientView& client) {
     return ButtonAndBarAgree(client, content != nullptr);
 }
 
-// The region's pixels moved by the (truncated) negated screen position of the view's origin,
-// as the z-order engine moves a clip into a view's coordinates.
+// The region's pixels moved back by the pixel the view's origin lies in on screen, as the
+// z-order engine moves a clip into a view's coordinates; left of and above the screen's
+// origin that pixel is not the truncated position.
 inline BRegion ScreenToLocal(BRegion region, const BView* view) {
     BPoint origin = view->ConvertToScreen(BPoint(0, 0));
-    region.OffsetBy(-int32(origin.x), -int32(origin.y));
+    region.OffsetBy(-pixel::Of(origin.x), -pixel::Of(origin.y));
     return region;
 }
 
@@ -173,7 +178,8 @@ inline ::testing::AssertionResult ClipsFollowTheList(const CMDIClientView& clien
             if (actual != ScreenToLocal(region, owner))
                 return ::testing::AssertionFailure()
                        << "clip of " << owner->Name() << " in " << view->Name() << ": "
-                       << ::testing::PrintToString(actual);
+                       << ::testing::PrintToString(actual) << ", expected "
+                       << ::testing::PrintToString(ScreenToLocal(region, owner));
         }
     }
     return ::testing::AssertionSuccess();
@@ -193,6 +199,41 @@ inline ::testing::AssertionResult ClientInvariantsHold(const CMDIClientView& cli
     if (result && !client.SomeViewMaximized())
         result = ClipsFollowTheList(client, order);
     return result;
+}
+
+// Hidden exactly when the visible children of `order`, the origin's view-sized area and the
+// area scrolled to fit into the bounds along the bar's axis; shown with the range and the
+// proportion that reach all of it otherwise. Scrolling leaves the bars as they were fitted,
+// so this holds from the last fitting until the next scroll.
+inline ::testing::AssertionResult BarsReachEverything(const CMDIClientView& client,
+                                                      const std::vector<CZOrderedView*>& order,
+                                                      const BScrollView& scroller) {
+    BRect bounds = client.Bounds();
+    BRect whole = bounds | BRect(0, 0, bounds.Width(), bounds.Height());
+    for (CZOrderedView* view : order) {
+        if (!view->IsHidden())
+            whole = whole | view->Frame();
+    }
+    for (orientation direction : {B_HORIZONTAL, B_VERTICAL}) {
+        BScrollBar* bar = scroller.ScrollBar(direction);
+        bool horizontal = direction == B_HORIZONTAL;
+        float visible = horizontal ? bounds.Width() : bounds.Height();
+        float extent = horizontal ? whole.Width() : whole.Height();
+        float start = horizontal ? whole.left : whole.top;
+        float min = 0, max = 0;
+        bar->GetRange(&min, &max);
+        bool needed = extent > visible;
+        if (bar->IsHidden() == needed)
+            return ::testing::AssertionFailure()
+                   << (horizontal ? "horizontal" : "vertical") << " bar "
+                   << (needed ? "hidden though needed" : "shown though not needed");
+        if (needed && (min != start || max != start + extent - visible ||
+                       bar->Proportion() != visible / extent))
+            return ::testing::AssertionFailure()
+                   << (horizontal ? "horizontal" : "vertical") << " range " << min << " to " << max
+                   << ", expected " << start << " to " << start + extent - visible;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace client_test

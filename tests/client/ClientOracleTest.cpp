@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ClientFixture.h"
+#include "ClientInvariants.h"
 #include "TitleView.h"
 
 using harness::WindowLock;
@@ -90,14 +91,6 @@ rgb_color ColourOf(const CZOrderedView* view) {
 
 BRect ScreenRect(const BView* view) {
     return view->ConvertToScreen(view->Bounds());
-}
-
-// The region's pixels moved by the (truncated) negated screen position of the view's origin,
-// as the z-order engine moves a clip into a view's coordinates.
-BRegion InLocal(BRegion region, const BView* view) {
-    BPoint origin = view->ConvertToScreen(BPoint(0, 0));
-    region.OffsetBy(-int32(origin.x), -int32(origin.y));
-    return region;
 }
 
 class ClientOracle : public ::testing::TestWithParam<uint32> {
@@ -461,51 +454,18 @@ protected:
             }
             BRegion actual;
             view->GetClippingRegion(&actual);
-            if (actual != InLocal(expected, view))
+            if (actual != ScreenToLocal(expected, view))
                 return ::testing::AssertionFailure()
                        << "clip of " << view->Name() << ": " << ::testing::PrintToString(actual)
-                       << ", expected " << ::testing::PrintToString(InLocal(expected, view));
+                       << ", expected " << ::testing::PrintToString(ScreenToLocal(expected, view));
             if (content != nullptr) {
                 content->GetClippingRegion(&actual);
-                if (actual != InLocal(forContent, content))
+                if (actual != ScreenToLocal(forContent, content))
                     return ::testing::AssertionFailure()
                            << "clip of " << view->Name()
                            << "'s content: " << ::testing::PrintToString(actual);
             }
             above.Include(screen);
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-    // Hidden exactly when the visible children, the origin's view-sized area and the area
-    // scrolled to fit into the bounds along the bar's axis; shown with the range and the
-    // proportion that reach all of it otherwise. Scrolling leaves the bars as they were fitted,
-    // so this holds from the last fitting until the next scroll.
-    ::testing::AssertionResult BarsReachEverything() const {
-        BRect bounds = client->Bounds();
-        BRect whole = bounds | BRect(0, 0, bounds.Width(), bounds.Height());
-        for (CZOrderedView* view : order) {
-            if (!view->IsHidden())
-                whole = whole | view->Frame();
-        }
-        for (orientation direction : {B_HORIZONTAL, B_VERTICAL}) {
-            BScrollBar* bar = scroller->ScrollBar(direction);
-            bool horizontal = direction == B_HORIZONTAL;
-            float visible = horizontal ? bounds.Width() : bounds.Height();
-            float extent = horizontal ? whole.Width() : whole.Height();
-            float start = horizontal ? whole.left : whole.top;
-            float min = 0, max = 0;
-            bar->GetRange(&min, &max);
-            bool needed = extent > visible;
-            if (bar->IsHidden() == needed)
-                return ::testing::AssertionFailure()
-                       << (horizontal ? "horizontal" : "vertical") << " bar "
-                       << (needed ? "hidden though needed" : "shown though not needed");
-            if (needed && (min != start || max != start + extent - visible ||
-                           bar->Proportion() != visible / extent))
-                return ::testing::AssertionFailure()
-                       << (horizontal ? "horizontal" : "vertical") << " range " << min << " to "
-                       << max << ", expected " << start << " to " << start + extent - visible;
         }
         return ::testing::AssertionSuccess();
     }
@@ -597,7 +557,7 @@ TEST_P(ClientOracle, InvariantsAndPixelsHoldThroughRandomSequences) {
             ASSERT_TRUE(FramesAgreeWithTheModel()) << where;
             ASSERT_TRUE(ClippingAgreesWithTheModel()) << where;
             if (barsFitted) {
-                ASSERT_TRUE(BarsReachEverything()) << where;
+                ASSERT_TRUE(BarsReachEverything(*client, order, *scroller)) << where;
             }
         }
         harness.WaitIdle(window);
