@@ -3,8 +3,8 @@
 # its seeds, one process per target (all of them at once for "all"):
 #   fuzz/run.sh TARGET|all SECONDS
 # FUZZ_BUILD is the build folder (build/fuzz), FUZZ_WORK where corpora, crash artifacts
-# and logs go (FUZZ_BUILD). Exits 1 when a target found something: its log and the input
-# that broke it are named.
+# and logs go (FUZZ_BUILD); FUZZ_FRESH=1 starts each corpus anew, from the seeds alone.
+# Exits 1 when a target found something: its log and the input that broke it are named.
 set -uo pipefail
 
 targets=(roster jpeg png bitmap-stream location decode-result declared-length)
@@ -47,6 +47,7 @@ run_one() {
         echo "$target: $program is not built (cmake --build --preset fuzz)" >&2
         return 1
     fi
+    [ "${FUZZ_FRESH:-0}" = 1 ] && rm -rf "$corpus"
     mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
     local seed_dirs=()
     for kind in $(seeds_of "$target"); do
