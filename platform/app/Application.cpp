@@ -50,7 +50,7 @@ void BApplication::Start(const char* signature) {
 }
 
 BApplication::~BApplication() {
-    QuitWindows(WindowMessengers());
+    EndWindows();
     port_->Close();
     if (be_app == this)
         be_app = nullptr;
@@ -63,7 +63,11 @@ thread_id BApplication::Run() {
     port_->AdoptCallingThread();
     QueueStartMessages();
     backend::Current().Run([this] { return DispatchPendingMessages(); });
+    // Also when the display failed: nothing may reach the backend from here on.
+    port_->Close();
     port_->MarkFinished();
+    EndWindows();
+    backend::Shutdown();
     return Thread();
 }
 
@@ -83,7 +87,8 @@ void BApplication::QueueStartMessages() {
 void BApplication::Quit() {
     port_->Close();
     // Run's loop only looks at the queue when woken.
-    backend::Current().Wake();
+    if (backend::IsSelected())
+        backend::Current().Wake();
 }
 
 bool BApplication::QuitRequested() {
@@ -112,6 +117,33 @@ void BApplication::QuitWindows(const std::vector<BMessenger>& windows) {
         window.Target(&looper);
         looper->Quit();
     }
+}
+
+void BApplication::EndWindows() {
+    // A window may make another while it ends; that one is ended in the next round.
+    while (CountWindows() > 0) {
+        QuitWindows(WindowMessengers());
+        JoinEndedWindows(Which::All);
+    }
+    JoinEndedWindows(Which::All);
+}
+
+void BApplication::JoinEndedWindows(Which which) {
+    std::vector<std::shared_ptr<LooperPort>> joining;
+    {
+        std::lock_guard lock(windowsMutex_);
+        auto stillRunning = [which](const std::shared_ptr<LooperPort>& port) {
+            return which == Which::Finished && port->Looper() != nullptr;
+        };
+        auto split =
+            std::stable_partition(endedWindows_.begin(), endedWindows_.end(), stillRunning);
+        joining.assign(std::make_move_iterator(split),
+                       std::make_move_iterator(endedWindows_.end()));
+        endedWindows_.erase(split, endedWindows_.end());
+    }
+    // Outside the lock: a window still ending unregisters through it.
+    for (const std::shared_ptr<LooperPort>& port : joining)
+        port->JoinThread();
 }
 
 void BApplication::ReadyToRun() {}
@@ -157,13 +189,23 @@ void BApplication::MessagePosted() {
 void BApplication::RegisterWindow(BLooper* window) {
     if (window == nullptr)
         return;
+    // The threads of windows closed meanwhile are joined here, so that a long session does
+    // not keep them all until Run ends.
+    JoinEndedWindows(Which::Finished);
+    window->port_->PromiseJoin();
     std::lock_guard lock(windowsMutex_);
-    windows_.push_back({window, BMessenger(window)});
+    windows_.push_back({window, BMessenger(window), window->port_});
 }
 
 void BApplication::UnregisterWindow(BLooper* window) {
     std::lock_guard lock(windowsMutex_);
-    std::erase_if(windows_, [window](const WindowEntry& entry) { return entry.window == window; });
+    auto found = std::find_if(windows_.begin(), windows_.end(), [window](const WindowEntry& entry) {
+        return entry.window == window;
+    });
+    if (found == windows_.end())
+        return;
+    endedWindows_.push_back(found->port);
+    windows_.erase(found);
 }
 
 int32 BApplication::CountWindows() const {

@@ -1,8 +1,11 @@
 // The application object: the looper of the main thread, which also runs the display
 // backend's event loop, and the list of the windows that are alive. `be_app` points to it
 // while it exists; there is one at a time. `main` creates it, calls Run and deletes it.
+// It joins the threads of its windows, so that none of them outlives Run (or, for an
+// application that never runs, its destructor).
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,7 +18,7 @@ public:
     // Reads the process's arguments from /proc/self/cmdline.
     explicit BApplication(const char* signature);
     BApplication(const char* signature, int argc, char** argv);
-    // Quits the windows still alive.
+    // Quits the windows still alive and waits for their threads.
     ~BApplication() override;
 
     // B_OK, or B_NOT_ALLOWED when another application object exists (this one is then
@@ -23,8 +26,10 @@ public:
     status_t InitCheck() const { return initStatus_; }
     const char* Signature() const { return signature_.c_str(); }
 
-    // Runs the loop on the calling (main) thread and returns when the application quits.
-    // B_ARGV_RECEIVED (with more than one argument) and B_READY_TO_RUN are handled first.
+    // Runs the loop on the calling (main) thread and returns when the application quits,
+    // once every window has been quit and its thread has ended; the display backend is then
+    // torn down. B_ARGV_RECEIVED (with more than one argument) and B_READY_TO_RUN are
+    // handled first.
     thread_id Run() override;
     // Makes Run return; does not delete the application.
     void Quit() override;
@@ -38,8 +43,8 @@ public:
 
     void DispatchMessage(BMessage* message, BHandler* handler) override;
 
-    // For the kit's BWindow: a window registers itself when made and unregisters when
-    // deleted. Any thread.
+    // For the kit's BWindow: a window registers itself when made, before its thread starts,
+    // and unregisters when deleted; the application then joins its thread. Any thread.
     void RegisterWindow(BLooper* window);
     void UnregisterWindow(BLooper* window);
     int32 CountWindows() const;
@@ -54,6 +59,7 @@ private:
     struct WindowEntry {
         BLooper* window;
         BMessenger messenger;
+        std::shared_ptr<LooperPort> port;
     };
 
     void Start(const char* signature);
@@ -61,6 +67,12 @@ private:
     void DispatchArgv(BMessage* message);
     std::vector<BMessenger> WindowMessengers() const;
     void QuitWindows(const std::vector<BMessenger>& windows);
+    // Quits every window and returns once all their threads have ended.
+    void EndWindows();
+    // Joins the threads of the unregistered windows; with `Which::Finished`, only of those
+    // already deleted, which costs no wait.
+    enum class Which { All, Finished };
+    void JoinEndedWindows(Which which);
 
     std::string signature_;
     std::vector<std::string> arguments_;
@@ -69,6 +81,8 @@ private:
 
     mutable std::mutex windowsMutex_;
     std::vector<WindowEntry> windows_;
+    // Windows that have unregistered and whose threads have not been joined yet.
+    std::vector<std::shared_ptr<LooperPort>> endedWindows_;
 };
 
 extern BApplication* be_app;

@@ -54,7 +54,8 @@ void BLooper::Loop() {
     // Deleted directly by another thread, which joins this one.
     if (ending_ == Ending::Running)
         return;
-    // Quit from outside joins this thread; after a handler's Quit nobody does.
+    // Quit from outside joins this thread; after a handler's Quit only the application does,
+    // for its windows.
     bool detach = ending_ == Ending::QuitByHandler;
     DeleteAfterLoop();
     if (detach)

@@ -166,26 +166,41 @@ void LooperPort::Release(bool fully) {
 thread_id LooperPort::StartThread(std::function<void()> body) {
     std::promise<void> started;
     std::future<void> running = started.get_future();
-    // The body may end the thread (DetachThread) at once, so it waits until thread_ is set.
-    std::promise<void> assigned;
     ownThread_.store(true);
-    thread_ = std::thread([this, body = std::move(body), started = std::move(started),
-                           go = assigned.get_future()]() mutable {
+    // Held until thread_ is set: the body may end the thread (DetachThread) at once.
+    std::lock_guard lock(threadMutex_);
+    thread_ = std::thread([this, body = std::move(body), started = std::move(started)]() mutable {
         threadId_.store(current_thread_id());
         started.set_value();
-        go.wait();
         body();
     });
-    assigned.set_value();
     running.wait();
     return threadId_.load();
 }
 
 void LooperPort::JoinThread() {
-    if (thread_.joinable())
-        thread_.join();
+    std::unique_lock lock(threadMutex_);
+    if (!thread_.joinable()) {
+        threadJoined_.wait(lock, [this] { return !joining_; });
+        return;
+    }
+    // Joined outside the mutex: the thread takes it itself on its way out.
+    std::thread ending = std::move(thread_);
+    joining_ = true;
+    lock.unlock();
+    ending.join();
+    lock.lock();
+    joining_ = false;
+    threadJoined_.notify_all();
+}
+
+void LooperPort::PromiseJoin() {
+    std::lock_guard lock(threadMutex_);
+    joinPromised_ = true;
 }
 
 void LooperPort::DetachThread() {
-    thread_.detach();
+    std::lock_guard lock(threadMutex_);
+    if (!joinPromised_ && thread_.joinable())
+        thread_.detach();
 }

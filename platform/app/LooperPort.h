@@ -69,8 +69,14 @@ public:
     void AdoptCallingThread() { threadId_.store(current_thread_id()); }
     thread_id Thread() const { return threadId_.load(); }
     bool HasOwnThread() const { return ownThread_.load(); }
+    // Returns once the thread has ended. Any number of threads may wait; one of them joins.
+    // Returns at once for a thread that was never started or has been let go.
     void JoinThread();
-    // Called by the looper's thread itself when nobody will join it.
+    // Someone (the application, for its windows) will join the thread even when it ends on
+    // its own, so it is not let go.
+    void PromiseJoin();
+    // Called by the looper's thread itself when it ends on its own: lets the thread go
+    // unless a join was promised.
     void DetachThread();
 
 private:
@@ -98,7 +104,12 @@ private:
     std::atomic<thread_id> owner_{-1};  // written under lockMutex_
     int32 lockDepth_ = 0;               // under lockMutex_
 
+    // thread_, joinPromised_ and joining_; threadJoined_ signals the end of a join.
+    std::mutex threadMutex_;
+    std::condition_variable threadJoined_;
     std::thread thread_;
+    bool joinPromised_ = false;
+    bool joining_ = false;
     std::atomic<thread_id> threadId_{-1};
     std::atomic<bool> ownThread_{false};
 };

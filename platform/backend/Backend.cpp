@@ -11,10 +11,10 @@ namespace backend {
 
 namespace {
 
-std::unique_ptr<Backend>& Selected() {
-    static std::unique_ptr<Backend> selected;
-    return selected;
-}
+// A plain pointer: no destructor at exit may run it down under a thread that still uses it.
+Backend* selected = nullptr;
+// What Select chose last, made again on the first use after a Shutdown.
+Kind chosen = Kind::Automatic;
 
 Kind KindFromEnvironment() {
     const char* name = std::getenv("KIT_BACKEND");
@@ -23,36 +23,45 @@ Kind KindFromEnvironment() {
     return Kind::Sdl;
 }
 
+std::unique_ptr<Backend> Create(Kind kind, status_t* status) {
+    *status = B_OK;
+    if (kind == Kind::Offscreen)
+        return std::make_unique<OffscreenBackend>();
+    return CreateSdlBackend(status);
+}
+
 }  // namespace
 
 status_t Select(Kind kind) {
-    if (Selected())
-        return std::strcmp(Selected()->Name(), kind == Kind::Offscreen ? "offscreen" : "sdl") ==
-                           0 ||
+    if (selected != nullptr)
+        return std::strcmp(selected->Name(), kind == Kind::Offscreen ? "offscreen" : "sdl") == 0 ||
                        kind == Kind::Automatic
                    ? B_OK
                    : B_NOT_ALLOWED;
     if (kind == Kind::Automatic)
         kind = KindFromEnvironment();
-    if (kind == Kind::Offscreen) {
-        Selected() = std::make_unique<OffscreenBackend>();
-        return B_OK;
-    }
     status_t status = B_OK;
-    std::unique_ptr<Backend> sdl = CreateSdlBackend(&status);
-    if (status == B_OK)
-        Selected() = std::move(sdl);
-    return status;
+    std::unique_ptr<Backend> backend = Create(kind, &status);
+    if (status != B_OK)
+        return status;
+    selected = backend.release();
+    chosen = kind;
+    return B_OK;
 }
 
 Backend& Current() {
-    if (!Selected() && Select(Kind::Automatic) != B_OK)
+    if (selected == nullptr && Select(chosen) != B_OK)
         Select(Kind::Offscreen);
-    return *Selected();
+    return *selected;
 }
 
 bool IsSelected() {
-    return Selected() != nullptr;
+    return selected != nullptr;
+}
+
+void Shutdown() {
+    delete selected;
+    selected = nullptr;
 }
 
 }  // namespace backend

@@ -85,9 +85,14 @@ enum class Kind { Automatic, Sdl, Offscreen };
 // Chooses the backend before the first window; Automatic reads KIT_BACKEND ("sdl" or
 // "offscreen") and otherwise takes SDL. Fails with B_NO_DISPLAY when SDL finds no display.
 status_t Select(Kind kind);
-// The selected backend, selecting Automatic on first use.
+// The selected backend, selecting Automatic on first use, or again the kind chosen last
+// after a Shutdown.
 Backend& Current();
-// Whether a backend has been selected successfully.
+// Whether a backend is there.
 bool IsSelected();
+// Destroys the backend, on the main thread, once every window is gone: the application
+// calls it at the end of Run. Nothing else does, not even the exit of the process, so
+// that a thread still running then never finds it destroyed.
+void Shutdown();
 
 }  // namespace backend

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "AppDefs.h"
+#include "InterfaceDefs.h"
 #include "Menu.h"
 #include "MenuItem.h"
 #include "MenuMetrics.h"
@@ -100,8 +101,6 @@ float LineHeight(const BMenu* menu) {
 
 }  // namespace
 
-// ---- a session's life ----
-
 void MenuTracker::Start(BMenu* root, int32 index) {
     BWindow* window = root->Window();
     if (window == nullptr || window->menuTracker_ != nullptr)
@@ -159,8 +158,6 @@ void MenuTracker::MenuDestroyed(BMenu* menu) {
         CloseAbove(level - 1);
 }
 
-// ---- input ----
-
 bool MenuTracker::HandleMessage(BMessage* message) {
     bool pointerMessage = message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP ||
                           message->what == B_MOUSE_MOVED;
@@ -185,6 +182,11 @@ bool MenuTracker::HandleMessage(BMessage* message) {
             OnWheel(message->GetFloat("be:wheel_delta_y", 0));
             return true;
         case B_KEY_DOWN:
+            // A shortcut closes the menus and goes on to the window, as without them.
+            if (uint32(message->GetInt32("modifiers", 0)) & B_COMMAND_KEY) {
+                Close(Notify::Window);
+                return false;
+            }
             OnKeyDown(message->GetString("bytes", ""));
             return true;
         case B_KEY_UP:
@@ -353,8 +355,6 @@ void MenuTracker::OnScrollTick() {
         Scroll(levels_[hit.level].popup.get(), hit.part == MenuPopup::Part::UpArrow ? -1 : 1);
 }
 
-// ---- what is open and highlighted ----
-
 void MenuTracker::Hover(int32 level, BMenuItem* item) {
     BMenu* menu = levels_[level].menu;
     if (item != nullptr && !item->IsEnabled())
@@ -460,8 +460,6 @@ void MenuTracker::Close(Notify notify) {
     if (notify == Notify::Window)
         window_->MenusEnded();
 }
-
-// ---- scrolling ----
 
 void MenuTracker::Scroll(MenuPopup* popup, float lines) {
     if (popup != nullptr && popup->Scrolls())

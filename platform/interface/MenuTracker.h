@@ -17,7 +17,8 @@
 // or on the open bar item again, closes them without choosing. Keys: Up and Down move in a
 // column, Home and End go to its ends, Right opens a submenu or the next bar menu, Left
 // closes a submenu or opens the previous bar menu, Enter chooses, Escape closes the
-// innermost menu. MenusEnded follows when the session ends.
+// innermost menu; a key pressed with the command key closes the menus and reaches the
+// window as its shortcut. MenusEnded follows when the session ends.
 //
 // Placement: a bar's menu opens below its item, moved left to stay inside the window, or
 // above the item when only that fits; a submenu opens beside its item, on the left when the

@@ -33,6 +33,17 @@ start_program() {
     echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
 }
 
+# expect_title STEP TITLE: polls until the window has that title.
+expect_title() {
+    local deadline=$((SECONDS + timeout_seconds)) title
+    while :; do
+        title=$(xdotool getwindowname "$window")
+        [ "$title" = "$2" ] && return
+        ((SECONDS < deadline)) || fail "$1: the title is \"$title\", not \"$2\""
+        sleep 0.1
+    done
+}
+
 # The colour of a pixel of a screenshot as RRGGBB.
 pixel() {
     convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -n 1 |
@@ -59,16 +70,32 @@ expect_pixels() {
     done
 }
 
-# expect_exit_zero STEP: waits for the program to end and checks its exit status.
-expect_exit_zero() {
-    local deadline=$((SECONDS + timeout_seconds)) status
+# wait_for_exit STEP: waits for the program to end; sets status to its exit status.
+wait_for_exit() {
+    local deadline=$((SECONDS + timeout_seconds))
     while kill -0 "$pid" 2>/dev/null; do
         ((SECONDS < deadline)) || fail "$1: the program did not exit"
-        sleep 0.1
+        sleep 0.05
     done
     wait "$pid"
     status=$?
     pid=
+    expect_no_sanitizer_report "$1"
+}
+
+# expect_no_sanitizer_report STEP: fails on any sanitizer report in the program's standard
+# error. The exit status alone does not tell: a report made while the process exits can be
+# cut short and leave it 0.
+expect_no_sanitizer_report() {
+    local report
+    report=$(grep -m 1 -E 'ERROR: AddressSanitizer|runtime error:|WARNING: ThreadSanitizer|ERROR: LeakSanitizer' \
+        "$stderr")
+    [ -z "$report" ] || fail "$1: a sanitizer reported: $report"
+}
+
+# expect_exit_zero STEP: waits for the program to end and checks its exit status.
+expect_exit_zero() {
+    wait_for_exit "$1"
     [ "$status" -eq 0 ] || fail "$1: exit status $status"
 }
 

@@ -499,6 +499,74 @@ TEST_F(MenuBarTest, CtrlShortcutsChooseItemsWithoutOpeningMenus) {
     EXPECT_EQ(content->keys, "oo") << "keys that choose nothing reach the focus view";
 }
 
+TEST_F(MenuBarTest, AShortcutWhileMenusAreOpenClosesThemAndIsChosen) {
+    BMenu* recent = new BMenu("Recent");
+    recent->AddItem(new BMenuItem("one.png", new BMessage(kAdded)));
+    {
+        WindowLock lock(window);
+        file->AddItem(new BMenuItem(recent), 1);
+        window->AddShortcut('N', 0, new BMessage('new '));
+    }
+    constexpr uint32 kCtrl = B_COMMAND_KEY | B_CONTROL_KEY;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::string key;
+        uint32 chosen;
+    };
+    const Case cases[] = {
+        {"Ctrl+Q in a menu opened by a click", [&] { harness.Click(window, BarItem(1)); }, "q",
+         kQuit},
+        {"Ctrl+O with a submenu open",
+         [&] {
+             harness.Click(window, BarItem(0));
+             harness.MouseMove(window, Item(file, 1));
+         },
+         "o", kOpen},
+        {"a shortcut of the window's own", [&] { harness.Click(window, BarItem(0)); }, "n", 'new '},
+        {"Ctrl+Q while the press that opened the menu is held",
+         [&] {
+             harness.MouseMove(window, BarItem(0));
+             harness.MouseDown(window, BarItem(0));
+         },
+         "q", kQuit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            WindowLock lock(window);
+            window->messages.clear();
+            window->endings = 0;
+        }
+        c.open();
+        ASSERT_TRUE(IsOpen(file) || IsOpen(edit));
+        harness.KeyDown(window, c.key, kCtrl);
+        harness.WaitIdle(window);
+        EXPECT_FALSE(IsOpen(file));
+        EXPECT_FALSE(IsOpen(edit));
+        EXPECT_FALSE(IsOpen(recent));
+        EXPECT_EQ(WindowCodes(), std::vector<uint32>{c.chosen});
+        // A held button is let go over the content: its release does not choose anything.
+        harness.MouseUp(window, BPoint(390, 290));
+        harness.WaitIdle(window);
+        EXPECT_EQ(WindowCodes(), std::vector<uint32>{c.chosen});
+        WindowLock lock(window);
+        EXPECT_EQ(window->endings, 1);
+        EXPECT_EQ(content->presses, 0);
+        EXPECT_EQ(content->keys, "") << "the shortcut's key went nowhere else";
+    }
+    // The menus still work afterwards, keys included.
+    {
+        WindowLock lock(window);
+        window->messages.clear();
+    }
+    harness.Click(window, BarItem(0));
+    for (char key : std::string{B_DOWN_ARROW, B_ENTER})
+        Key(key);
+    harness.WaitIdle(window);
+    EXPECT_EQ(WindowCodes(), std::vector<uint32>{kOpen});
+}
+
 TEST_F(MenuBarTest, DisabledItemsAreNotChosen) {
     {
         WindowLock lock(window);

@@ -9,6 +9,7 @@
 
 #include "AppDefs.h"
 #include "Application.h"
+#include "DisplayLoss.h"
 #include "Errors.h"
 #include "Message.h"
 #include "SdlDisplayWindow.h"
@@ -62,6 +63,8 @@ std::unique_ptr<Backend> CreateSdlBackend(status_t* result) {
         *result = B_NO_DISPLAY;
         return nullptr;
     }
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        EndProcessWhenDisplayIsLost();
     *result = B_OK;
     return std::make_unique<SdlBackend>();
 }
