@@ -69,6 +69,7 @@ void InputTranslator::WheelTurned(float deltaX, float deltaY, bigtime_t when) {
     message.AddInt64("when", when);
     message.AddFloat("be:wheel_delta_x", deltaX);
     message.AddFloat("be:wheel_delta_y", deltaY);
+    message.AddInt32("modifiers", static_cast<int32>(modifiers_));
     Send(message);
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "AppDefs.h"
+#include "InterfaceDefs.h"
 #include "Message.h"
+#include "Messenger.h"
 
 namespace {
 
@@ -14,52 +16,15 @@ constexpr float kMinThumbLength = 15;
 constexpr float kWheelSteps = 3;
 constexpr float kDefaultBigStep = 10;
 
-// The classic grey bar in shades of the panel colour; a disabled bar is paler and flat.
-struct Palette {
-    rgb_color outline;
-    rgb_color light;
-    rgb_color face;
-    rgb_color pressedFace;
-    rgb_color shadow;
-    rgb_color track;
-    rgb_color trackShadow;
-    rgb_color glyph;
-
-    static Palette For(bool enabled) {
-        rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
-        if (!enabled) {
-            rgb_color pale = tint_color(panel, B_LIGHTEN_1_TINT);
-            return {tint_color(panel, B_DARKEN_1_TINT), pale, panel, panel, panel, pale, pale,
-                    tint_color(panel, B_DARKEN_1_TINT)};
-        }
-        return {tint_color(panel, B_DARKEN_3_TINT),
-                tint_color(panel, B_LIGHTEN_MAX_TINT),
-                panel,
-                tint_color(panel, B_DARKEN_1_TINT),
-                tint_color(panel, B_DARKEN_1_TINT),
-                tint_color(panel, B_DARKEN_1_TINT),
-                tint_color(panel, B_DARKEN_2_TINT),
-                tint_color(panel, B_DARKEN_4_TINT)};
-    }
-};
+// A held arrow or track waits this long before it repeats, long enough for a click not to
+// become two, and then repeats at this pace.
+constexpr bigtime_t kFirstRepeatDelay = 300 * 1000;
+constexpr bigtime_t kRepeatInterval = 40 * 1000;
+// The tick of a held part, to the bar itself; "be:press" names the press it repeats.
+constexpr uint32 kRepeatTick = '_SBR';
+constexpr char kPressField[] = "be:press";
 
 }  // namespace
-
-// Positions along the axis, relative to the start of the bounds. Each arrow button is a
-// square whose inner edge is the separator line next to the track; the thumb may cover the
-// separators, so at either end it shares that line with the button.
-struct BScrollBar::Layout {
-    float last = 0;
-    float buttonLength = 0;
-    float trackStart = 0;
-    float trackEnd = 0;
-    float thumbStart = 0;
-    float thumbLength = 0;
-
-    float TrackPixels() const { return trackEnd - trackStart + 1; }
-    float ThumbEnd() const { return thumbStart + thumbLength - 1; }
-    float FreeTrack() const { return TrackPixels() - thumbLength; }
-};
 
 BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
                        orientation direction)
@@ -77,8 +42,6 @@ BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, 
 BScrollBar::~BScrollBar() {
     SetTarget(nullptr);
 }
-
-// ---- value, range, proportion, steps ----
 
 float BScrollBar::Clamped(float value) const {
     return std::clamp(value, min_, max_);
@@ -174,8 +137,6 @@ void BScrollBar::SetTarget(BView* target) {
     TargetScrolledTo(orientation_ == B_HORIZONTAL ? scrolled.x : scrolled.y);
 }
 
-// ---- geometry along the axis ----
-
 BPoint BScrollBar::AxisPoint(float along, float across) const {
     BPoint origin = Bounds().LeftTop();
     return orientation_ == B_HORIZONTAL ? origin + BPoint(along, across)
@@ -224,34 +185,37 @@ BScrollBar::Part BScrollBar::PartAt(BPoint where) const {
     return Part::Thumb;
 }
 
-// ---- input ----
-
 void BScrollBar::SetValueFromInput(float value) {
     SetValue(std::round(value));
+}
+
+float BScrollBar::StepOf(Part part) const {
+    switch (part) {
+        case Part::DecrementArrow:
+            return -smallStep_;
+        case Part::IncrementArrow:
+            return smallStep_;
+        case Part::TrackBefore:
+            return -BigStep();
+        case Part::TrackAfter:
+            return BigStep();
+        case Part::Thumb:
+        case Part::None:
+            break;
+    }
+    return 0;
 }
 
 void BScrollBar::MouseDown(BPoint where) {
     if (!IsEnabled())
         return;
     pressed_ = PartAt(where);
-    switch (pressed_) {
-        case Part::DecrementArrow:
-            SetValueFromInput(value_ - smallStep_);
-            break;
-        case Part::IncrementArrow:
-            SetValueFromInput(value_ + smallStep_);
-            break;
-        case Part::TrackBefore:
-            SetValueFromInput(value_ - BigStep());
-            break;
-        case Part::TrackAfter:
-            SetValueFromInput(value_ + BigStep());
-            break;
-        case Part::Thumb:
-            grabOffset_ = Along(where) - CurrentLayout().thumbStart;
-            break;
-        case Part::None:
-            break;
+    pointer_ = where;
+    if (pressed_ == Part::Thumb) {
+        grabOffset_ = Along(where) - CurrentLayout().thumbStart;
+    } else {
+        SetValueFromInput(value_ + StepOf(pressed_));
+        StartRepeating();
     }
     // Held until the release wherever the pointer goes, so a thumb drag may leave the bar.
     SetMouseEventMask(B_POINTER_EVENTS, B_NO_POINTER_HISTORY);
@@ -259,6 +223,7 @@ void BScrollBar::MouseDown(BPoint where) {
 }
 
 void BScrollBar::MouseMoved(BPoint where, uint32, const BMessage*) {
+    pointer_ = where;
     if (pressed_ == Part::Thumb)
         DragThumbTo(where);
 }
@@ -267,6 +232,7 @@ void BScrollBar::MouseUp(BPoint) {
     if (pressed_ == Part::None)
         return;
     pressed_ = Part::None;
+    StopRepeating();
     Invalidate();
 }
 
@@ -279,101 +245,67 @@ void BScrollBar::DragThumbTo(BPoint where) {
     SetValueFromInput(min_ + offset / layout.FreeTrack() * (max_ - min_));
 }
 
+void BScrollBar::StartRepeating() {
+    press_++;
+    repeatingSteadily_ = false;
+    BMessage tick(kRepeatTick);
+    tick.AddInt32(kPressField, press_);
+    repeater_ = std::make_unique<BMessageRunner>(BMessenger(this), &tick, kFirstRepeatDelay, 1);
+}
+
+void BScrollBar::StopRepeating() {
+    repeater_.reset();
+    repeatingSteadily_ = false;
+}
+
+void BScrollBar::Repeat(const BMessage& tick) {
+    if (repeater_ == nullptr || tick.GetInt32(kPressField, -1) != press_)
+        return;
+    if (!IsEnabled() || IsHidden()) {
+        StopRepeating();
+        return;
+    }
+    if (!repeatingSteadily_) {
+        repeatingSteadily_ = true;
+        repeater_ = std::make_unique<BMessageRunner>(BMessenger(this), &tick, kRepeatInterval);
+    }
+    // Paused while the pointer is off the part: off the arrow, or on the thumb once paging
+    // has brought it there. Coming back resumes.
+    if (PartAt(pointer_) == pressed_)
+        SetValueFromInput(value_ + StepOf(pressed_));
+}
+
+void BScrollBar::ScrollByWheel(const BMessage& wheel) {
+    uint32 modifiers = uint32(wheel.GetInt32("modifiers", 0));
+    if (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY))
+        return;
+    float deltaX = wheel.GetFloat("be:wheel_delta_x", 0);
+    float deltaY = wheel.GetFloat("be:wheel_delta_y", 0);
+    if (modifiers & B_SHIFT_KEY)
+        std::swap(deltaX, deltaY);
+    float delta = orientation_ == B_HORIZONTAL ? deltaX : deltaY;
+    if (delta == 0)
+        return;
+    // The wheel's own position stays within the range, to a fraction of a pixel; the value
+    // follows it on whole pixels.
+    float position = Clamped(value_ + wheelRemainder_ + delta * kWheelSteps * smallStep_);
+    float whole = Clamped(std::round(position));
+    wheelRemainder_ = position - whole;
+    SetValue(whole);
+}
+
 void BScrollBar::MessageReceived(BMessage* message) {
-    if (message->what != B_MOUSE_WHEEL_CHANGED) {
-        BView::MessageReceived(message);
-        return;
+    switch (message->what) {
+        case B_MOUSE_WHEEL_CHANGED:
+            // Taken even when disabled or hidden: the wheel was meant for this bar's target.
+            if (IsEnabled() && !IsHidden())
+                ScrollByWheel(*message);
+            break;
+        case kRepeatTick:
+            Repeat(*message);
+            break;
+        default:
+            BView::MessageReceived(message);
+            break;
     }
-    // Consumed even when disabled or hidden: the wheel was meant for this bar's target.
-    if (!IsEnabled() || IsHidden())
-        return;
-    const char* field = orientation_ == B_HORIZONTAL ? "be:wheel_delta_x" : "be:wheel_delta_y";
-    float delta = message->GetFloat(field, 0);
-    if (delta != 0)
-        SetValueFromInput(value_ + delta * kWheelSteps * smallStep_);
-}
-
-// ---- drawing ----
-
-void BScrollBar::Draw(BRect) {
-    Layout layout = CurrentLayout();
-    Palette palette = Palette::For(IsEnabled());
-    SetHighColor(palette.outline);
-    StrokeRect(Bounds());
-    DrawArrow(layout, Part::DecrementArrow);
-    DrawArrow(layout, Part::IncrementArrow);
-    DrawTrack(layout);
-    if (IsEnabled())
-        DrawThumb(layout);
-}
-
-void BScrollBar::DrawArrow(const Layout& layout, Part arrow) {
-    Palette palette = Palette::For(IsEnabled());
-    bool decrement = arrow == Part::DecrementArrow;
-    float start = decrement ? 0 : layout.last - layout.buttonLength + 1;
-    float end = start + layout.buttonLength - 1;
-    float across = AcrossExtent();
-    bool pressed = pressed_ == arrow;
-
-    float separator = decrement ? end : start;
-    SetHighColor(palette.outline);
-    StrokeLine(AxisPoint(separator, 0), AxisPoint(separator, across));
-    float innerStart = start + 1;
-    float innerEnd = end - 1;
-    SetHighColor(pressed ? palette.pressedFace : palette.face);
-    FillRect(AxisRect(innerStart, 1, innerEnd, across - 1));
-
-    // Raised when up, sunken while pressed: the light edge is the top-left one when up.
-    rgb_color topLeft = pressed ? palette.shadow : palette.light;
-    rgb_color bottomRight = pressed ? palette.face : palette.shadow;
-    // The triangle points away from the track; its rows shrink towards the tip.
-    float center = std::floor((innerStart + innerEnd) / 2);
-    float middle = std::floor(across / 2);
-    int32 rows = int32(std::max(1.0f, std::floor(std::min(across, layout.buttonLength) / 4)));
-    float tip = decrement ? center - rows / 2 : center + rows / 2;
-    BeginLineArray(4 + rows + 1);
-    AddLine(AxisPoint(innerStart, 1), AxisPoint(innerEnd, 1), topLeft);
-    AddLine(AxisPoint(innerStart, 1), AxisPoint(innerStart, across - 1), topLeft);
-    AddLine(AxisPoint(innerEnd, 2), AxisPoint(innerEnd, across - 1), bottomRight);
-    AddLine(AxisPoint(innerStart + 1, across - 1), AxisPoint(innerEnd, across - 1), bottomRight);
-    for (int32 row = 0; row <= rows; row++) {
-        float along = decrement ? tip + row : tip - row;
-        AddLine(AxisPoint(along, middle - row), AxisPoint(along, middle + row), palette.glyph);
-    }
-    EndLineArray();
-}
-
-void BScrollBar::DrawTrack(const Layout& layout) {
-    if (layout.TrackPixels() <= 2)
-        return;
-    Palette palette = Palette::For(IsEnabled());
-    float across = AcrossExtent();
-    SetHighColor(palette.track);
-    FillRect(AxisRect(layout.trackStart + 1, 1, layout.trackEnd - 1, across - 1));
-    // A shadow along the top-left inner edges sinks the track below the buttons.
-    BeginLineArray(2);
-    AddLine(AxisPoint(layout.trackStart + 1, 1), AxisPoint(layout.trackEnd - 1, 1),
-            palette.trackShadow);
-    AddLine(AxisPoint(layout.trackStart + 1, 1), AxisPoint(layout.trackStart + 1, across - 1),
-            palette.trackShadow);
-    EndLineArray();
-}
-
-void BScrollBar::DrawThumb(const Layout& layout) {
-    if (layout.thumbLength <= 2)
-        return;
-    Palette palette = Palette::For(true);
-    float across = AcrossExtent();
-    float start = layout.thumbStart;
-    float end = layout.ThumbEnd();
-    SetHighColor(palette.outline);
-    StrokeRect(AxisRect(start, 0, end, across));
-    SetHighColor(palette.face);
-    FillRect(AxisRect(start + 1, 1, end - 1, across - 1));
-    BeginLineArray(4);
-    AddLine(AxisPoint(start + 1, 1), AxisPoint(end - 1, 1), palette.light);
-    AddLine(AxisPoint(start + 1, 1), AxisPoint(start + 1, across - 1), palette.light);
-    AddLine(AxisPoint(end - 1, 2), AxisPoint(end - 1, across - 1), palette.shadow);
-    AddLine(AxisPoint(start + 2, across - 1), AxisPoint(end - 1, across - 1), palette.shadow);
-    EndLineArray();
 }

@@ -5,6 +5,9 @@
 // thread drives them together.
 #pragma once
 
+#include <memory>
+
+#include "MessageRunner.h"
 #include "View.h"
 
 // The thickness of the kit's scroll bars, as the width (right - left) of their frames.
@@ -37,7 +40,9 @@ public:
 
     // An arrow steps by the small step (1 unless set), a click in the track by the big step.
     // Until SetSteps is called the big step is a page: the target's visible extent along the
-    // axis, or 10 without a target.
+    // axis, or 10 without a target. Holding an arrow or the track steps again after 300 ms and
+    // then every 40 ms (on the kit's timer clock), while the pointer stays on the part
+    // pressed: paging through the track stops once the thumb has come under the pointer.
     void SetSteps(float smallStep, float bigStep);
     void GetSteps(float* smallStep, float* bigStep) const;
 
@@ -52,13 +57,29 @@ public:
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
     void MouseUp(BPoint where) override;
     // Handles B_MOUSE_WHEEL_CHANGED: three small steps for each unit of the delta along the
-    // bar's axis.
+    // bar's axis, in proportion for fractions of a unit. With Shift the wheel's axes swap, so
+    // the usual vertical wheel scrolls sideways. With Ctrl the wheel is not for scrolling
+    // (programs zoom with it): the bar leaves it alone.
     void MessageReceived(BMessage* message) override;
 
 private:
     friend class BView;
     enum class Part { None, DecrementArrow, IncrementArrow, TrackBefore, TrackAfter, Thumb };
-    struct Layout;
+    // Positions along the axis, relative to the start of the bounds. Each arrow button is a
+    // square whose inner edge is the separator line next to the track; the thumb may cover
+    // the separators, so at either end it shares that line with the button.
+    struct Layout {
+        float last = 0;
+        float buttonLength = 0;
+        float trackStart = 0;
+        float trackEnd = 0;
+        float thumbStart = 0;
+        float thumbLength = 0;
+
+        float TrackPixels() const { return trackEnd - trackStart + 1; }
+        float ThumbEnd() const { return thumbStart + thumbLength - 1; }
+        float FreeTrack() const { return TrackPixels() - thumbLength; }
+    };
 
     // BView::ScrollTo reports the target's new coordinate along the bar's axis.
     void TargetScrolledTo(float coordinate);
@@ -70,6 +91,12 @@ private:
     // Sets a value computed from the pointer, wheel or a step, on whole pixels.
     void SetValueFromInput(float value);
     void DragThumbTo(BPoint where);
+    // What pressing `part` adds to the value: a step either way, or 0 for the thumb.
+    float StepOf(Part part) const;
+    void StartRepeating();
+    void StopRepeating();
+    void Repeat(const BMessage& tick);
+    void ScrollByWheel(const BMessage& wheel);
 
     void DrawArrow(const Layout& layout, Part arrow);
     void DrawTrack(const Layout& layout);
@@ -93,4 +120,14 @@ private:
     Part pressed_ = Part::None;
     // Where on the thumb the pointer grabbed it, along the axis.
     float grabOffset_ = 0;
+    // Where the pointer is while a part is pressed, in local coordinates.
+    BPoint pointer_;
+    // Counts the presses, so that a tick posted for an earlier one is told apart.
+    int32 press_ = 0;
+    std::unique_ptr<BMessageRunner> repeater_;
+    // Whether the first repeat is over and the ticks come at the steady interval.
+    bool repeatingSteadily_ = false;
+    // Where the wheel put the value beyond whole pixels, owed to the next turn, so that small
+    // precise turns add up instead of being rounded away one by one.
+    float wheelRemainder_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "InputTranslator.h"
 #include "Messenger.h"
 #include "OffscreenBackend.h"
+#include "TimerQueue.h"
 
 void PrintTo(const BPoint& point, std::ostream* out) {
     *out << "(" << point.x << ", " << point.y << ")";
@@ -63,6 +64,7 @@ std::string Hex(uint32 rgb) {
 }  // namespace
 
 Harness::Harness() {
+    TimerQueue::Instance().HoldManualClock();
     backend::Select(backend::Kind::Offscreen);
     if (be_app == nullptr)
         ownApplication_ = new BApplication("application/x-vnd.kit-test", 0, nullptr);
@@ -74,6 +76,7 @@ Harness::~Harness() {
         Close(static_cast<BWindow*>(window));
     }
     delete ownApplication_;
+    TimerQueue::Instance().ReleaseManualClock();
 }
 
 void Harness::Show(BWindow* window) {
@@ -128,8 +131,11 @@ void Harness::Drag(BWindow* window, BPoint from, BPoint to, int32 steps) {
     MouseUp(window, to);
 }
 
-void Harness::Wheel(BWindow* window, float deltaX, float deltaY) {
-    Input(window).WheelTurned(deltaX, deltaY, system_time());
+void Harness::Wheel(BWindow* window, float deltaX, float deltaY, uint32 modifiers) {
+    backend::InputTranslator& input = Input(window);
+    input.SetModifiers(modifiers);
+    input.WheelTurned(deltaX, deltaY, system_time());
+    input.SetModifiers(0);
     WaitIdle(window);
 }
 
@@ -144,6 +150,18 @@ void Harness::KeyDown(BWindow* window, const std::string& bytes, uint32 modifier
 
 void Harness::Activate(BWindow* window, bool active) {
     Input(window).Activated(active);
+    WaitIdle(window);
+}
+
+void Harness::AdvanceClock(BWindow* window, bigtime_t duration) {
+    TimerQueue& timers = TimerQueue::Instance();
+    const bigtime_t end = timers.Now() + duration;
+    for (std::optional<bigtime_t> due = timers.NextDeadline(); due && *due <= end;
+         due = timers.NextDeadline()) {
+        timers.AdvanceManualClockTo(*due);
+        WaitIdle(window);
+    }
+    timers.AdvanceManualClockTo(end);
     WaitIdle(window);
 }
 

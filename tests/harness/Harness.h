@@ -1,7 +1,8 @@
 // Drives the kit on the offscreen backend the way a user would: an application object,
 // windows with their own threads, input injected through the backend, waiting until a
 // window is idle, and pixels read from its back buffer. Failing pixel checks write a PNG of
-// the window into the test output folder.
+// the window into the test output folder. While a harness exists the kit's timers run on a
+// clock that only AdvanceClock moves, so that nothing a test does depends on how fast it runs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -61,9 +62,13 @@ public:
     void MouseUp(BWindow* window, BPoint where, uint32 button = B_PRIMARY_MOUSE_BUTTON);
     void Click(BWindow* window, BPoint where, uint32 button = B_PRIMARY_MOUSE_BUTTON);
     void Drag(BWindow* window, BPoint from, BPoint to, int32 steps = 4);
-    void Wheel(BWindow* window, float deltaX, float deltaY);
+    void Wheel(BWindow* window, float deltaX, float deltaY, uint32 modifiers = 0);
     void KeyDown(BWindow* window, const std::string& bytes, uint32 modifiers = 0);
     void Activate(BWindow* window, bool active = true);
+
+    // Moves the timers' clock on by `duration`, stopping at every deadline on the way until
+    // the window has handled what fell due there, as an instantly fast window would.
+    void AdvanceClock(BWindow* window, bigtime_t duration);
 
     // The region presented since the last call.
     BRegion TakePresented(BWindow* window);

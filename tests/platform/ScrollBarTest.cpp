@@ -274,6 +274,138 @@ TEST_P(ScrollBarAxis, ProportionSizesTheThumbDownToAGrabbableMinimum) {
     EXPECT_EQ(bar->Proportion(), 0);
 }
 
+TEST_P(ScrollBarAxis, HeldArrowsRepeatAfter300MillisecondsThenEvery40UntilTheRelease) {
+    CountingBar* bar = Bar(GetParam());
+    float length = Length(bar);
+    struct Case {
+        const char* arrow;
+        BPoint where;
+        float sign;
+    };
+    const Case cases[] = {
+        {"increment", OnBar(bar, length - kButton / 2), 1},
+        {"decrement", OnBar(bar, kButton / 2), -1},
+    };
+    constexpr bigtime_t kMs = 1000;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.arrow);
+        Configure(bar, 1000, 0.5f, 500);
+        {
+            WindowLock lock(window);
+            bar->SetSteps(5, 50);
+        }
+        auto steps = [&] { return (Value(bar) - 500) / 5 * test.sign; };
+        harness.MouseMove(window, test.where);
+        harness.MouseDown(window, test.where);
+        EXPECT_EQ(steps(), 1) << "the press itself";
+        harness.AdvanceClock(window, 299 * kMs);
+        EXPECT_EQ(steps(), 1);
+        harness.AdvanceClock(window, 1 * kMs);
+        EXPECT_EQ(steps(), 2) << "the first repeat";
+        harness.AdvanceClock(window, 39 * kMs);
+        EXPECT_EQ(steps(), 2);
+        harness.AdvanceClock(window, 1 * kMs);
+        EXPECT_EQ(steps(), 3);
+        harness.AdvanceClock(window, 400 * kMs);
+        EXPECT_EQ(steps(), 13);
+        EXPECT_TRUE(ShowsScroll(AlongAxis(GetParam(), Value(bar))));
+        harness.MouseUp(window, test.where);
+        harness.AdvanceClock(window, 1000 * kMs);
+        EXPECT_EQ(steps(), 13) << "released";
+
+        // A click is shorter than the delay: one step, and nothing follows.
+        harness.Click(window, test.where);
+        harness.AdvanceClock(window, 1000 * kMs);
+        EXPECT_EQ(steps(), 14);
+    }
+}
+
+TEST_P(ScrollBarAxis, HeldArrowWaitsWhileThePointerIsOffItAndStopsWhenTheRangeEmpties) {
+    CountingBar* bar = Bar(GetParam());
+    float length = Length(bar);
+    BPoint arrow = OnBar(bar, length - kButton / 2);
+    BPoint track = OnBar(bar, length / 2);
+    constexpr bigtime_t kMs = 1000;
+    Configure(bar, 1000, 0.5f);
+    harness.MouseMove(window, arrow);
+    harness.MouseDown(window, arrow);
+    harness.AdvanceClock(window, 300 * kMs);
+    EXPECT_EQ(Value(bar), 2);
+    // Held on the arrow but moved off it, and back.
+    harness.MouseMove(window, track);
+    harness.AdvanceClock(window, 400 * kMs);
+    EXPECT_EQ(Value(bar), 2);
+    harness.MouseMove(window, arrow);
+    harness.AdvanceClock(window, 40 * kMs);
+    EXPECT_EQ(Value(bar), 3);
+
+    {
+        WindowLock lock(window);
+        bar->SetRange(0, 0);
+    }
+    harness.AdvanceClock(window, 40 * kMs);
+    {
+        WindowLock lock(window);
+        bar->SetRange(0, 1000);
+    }
+    harness.AdvanceClock(window, 400 * kMs);
+    EXPECT_EQ(Value(bar), 0) << "repeating ended with the range";
+    harness.MouseUp(window, arrow);
+}
+
+TEST_P(ScrollBarAxis, HeldTrackPagesUntilTheThumbIsUnderThePointerAndGoesOnWhenItMoves) {
+    CountingBar* bar = Bar(GetParam());
+    float length = Length(bar);
+    constexpr bigtime_t kMs = 1000;
+    struct Case {
+        const char* towards;
+        float from;
+        float step;
+    };
+    const Case cases[] = {{"the end", 0, 100}, {"the start", 1000, -100}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.towards);
+        // A thumb of the minimum length.
+        Configure(bar, 1000, 0.01f, test.from);
+        {
+            WindowLock lock(window);
+            bar->SetSteps(1, 100);
+        }
+        BPoint middle = OnBar(bar, std::floor(length / 2));
+        harness.MouseMove(window, middle);
+        harness.MouseDown(window, middle);
+        harness.AdvanceClock(window, 2000 * kMs);
+        std::optional<Span> thumb = ThumbSpan(bar);
+        ASSERT_TRUE(thumb.has_value()) << harness::SaveWindow(window);
+        float pointer = std::floor(length / 2);
+        EXPECT_LE(thumb->first, pointer);
+        EXPECT_GE(thumb->last, pointer);
+        float reached = Value(bar);
+        EXPECT_GT(reached, 0);
+        EXPECT_LT(reached, 1000);
+        // One step fewer and the thumb would not have reached the pointer yet.
+        {
+            WindowLock lock(window);
+            bar->SetValue(reached - test.step);
+        }
+        harness.WaitIdle(window);
+        thumb = ThumbSpan(bar);
+        ASSERT_TRUE(thumb.has_value());
+        EXPECT_TRUE(thumb->last < pointer || thumb->first > pointer);
+        {
+            WindowLock lock(window);
+            bar->SetValue(reached);
+        }
+
+        // Still held, the pointer goes on to the end of the track it was paging towards.
+        BPoint far = OnBar(bar, test.step > 0 ? length - kButton - 1 : kButton + 1);
+        harness.MouseMove(window, far);
+        harness.AdvanceClock(window, 2000 * kMs);
+        EXPECT_EQ(Value(bar), test.step > 0 ? 1000 : 0);
+        harness.MouseUp(window, far);
+    }
+}
+
 TEST_F(ScrollBarTest, WheelScrollsTheBarsOfTheNearestScrolledViewUnderThePointer) {
     BView* child = new BView(BRect(150, 100, 189, 139), "child", B_FOLLOW_NONE, 0);
     BView* unrelated = new BView(BRect(240, 20, 289, 69), "unrelated", B_FOLLOW_NONE, 0);
@@ -311,6 +443,77 @@ TEST_F(ScrollBarTest, WheelScrollsTheBarsOfTheNearestScrolledViewUnderThePointer
     harness.MouseMove(window, BPoint(60, 60));
     harness.Wheel(window, 0, -10);
     EXPECT_EQ(Value(vertical), 0);
+}
+
+TEST_F(ScrollBarTest, ShiftTurnsTheWheelSidewaysAndCtrlLeavesItToTheProgram) {
+    {
+        WindowLock lock(window);
+        for (CountingBar* bar : {vertical, horizontal})
+            bar->SetSteps(2, 50);
+    }
+    struct Case {
+        const char* name;
+        float deltaX, deltaY;
+        uint32 modifiers;
+        float horizontalValue, verticalValue;
+    };
+    const Case cases[] = {
+        {"plain", 1, 2, 0, 6, 12},
+        {"shift", 0, 2, B_SHIFT_KEY, 12, 0},
+        {"shift with a sideways turn", 1, 0, B_SHIFT_KEY, 0, 6},
+        {"ctrl", 1, 2, B_CONTROL_KEY | B_COMMAND_KEY, 0, 0},
+        {"ctrl and shift", 1, 2, B_CONTROL_KEY | B_COMMAND_KEY | B_SHIFT_KEY, 0, 0},
+        // Alt does not keep the wheel from scrolling.
+        {"alt", 1, 2, B_OPTION_KEY, 6, 12},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Configure(vertical, 100, 0.5f);
+        Configure(horizontal, 100, 0.5f);
+        harness.MouseMove(window, BPoint(60, 60));
+        harness.Wheel(window, test.deltaX, test.deltaY, test.modifiers);
+        EXPECT_EQ(Value(horizontal), test.horizontalValue);
+        EXPECT_EQ(Value(vertical), test.verticalValue);
+    }
+}
+
+TEST_F(ScrollBarTest, PreciseWheelTurnsScrollInProportionOnWholePixels) {
+    struct Turn {
+        float delta;
+        int32 times;
+        float value;  // afterwards
+    };
+    struct Case {
+        const char* name;
+        float smallStep;
+        float start;
+        std::vector<Turn> turns;
+    };
+    const Case cases[] = {
+        {"quarters of 20-pixel steps", 20, 0, {{0.25f, 1, 15}, {0.25f, 3, 60}, {-0.5f, 1, 30}}},
+        // 0.3 pixels a turn would be rounded away turn after turn.
+        {"tenths of 1-pixel steps add up", 1, 0, {{0.1f, 10, 3}, {0.05f, 20, 6}, {-0.1f, 20, 0}}},
+        // Nothing is owed beyond the end, so turning back takes no more than it would anywhere.
+        {"back from beyond the end", 1, 99, {{0.1f, 4, 100}, {-0.1f, 2, 99}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Configure(vertical, 100, 0.5f, test.start);
+        {
+            WindowLock lock(window);
+            vertical->SetSteps(test.smallStep, 50);
+        }
+        harness.MouseMove(window, BPoint(60, 60));
+        for (const Turn& turn : test.turns) {
+            SCOPED_TRACE(turn.delta);
+            for (int32 i = 0; i < turn.times; i++) {
+                harness.Wheel(window, 0, turn.delta);
+                float value = Value(vertical);
+                ASSERT_EQ(value, std::round(value)) << "after turn " << i;
+            }
+            EXPECT_EQ(Value(vertical), turn.value);
+        }
+    }
 }
 
 TEST_F(ScrollBarTest, SetRangeClampsTheValueAndScrollsTheTarget) {
