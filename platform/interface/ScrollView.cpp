@@ -1,8 +1,25 @@
 #include "ScrollView.h"
 
+#include "InterfaceDefs.h"
+#include "Message.h"
+#include "Window.h"
+
 namespace {
 
 constexpr float kDefaultRange = 1000;
+
+bool CanScroll(const BScrollBar* bar) {
+    float min = 0, max = 0;
+    if (bar != nullptr)
+        bar->GetRange(&min, &max);
+    return bar != nullptr && !bar->IsHidden() && max > min;
+}
+
+// The modifiers of the key being dispatched; a call from outside a dispatch has none.
+uint32 KeyModifiers(const BWindow* window) {
+    const BMessage* key = window != nullptr ? window->CurrentMessage() : nullptr;
+    return key != nullptr ? uint32(key->GetInt32("modifiers", 0)) : 0;
+}
 
 }  // namespace
 
@@ -95,6 +112,45 @@ bool BScrollView::RemoveChild(BView* child) {
     if (child == verticalBar_)
         verticalBar_ = nullptr;
     return BView::RemoveChild(child);
+}
+
+void BScrollView::KeyDown(const char* bytes, int32 numBytes) {
+    if (numBytes == 1 && ScrollByKey(uint8(bytes[0])))
+        return;
+    BView::KeyDown(bytes, numBytes);
+}
+
+bool BScrollView::ScrollByKey(uint8 key) {
+    if (KeyModifiers(Window()) & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY))
+        return false;
+    BScrollBar* bar = KeyBar();
+    if (bar == nullptr)
+        return false;
+    float min = 0, max = 0, smallStep = 0, bigStep = 0;
+    bar->GetRange(&min, &max);
+    bar->GetSteps(&smallStep, &bigStep);
+    switch (key) {
+        case B_PAGE_UP:
+            bar->SetValue(bar->Value() - bigStep);
+            return true;
+        case B_PAGE_DOWN:
+            bar->SetValue(bar->Value() + bigStep);
+            return true;
+        case B_HOME:
+            bar->SetValue(min);
+            return true;
+        case B_END:
+            bar->SetValue(max);
+            return true;
+        default:
+            return false;
+    }
+}
+
+BScrollBar* BScrollView::KeyBar() const {
+    if (CanScroll(verticalBar_))
+        return verticalBar_;
+    return CanScroll(horizontalBar_) ? horizontalBar_ : nullptr;
 }
 
 void BScrollView::Draw(BRect) {

@@ -34,6 +34,12 @@ public:
     border_style Border() const { return border_; }
 
     void Draw(BRect updateRect) override;
+    // Page Up and Page Down scroll by a bar's big step, Home and End to its ends: along the
+    // vertical bar, or the horizontal one when the vertical cannot scroll (missing, hidden or
+    // with an empty range). Keys come here from the target and the views inside it that do
+    // not take them. A key with Ctrl or Alt, any other key, and a key no bar can act on go on
+    // to the parent.
+    void KeyDown(const char* bytes, int32 numBytes) override;
     // Forgets the target or a bar that is taken out, so that no pointer outlives it.
     bool RemoveChild(BView* child) override;
 
@@ -43,6 +49,10 @@ private:
                              border_style border);
     void AddBars(bool horizontal, bool vertical);
     void DrawBevel(BRect rect, rgb_color topLeft, rgb_color bottomRight);
+    // Whether the key scrolled (or would have, at an end of the range).
+    bool ScrollByKey(uint8 key);
+    // The bar that the keys scroll, or null.
+    BScrollBar* KeyBar() const;
 
     BView* target_;
     BScrollBar* horizontalBar_ = nullptr;

@@ -51,8 +51,16 @@ void BView::WindowActivated(bool) {}
 void BView::MouseDown(BPoint) {}
 void BView::MouseUp(BPoint) {}
 void BView::MouseMoved(BPoint, uint32, const BMessage*) {}
-void BView::KeyDown(const char*, int32) {}
-void BView::KeyUp(const char*, int32) {}
+// A key the focus view leaves alone goes up the tree, where an enclosing view (a scroll
+// view paging, say) may take it.
+void BView::KeyDown(const char* bytes, int32 numBytes) {
+    if (BView* parent = Parent())
+        parent->KeyDown(bytes, numBytes);
+}
+void BView::KeyUp(const char* bytes, int32 numBytes) {
+    if (BView* parent = Parent())
+        parent->KeyUp(bytes, numBytes);
+}
 void BView::TargetedByScrollView(BScrollView*) {}
 void BView::MessageReceived(BMessage* message) {
     // A wheel turned over a view goes to the nearest view up the tree that has scroll bars.

@@ -65,6 +65,8 @@ public:
     virtual void MouseDown(BPoint where);
     virtual void MouseUp(BPoint where);
     virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
+    // The focus view gets the keys; the defaults pass a key on to the parent, so a view takes
+    // a key by not calling them.
     virtual void KeyDown(const char* bytes, int32 numBytes);
     virtual void KeyUp(const char* bytes, int32 numBytes);
     virtual void TargetedByScrollView(BScrollView* scrollView);

@@ -258,3 +258,122 @@ TEST_F(ScrollViewLook, AnEmptyRangeGreysTheArrowsOut) {
     EXPECT_TRUE(harness::PixelIs(window, BPoint(horizontal.left + 7, horizontal.top + 7),
                                  tint_color(Panel(), B_DARKEN_4_TINT)));
 }
+
+namespace {
+
+// Keeps the keys that reach it.
+class KeyRecorder : public BView {
+public:
+    KeyRecorder(BRect frame, const char* name) : BView(frame, name, B_FOLLOW_NONE, 0) {}
+    void KeyDown(const char* bytes, int32 numBytes) override { keys.append(bytes, numBytes); }
+    std::string keys;
+};
+
+enum class Focus { PassiveChild, Target, KeyTakingChild };
+
+struct KeyCase {
+    const char* name;
+    Focus focus;
+    std::string key;
+    uint32 modifiers;
+    bool verticalScrolls;  // else its range is empty
+    bool verticalShown;
+    bool horizontalScrolls;
+    float verticalValue, horizontalValue;  // afterwards; 0 for a bar with an empty range
+    bool reachesTheParent;
+};
+
+void PrintTo(const KeyCase& item, std::ostream* out) {
+    *out << item.name;
+}
+
+// A scroll view inside a parent that records the keys it gets; inside the target a child that
+// leaves keys alone and one that takes every key.
+class ScrollViewKeys : public ::testing::TestWithParam<KeyCase> {
+protected:
+    void SetUp() override {
+        window = new BWindow(BRect(100, 100, 449, 349), "scroll keys", B_TITLED_WINDOW, 0);
+        outer = new KeyRecorder(BRect(0, 0, 349, 249), "outer");
+        target = new PatternView(BRect(10, 10, 209, 159));
+        passive = new BView(BRect(5, 5, 50, 50), "passive", B_FOLLOW_NONE, 0);
+        taker = new KeyRecorder(BRect(60, 5, 100, 50), "taker");
+        scrollView = new BScrollView("scroller", target, B_FOLLOW_NONE, 0, true, true, B_NO_BORDER);
+        WindowLock lock(window);
+        target->AddChild(passive);
+        target->AddChild(taker);
+        outer->AddChild(scrollView);
+        window->AddChild(outer);
+    }
+
+    harness::Harness harness;
+    BWindow* window = nullptr;
+    KeyRecorder* outer = nullptr;
+    PatternView* target = nullptr;
+    BView* passive = nullptr;
+    KeyRecorder* taker = nullptr;
+    BScrollView* scrollView = nullptr;
+};
+
+const std::string kPageUp(1, char(B_PAGE_UP));
+const std::string kPageDown(1, char(B_PAGE_DOWN));
+const std::string kHome(1, char(B_HOME));
+const std::string kEnd(1, char(B_END));
+constexpr uint32 kCtrl = B_CONTROL_KEY | B_COMMAND_KEY;
+
+}  // namespace
+
+// Both bars start a little way in, those that can scroll: vertical at 100 of 300 with pages
+// of 40, horizontal at 50 of 200 with pages of 30.
+TEST_P(ScrollViewKeys, PagingKeysScrollWhenNoViewOnTheirWayTakesThem) {
+    const KeyCase& item = GetParam();
+    BScrollBar* vertical = scrollView->ScrollBar(B_VERTICAL);
+    BScrollBar* horizontal = scrollView->ScrollBar(B_HORIZONTAL);
+    {
+        WindowLock lock(window);
+        vertical->SetRange(0, item.verticalScrolls ? 300 : 0);
+        vertical->SetSteps(5, 40);
+        vertical->SetValue(100);
+        if (!item.verticalShown)
+            vertical->Hide();
+        horizontal->SetRange(0, item.horizontalScrolls ? 200 : 0);
+        horizontal->SetSteps(5, 30);
+        horizontal->SetValue(50);
+        BView* focus = item.focus == Focus::PassiveChild ? passive
+                       : item.focus == Focus::Target     ? static_cast<BView*>(target)
+                                                         : taker;
+        focus->MakeFocus();
+    }
+    harness.Show(window);
+    harness.KeyDown(window, item.key, item.modifiers);
+    WindowLock lock(window);
+    EXPECT_EQ(vertical->Value(), item.verticalValue);
+    EXPECT_EQ(horizontal->Value(), item.horizontalValue);
+    EXPECT_EQ(target->Bounds().LeftTop(), BPoint(horizontal->Value(), vertical->Value()));
+    EXPECT_EQ(outer->keys, item.reachesTheParent ? item.key : "");
+    EXPECT_EQ(taker->keys, item.focus == Focus::KeyTakingChild ? item.key : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollViewKeys,
+    ::testing::Values(
+        KeyCase{"PageDown", Focus::PassiveChild, kPageDown, 0, true, true, true, 140, 50, false},
+        KeyCase{"PageUp", Focus::PassiveChild, kPageUp, 0, true, true, true, 60, 50, false},
+        KeyCase{"Home", Focus::PassiveChild, kHome, 0, true, true, true, 0, 50, false},
+        KeyCase{"End", Focus::PassiveChild, kEnd, 0, true, true, true, 300, 50, false},
+        KeyCase{"ShiftDoesNotMatter", Focus::PassiveChild, kPageDown, B_SHIFT_KEY, true, true, true,
+                140, 50, false},
+        KeyCase{"FromTheTarget", Focus::Target, kPageDown, 0, true, true, true, 140, 50, false},
+        KeyCase{"AChildThatTakesKeysKeepsThem", Focus::KeyTakingChild, kPageDown, 0, true, true,
+                true, 100, 50, false},
+        KeyCase{"CtrlGoesOn", Focus::PassiveChild, kPageDown, kCtrl, true, true, true, 100, 50,
+                true},
+        KeyCase{"AltGoesOn", Focus::PassiveChild, kEnd, B_OPTION_KEY, true, true, true, 100, 50,
+                true},
+        KeyCase{"OtherKeysGoOn", Focus::PassiveChild, "x", 0, true, true, true, 100, 50, true},
+        KeyCase{"SidewaysWhenTheVerticalRangeIsEmpty", Focus::PassiveChild, kPageDown, 0, false,
+                true, true, 0, 80, false},
+        KeyCase{"SidewaysWhenTheVerticalBarIsHidden", Focus::PassiveChild, kHome, 0, true, false,
+                true, 100, 0, false},
+        KeyCase{"OnWhenNoBarCanScroll", Focus::PassiveChild, kPageDown, 0, false, true, false, 0, 0,
+                true}),
+    [](const auto& info) { return std::string(info.param.name); });
