@@ -16,14 +16,20 @@ bool IsHorizontal(orientation direction) {
     return direction == B_HORIZONTAL;
 }
 
+// An arrow scrolls this far; a page keeps this much of the last one in view.
+constexpr float kScrollStep = 20;
+
+// A page of `pixels` shown pixels, never so small that it stands still or goes back.
+float PageStep(float pixels) {
+    return std::max(pixels - kScrollStep, 1.0f);
+}
+
 }  // namespace
 
 float CMDIClientView::TitleHeight(const CMDIView* frame) {
     CTitleView* title = frame->TitleView();
     return title != nullptr ? title->Bounds().Height() : 0;
 }
-
-// ---- moving and resizing ----
 
 void CMDIClientView::MoveViewTo(CZOrderedView* view, BPoint where) {
     if (auto* frame = dynamic_cast<CMDIView*>(view)) {
@@ -102,8 +108,6 @@ void CMDIClientView::StopDragActions(CMDIView* frame) {
         title->MouseAction()->StopTracking();
 }
 
-// ---- the data rectangle ----
-
 void CMDIClientView::UpdateDataRect(bool updateScrollBars) {
     if (Z_InBatch()) {
         dataRectDeferred = true;
@@ -128,8 +132,6 @@ void CMDIClientView::Z_BatchEnded() {
     dataRectDeferred = scrollBarsDeferred = false;
     UpdateDataRect(updateScrollBars);
 }
-
-// ---- the scroll bars ----
 
 void CMDIClientView::UpdateScrollBars() {
     // Showing or hiding one bar changes the room the other one measures, so the bars are fitted
@@ -157,6 +159,7 @@ bool CMDIClientView::FitScrollBar(orientation direction) {
     float extent = horizontal ? whole.Width() : whole.Height();
     float start = horizontal ? whole.left : whole.top;
     float extra = extent - visible;
+    bar->SetSteps(kScrollStep, PageStep(visible + 1));
     if (extra > 0) {
         // Read before the range changes, written back limited to the new range.
         float value = bar->Value();

@@ -7,6 +7,7 @@
 #include "InterfaceDefs.h"
 #include "MDIMessages.h"
 #include "MDIView.h"
+#include "Window.h"
 
 namespace {
 
@@ -18,12 +19,16 @@ uint8 KeyByte(const BMessage& key) {
     return uint8(std::tolower(static_cast<unsigned char>(bytes[0])));
 }
 
+bool IsPagingKey(uint8 key) {
+    return key == B_PAGE_UP || key == B_PAGE_DOWN || key == B_HOME || key == B_END;
+}
+
 }  // namespace
 
 CMDIKeyFilter::CMDIKeyFilter(CMDIClientView* clientView)
     : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE, B_KEY_DOWN), clientView(clientView) {}
 
-filter_result CMDIKeyFilter::Filter(BMessage* message, BHandler**) {
+filter_result CMDIKeyFilter::Filter(BMessage* message, BHandler** target) {
     if (KeyByte(*message) == B_ESCAPE)
         return clientView->CancelDrag() ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
     // A frame closed, hidden or stepped away from under a drag would leave the drag without
@@ -31,10 +36,17 @@ filter_result CMDIKeyFilter::Filter(BMessage* message, BHandler**) {
     if (!CMDIClientView::mouseRedirect)
         return B_DISPATCH_MESSAGE;
     std::optional<BMessage> command = CommandFor(*message);
-    if (!command)
+    if (!command) {
+        RouteUnfocusedPaging(*message, target);
         return B_DISPATCH_MESSAGE;
+    }
     clientView->MessageReceived(&*command);
     return B_SKIP_MESSAGE;
+}
+
+void CMDIKeyFilter::RouteUnfocusedPaging(const BMessage& key, BHandler** target) const {
+    if (*target == clientView->Window() && IsPagingKey(KeyByte(key)))
+        *target = clientView;
 }
 
 std::optional<BMessage> CMDIKeyFilter::CommandFor(const BMessage& key) const {

@@ -7,6 +7,11 @@
 // with nothing to act on, passes on untouched; while a drag holds the pointer only Escape
 // acts. Menu shortcuts are matched before any filter runs, so a menu item that names one of
 // these keys takes it first, with the same effect.
+//
+// Page Up, Page Down, Home and End scroll the client area through its scroll view, which
+// takes them as they come up the view tree from the focus view: a frame's content that
+// handles them itself keeps them. While no view has the focus they would reach only the
+// window, so the filter sends them to the client view instead.
 #pragma once
 
 #include <optional>
@@ -25,6 +30,9 @@ private:
     // The command a frame key stands for now, or none when the key is not one of them or
     // there is no frame for it to act on.
     std::optional<BMessage> CommandFor(const BMessage& key) const;
+    // Hands a paging key meant for the window itself (no view has the focus) to the client
+    // view.
+    void RouteUnfocusedPaging(const BMessage& key, BHandler** target) const;
     std::optional<BMessage> StepCommand(bool backwards) const;
     // The active frame, or null when there is none or `refusingFlag` keeps it from the key's
     // operation, as the same flag keeps its title bar from offering it.

@@ -476,9 +476,10 @@ TEST_P(MouseScrolling, DraggingTheThumbScrollsTheClientView) {
 
 TEST_P(MouseScrolling, WheelOverAFrameScrollsTheClientView) {
     harness.MouseMove(window, kScrollerOrigin + Client(start + 50, 175));
-    harness.Wheel(window, horizontal ? 5 : 0, horizontal ? 0 : 5);
-    EXPECT_EQ(Value(), 15);
-    ExpectFrameScrolledBy(15);
+    // Three steps of 20 pixels a notch.
+    harness.Wheel(window, horizontal ? 1 : 0, horizontal ? 0 : 1);
+    EXPECT_EQ(Value(), 60);
+    ExpectFrameScrolledBy(60);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBars, MouseScrolling, ::testing::Values(B_HORIZONTAL, B_VERTICAL),
