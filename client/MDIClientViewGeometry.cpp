@@ -6,6 +6,7 @@
 #include "MDITitleMouseAction.h"
 #include "MDITitleView.h"
 #include "MDIView.h"
+#include "Pixel.h"
 #include "ScrollBar.h"
 #include "TitleView.h"
 #include "Window.h"
@@ -22,6 +23,17 @@ constexpr float kScrollStep = 20;
 // A page of `pixels` shown pixels, never so small that it stands still or goes back.
 float PageStep(float pixels) {
     return std::max(pixels - kScrollStep, 1.0f);
+}
+
+// Whether `whole` covers pixels beyond those of `bounds` along `direction`. Frames placed by
+// float arithmetic end a hair past the last visible pixel, in that same pixel, and need no
+// bar for it.
+bool ReachesPastBounds(const BRect& whole, const BRect& bounds, orientation direction) {
+    if (IsHorizontal(direction))
+        return pixel::Of(whole.left) < pixel::Of(bounds.left) ||
+               pixel::Of(whole.right) > pixel::Of(bounds.right);
+    return pixel::Of(whole.top) < pixel::Of(bounds.top) ||
+           pixel::Of(whole.bottom) > pixel::Of(bounds.bottom);
 }
 
 }  // namespace
@@ -160,7 +172,7 @@ bool CMDIClientView::FitScrollBar(orientation direction) {
     float start = horizontal ? whole.left : whole.top;
     float extra = extent - visible;
     bar->SetSteps(kScrollStep, PageStep(visible + 1));
-    if (extra > 0) {
+    if (ReachesPastBounds(whole, bounds, direction)) {
         // Read before the range changes, written back limited to the new range.
         float value = bar->Value();
         bar->SetRange(start, start + extra);
