@@ -3,18 +3,23 @@
 #include "AppDefs.h"
 #include "Application.h"
 #include "BitmapView.h"
+#include "DecodePool.h"
 #include "DisplayName.h"
 #include "Entry.h"
 #include "FilePanel.h"
-#include "ImageFile.h"
 #include "KeyLabelMenuItem.h"
 #include "MDIClientView.h"
 #include "MDIView.h"
 #include "MDIViewMenu.h"
+#include "MemoryBudget.h"
 #include "MenuBar.h"
 #include "MenuItem.h"
 #include "Message.h"
 #include "Path.h"
+#include "PictavoClientView.h"
+#include "Picture.h"
+#include "PictureCache.h"
+#include "PictureLoader.h"
 #include "ScrollBar.h"
 #include "ScrollView.h"
 #include "StartupLoader.h"
@@ -33,7 +38,9 @@ constexpr int32 kWindowMenuIndex = 1;
 CPictavoWindow::CPictavoWindow(BRect frame)
     : BWindow(frame, "MDI Pictavo", B_DOCUMENT_WINDOW, B_ASYNCHRONOUS_CONTROLS,
               B_CURRENT_WORKSPACE),
-      clientView(nullptr) {
+      clientView(nullptr),
+      pictureBudget(MemoryBudget()),
+      roster(BTranslatorRoster::Default()) {
     auto* menuBar = new BMenuBar(BRect(0, 0, 0, 0), "MainMenuBar",
                                  B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);
     AddChild(menuBar);
@@ -43,7 +50,8 @@ CPictavoWindow::CPictavoWindow(BRect frame)
     const BRect bar = menuBar->Bounds();
     const BRect clientFrame(0, bar.Height() + 1, frame.Width() - B_V_SCROLL_BAR_WIDTH,
                             frame.Height() - B_H_SCROLL_BAR_HEIGHT);
-    clientView = new CMDIClientView(clientFrame, "ClientView", B_FOLLOW_ALL_SIDES, B_FRAME_EVENTS);
+    clientView =
+        new CPictavoClientView(clientFrame, "ClientView", B_FOLLOW_ALL_SIDES, B_FRAME_EVENTS);
     auto* scrollView =
         new BScrollView("MDIScroller", clientView, B_FOLLOW_ALL_SIDES, 0, true, true, B_NO_BORDER);
 
@@ -52,7 +60,11 @@ CPictavoWindow::CPictavoWindow(BRect frame)
     AddChild(scrollView);
 }
 
-CPictavoWindow::~CPictavoWindow() = default;
+// The loader goes first: it is one of the window's handlers.
+CPictavoWindow::~CPictavoWindow() {
+    if (loader != nullptr)
+        RemoveHandler(loader.get());
+}
 
 BMenu* CPictavoWindow::BuildFileMenu() {
     auto* menu = new BMenu("File", B_ITEMS_IN_COLUMN);
@@ -109,27 +121,40 @@ void CPictavoWindow::MenusBeginning() {
     windowMenu->UpdateViewItems();
 }
 
-// In the message's order, so the last file opened ends active and in front.
-void CPictavoWindow::LoadRefs(const BMessage* message) {
-    const BTranslatorRoster& roster = *BTranslatorRoster::Default();
-    // Clipped once for all the frames, instead of each frame re-clipping every one below it.
-    CZOrderBatch batch(clientView);
-    entry_ref ref;
-    for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++)
-        OpenImage(ref, roster);
+bool CPictavoWindow::PicturesSettled() const {
+    return (loader == nullptr || !loader->Busy()) &&
+           (cache == nullptr || cache->PendingJobs() == 0);
 }
 
-void CPictavoWindow::OpenImage(const entry_ref& ref, const BTranslatorRoster& roster) {
-    std::unique_ptr<BBitmap> bitmap = startupImages != nullptr ? startupImages->Take(ref, roster)
-                                                               : DecodeImageFile(ref, roster);
-    if (bitmap == nullptr)
-        return;
-    BEntry entry(&ref);
-    BPath path(&entry);
-    const std::string title = DisplayName(path.Leaf() != nullptr ? path.Leaf() : "");
-    const BRect bounds = bitmap->Bounds();
-    auto* content = new CBitmapView(bounds, bitmap.release());
-    clientView->AddMDIView(new CMDIView(kNewFrame, title.c_str(), content, 0, true));
+void CPictavoWindow::LoadRefs(const BMessage* message) {
+    if (loader == nullptr)
+        MakeLoader();
+    loader->Load(*message);
+}
+
+void CPictavoWindow::MakeLoader() {
+    std::shared_ptr<CDecodePool> pool =
+        startupImages != nullptr ? startupImages->Pool() : std::make_shared<CDecodePool>();
+    cache = std::make_shared<CPictureCache>(pictureBudget, std::move(pool), *roster);
+    loader = std::make_unique<CPictureLoader>(
+        cache, roster == BTranslatorRoster::Default() ? startupImages : nullptr,
+        [this](std::vector<std::unique_ptr<CPicture>>&& pictures) {
+            AddFrames(std::move(pictures));
+        });
+    AddHandler(loader.get());
+}
+
+void CPictavoWindow::AddFrames(std::vector<std::unique_ptr<CPicture>>&& pictures) {
+    // Clipped once for all the frames, instead of each frame re-clipping every one below it.
+    CZOrderBatch batch(clientView);
+    for (std::unique_ptr<CPicture>& picture : pictures) {
+        BEntry entry(&picture->Ref());
+        BPath path(&entry);
+        const std::string title = DisplayName(path.Leaf() != nullptr ? path.Leaf() : "");
+        const BRect bounds = picture->Bounds();
+        auto* content = new CBitmapView(bounds, std::move(picture));
+        clientView->AddMDIView(new CMDIView(kNewFrame, title.c_str(), content, 0, true));
+    }
 }
 
 // Made once and shown again each time, in whatever folder it was left.

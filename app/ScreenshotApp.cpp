@@ -1,6 +1,8 @@
 #include "ScreenshotApp.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "AppDefs.h"
 #include "Message.h"
@@ -29,14 +31,25 @@ void CScreenshotApp::MessageReceived(BMessage* message) {
 }
 
 void CScreenshotApp::WriteWindow() {
-    windowMessenger.WaitForIdle();
-    if (windowMessenger.LockTarget()) {
-        writeStatus = window->SaveAsPNG(path.c_str());
+    writeStatus = WaitUntilSettled() ? window->SaveAsPNG(path.c_str()) : B_BAD_PORT_ID;
+    if (writeStatus != B_BAD_PORT_ID)
         window->Unlock();
-    } else {
-        writeStatus = B_BAD_PORT_ID;
-    }
     if (writeStatus != B_OK)
         std::fprintf(stderr, "pictavo: cannot write %s: %s\n", path.c_str(), strerror(writeStatus));
     PostMessage(B_QUIT_REQUESTED);
+}
+
+// The pictures are decoded and scaled on the workers while the window is idle: it is
+// settled once nothing is left there and it has drawn what they brought. True with the
+// window locked, false once it has gone.
+bool CScreenshotApp::WaitUntilSettled() {
+    for (;;) {
+        windowMessenger.WaitForIdle();
+        if (!windowMessenger.LockTarget())
+            return false;
+        if (window->PicturesSettled())
+            return true;
+        window->Unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }

@@ -18,6 +18,7 @@ public:
 
 private:
     void WriteWindow();
+    bool WaitUntilSettled();
 
     std::string path;
     status_t writeStatus = B_NO_INIT;

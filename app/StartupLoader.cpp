@@ -1,30 +1,28 @@
 #include "StartupLoader.h"
 
+#include <algorithm>
+
 #include "Font.h"
-#include "ImageFile.h"
 #include "Message.h"
 #include "PathArguments.h"
 #include "TranslatorRoster.h"
 
-CStartupLoader::CStartupLoader(int32 argc, char** argv) {
+CStartupLoader::CStartupLoader(int32 argc, char** argv)
+    : pool(std::make_shared<CDecodePool>()), fonts([] { LoadFonts(); }) {
     const BMessage refs = RefsFromArguments(argc, argv);
+    const BTranslatorRoster& roster = *BTranslatorRoster::Default();
+    const int32 most = 2 * pool->WorkerCount();
     entry_ref ref;
-    for (int32 i = 0; refs.FindRef("refs", i, &ref) == B_OK; i++) {
-        Image& image = images.emplace_back();
-        image.ref = ref;
-        image.decoded = image.decoding.get_future();
+    for (int32 i = 0; i < most && refs.FindRef("refs", i, &ref) == B_OK; i++) {
+        auto job = std::make_shared<CDecodeJob>(roster, ref);
+        unclaimed.push_back(job);
+        pool->Submit(std::move(job));
     }
-    loader = std::jthread([this](const std::stop_token& stop) { Load(stop); });
 }
 
-CStartupLoader::~CStartupLoader() = default;
-
-// One thread for both: on two cores SDL's start-up on the main thread and the X server
-// keep one core busy, and a second loading thread slowed them more than it gained. Fonts
-// first, as the window's first layout needs them before any picture.
-void CStartupLoader::Load(const std::stop_token& stop) {
-    LoadFonts();
-    DecodeImages(stop);
+CStartupLoader::~CStartupLoader() {
+    for (const std::shared_ptr<CDecodeJob>& job : unclaimed)
+        job->Cancel();
 }
 
 // A font loads its face when first measured: reading fontconfig's configuration and the
@@ -35,30 +33,19 @@ void CStartupLoader::LoadFonts() {
     be_bold_font->GetHeight(&height);
 }
 
-// Images left when asked to stop are never waited for: the window is gone by then.
-void CStartupLoader::DecodeImages(const std::stop_token& stop) {
-    const BTranslatorRoster& roster = *BTranslatorRoster::Default();
-    for (Image& image : images) {
-        if (stop.stop_requested())
-            return;
-        image.decoding.set_value(DecodeImageFile(image.ref, roster));
-    }
-}
-
-std::unique_ptr<BBitmap> CStartupLoader::Take(const entry_ref& ref,
-                                              const BTranslatorRoster& roster) {
-    if (Image* image = Claim(ref))
-        return image->decoded.get();
-    return DecodeImageFile(ref, roster);
-}
-
-CStartupLoader::Image* CStartupLoader::Claim(const entry_ref& ref) {
+std::shared_ptr<CDecodeJob> CStartupLoader::Claim(const entry_ref& ref) {
     std::lock_guard lock(claiming);
-    for (Image& image : images) {
-        if (!image.taken && image.ref == ref) {
-            image.taken = true;
-            return &image;
-        }
-    }
-    return nullptr;
+    auto found = std::find_if(unclaimed.begin(), unclaimed.end(),
+                              [&ref](const auto& job) { return job->Ref() == ref; });
+    if (found == unclaimed.end())
+        return nullptr;
+    std::shared_ptr<CDecodeJob> job = std::move(*found);
+    unclaimed.erase(found);
+    return job;
+}
+
+bool CStartupLoader::UnclaimedDone() {
+    std::lock_guard lock(claiming);
+    return std::all_of(unclaimed.begin(), unclaimed.end(),
+                       [](const auto& job) { return job->Done(); });
 }

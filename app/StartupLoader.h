@@ -1,52 +1,43 @@
-// What the first picture waits for, loaded on a thread of its own while the display starts:
-// the kit's plain and bold fonts, then the images named on the command line, decoded in
-// their order. The main window takes each image from here when the references message that
-// names it arrives. The destructor stops decoding, waits for the thread and frees the
-// images nobody took.
+// What the first picture waits for, got ready while the display starts: the kit's plain and
+// bold fonts, loaded on a thread of their own, and the decoding of the first images named on
+// the command line, started on the workers at once. The main window's loader claims each of
+// those decodings when the references message that names the image reaches it, and uses
+// the same workers for everything else. The destructor cancels the decodings nobody claimed.
 #pragma once
 
-#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "Bitmap.h"
+#include "DecodeJob.h"
+#include "DecodePool.h"
 #include "EntryRef.h"
 #include "SupportDefs.h"
 
-class BTranslatorRoster;
-
 class CStartupLoader {
 public:
-    // Starts the thread; the images are argv[1] to argv[argc - 1] as RefsFromArguments
-    // makes references of them.
+    // Starts the fonts' thread and the decoding of the first images of argv[1] to
+    // argv[argc - 1], as RefsFromArguments makes references of them: as many as the
+    // window's loader has on their way at once.
     CStartupLoader(int32 argc, char** argv);
     ~CStartupLoader();
     CStartupLoader(const CStartupLoader&) = delete;
     CStartupLoader& operator=(const CStartupLoader&) = delete;
 
-    // The image of `ref`: the one decoded ahead, waiting for it, if the command line named
-    // `ref` and that image has not been taken yet (a path named twice is taken twice);
-    // otherwise decoded now through `roster`. Null when the file cannot be decoded.
-    std::unique_ptr<BBitmap> Take(const entry_ref& ref, const BTranslatorRoster& roster);
+    std::shared_ptr<CDecodePool> Pool() const { return pool; }
+
+    // The decoding of `ref` started here, if the command line named `ref` and that decoding
+    // has not been claimed yet (a path named twice is claimed twice); null otherwise.
+    std::shared_ptr<CDecodeJob> Claim(const entry_ref& ref);
+    // Whether every decoding not claimed yet has ended; for tests.
+    bool UnclaimedDone();
 
 private:
-    struct Image {
-        entry_ref ref;
-        std::promise<std::unique_ptr<BBitmap>> decoding;
-        std::future<std::unique_ptr<BBitmap>> decoded;
-        bool taken = false;
-    };
-
-    void Load(const std::stop_token& stop);
     static void LoadFonts();
-    void DecodeImages(const std::stop_token& stop);
-    // The first image of `ref` not yet taken, now marked taken; null when there is none.
-    Image* Claim(const entry_ref& ref);
 
-    std::vector<Image> images;  // fixed once the thread runs
+    std::shared_ptr<CDecodePool> pool;
     std::mutex claiming;
-    // Last, so that it stops before the images it fills go away.
-    std::jthread loader;
+    std::vector<std::shared_ptr<CDecodeJob>> unclaimed;
+    std::jthread fonts;
 };

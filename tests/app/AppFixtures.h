@@ -1,13 +1,18 @@
 // What the viewer's tests share: a scratch folder that holds generated images and broken
-// files, and the colours of the pictures.
+// files, the colours of the pictures, and waiting until the main window has shown what the
+// workers brought.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../platform/ScratchFolder.h"
 #include "../translation/DecodeFixtures.h"
+#include "Harness.h"
 #include "ImageWriters.h"
+#include "PictavoWindow.h"
 
 namespace app_test {
 
@@ -60,6 +65,25 @@ private:
     std::vector<std::string> strings_;
     std::vector<char*> pointers_;
 };
+
+// Blocks until every file the window received is shown or skipped and every picture is
+// drawn from what was made for its size; fails the test after 20 seconds.
+inline void WaitUntilSettled(harness::Harness& harness, CPictavoWindow* window) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        harness.WaitIdle(window);
+        {
+            harness::WindowLock lock(window);
+            if (window->PicturesSettled())
+                return;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the window's pictures did not settle";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 // The first half of an encoded file.
 inline Bytes Truncated(Bytes bytes) {

@@ -20,6 +20,7 @@
 #include "MDIView.h"
 #include "Message.h"
 #include "PathArguments.h"
+#include "PictavoWindow.h"
 #include "Window.h"
 
 using harness::RefPaths;
@@ -96,7 +97,7 @@ TEST(PictavoApp, RunsFromTheArgumentsToTheWindowAndEndsWhenTheWindowCloses) {
         later.AddRef("refs", &ref);
         ASSERT_EQ(be_app->PostMessage(&later), B_OK);
         ASSERT_EQ(BMessenger(be_app).WaitForIdle(20 * 1000 * 1000), B_OK);
-        harness.WaitIdle(window);
+        WaitUntilSettled(harness, dynamic_cast<CPictavoWindow*>(window));
         {
             WindowLock lock(window);
             auto* client = dynamic_cast<CMDIClientView*>(window->FindView("ClientView"));

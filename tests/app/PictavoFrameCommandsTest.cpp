@@ -51,7 +51,7 @@ protected:
             refs.AddRef("refs", &ref);
         }
         ASSERT_EQ(BMessenger(window).SendMessage(&refs), B_OK);
-        harness.WaitIdle(window);
+        WaitUntilSettled(harness, window);
         WindowLock lock(window);
         client = dynamic_cast<CMDIClientView*>(window->FindView("ClientView"));
         ASSERT_NE(client, nullptr);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppDefs.h"
@@ -28,6 +29,7 @@
 #include "StartupLoader.h"
 #include "TextControl.h"
 #include "TranslatorRoster.h"
+#include "ViewerFixture.h"
 
 using harness::WindowLock;
 using namespace app_test;
@@ -44,49 +46,9 @@ BPoint Centre(BRect rect) {
                   std::floor((rect.top + rect.bottom) / 2));
 }
 
-BMessage RefsTo(const std::vector<std::string>& paths) {
-    BMessage refs(B_REFS_RECEIVED);
-    for (const std::string& path : paths) {
-        const entry_ref ref(path.c_str());
-        refs.AddRef("refs", &ref);
-    }
-    return refs;
-}
-
-class PictavoWindowTest : public ::testing::Test {
+class PictavoWindowTest : public ViewerTest {
 protected:
-    void SetUp() override {
-        window = new CPictavoWindow(kMainFrame);
-        if (startup)
-            window->UseStartupImages(&*startup);
-        harness.Show(window);
-        WindowLock lock(window);
-        client = dynamic_cast<CMDIClientView*>(window->FindView("ClientView"));
-        ASSERT_NE(client, nullptr);
-    }
-
-    void Open(const std::vector<std::string>& paths) {
-        BMessage refs = RefsTo(paths);
-        ASSERT_EQ(BMessenger(window).SendMessage(&refs), B_OK);
-        harness.WaitIdle(window);
-    }
-
-    // Front to back.
-    std::vector<CMDIView*> Frames() {
-        WindowLock lock(window);
-        std::vector<CMDIView*> frames;
-        for (CMDIView* frame = client->GetNextMDIView(nullptr); frame != nullptr;
-             frame = client->GetNextMDIView(frame))
-            frames.push_back(frame);
-        return frames;
-    }
-    std::vector<std::string> Titles() {
-        std::vector<std::string> titles;
-        WindowLock lock(window);
-        for (CMDIView* frame : Frames())
-            titles.push_back(frame->Title());
-        return titles;
-    }
+    void SetUp() override { Start(); }
 
     // A point of a frame's image, in window coordinates.
     BPoint InImage(CMDIView* frame, BPoint point) {
@@ -120,13 +82,6 @@ protected:
         }
         harness.Click(window, where);
     }
-
-    ImageFolder folder;
-    // Made by a test before SetUp shows the window; declared first, so that it outlives it.
-    std::optional<CStartupLoader> startup;
-    harness::Harness harness;
-    CPictavoWindow* window = nullptr;
-    CMDIClientView* client = nullptr;
 };
 
 TEST_F(PictavoWindowTest, IsBuiltWithItsMenusAndTheClientAreaInAScrollViewAndNoFrames) {
@@ -217,9 +172,8 @@ protected:
         const std::string last = folder.Png("last.png", Solid(8, 8, kWhite));
         Arguments arguments({red, last});
         startup.emplace(arguments.Count(), arguments.Vector());
-        // The loader decodes in the command line's order, so red is decoded once last is.
-        ASSERT_NE(startup->Take(entry_ref(last.c_str()), *BTranslatorRoster::Default()),
-                  nullptr);
+        while (!startup->UnclaimedDone())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         PictavoWindowTest::SetUp();
     }
 
@@ -268,7 +222,7 @@ TEST_F(PictavoWindowTest, ResizingAFrameScalesTheImageToTheNewClientArea) {
         client->ResizeViewTo(frame, 209, 159);
         EXPECT_EQ(frame->ChildAt(0)->Bounds(), BRect(0, 0, 199, 149));
     }
-    harness.WaitIdle(window);
+    WaitUntilSettled(harness, window);
     harness::SaveWindow(window, "scaled");
     // Twice as wide and one and a half times as high: the quadrants meet at (100, 75).
     const struct {
@@ -489,7 +443,7 @@ TEST_F(PictavoWindowTest, TheOpenPanelIsMadeOnceAndTheFilesChosenInItOpen) {
     input->SetModifiers(0);
     harness.KeyDown(panelWindow, std::string(1, char(B_ENTER)));
     harness.WaitIdle(panelWindow);
-    harness.WaitIdle(window);
+    WaitUntilSettled(harness, window);
 
     EXPECT_FALSE(panel->IsShowing());
     EXPECT_EQ(Titles(), (std::vector<std::string>{"second.png", "first.png"}));

@@ -1,5 +1,5 @@
-// The start-up loader: the command line's images decoded ahead of the window and handed
-// over once for each time the command line names them; anything else decoded on the spot.
+// The start-up loader: the command line's images decoded ahead of the window on the
+// workers, each decoding claimed once for each time the command line names its image.
 #include "StartupLoader.h"
 
 #include <gtest/gtest.h>
@@ -8,19 +8,13 @@
 #include <string>
 
 #include "AppFixtures.h"
-#include "TranslatorRoster.h"
 
 using namespace app_test;
 
 namespace {
 
-// A roster without translators: an image taken with it can only have been decoded ahead.
-const BTranslatorRoster& NoTranslators() {
-    static const BTranslatorRoster roster;
-    return roster;
-}
-
-// Null when there is no bitmap; else its size and the colour of its first pixel.
+// Null when there is no decoding or it gave no picture; else the picture's size and the
+// colour of its first pixel.
 struct Picture {
     int32 width = 0;
     int32 height = 0;
@@ -28,64 +22,69 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
-Picture Describe(const std::unique_ptr<BBitmap>& bitmap) {
+std::ostream& operator<<(std::ostream& out, const Picture& picture) {
+    return out << picture.width << " x " << picture.height << " of " << std::hex << picture.colour
+               << std::dec;
+}
+
+Picture Describe(const std::shared_ptr<CDecodeJob>& job) {
+    if (job == nullptr)
+        return {};
+    while (!job->Done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::shared_ptr<const BBitmap>& bitmap = job->Decoded().full;
     if (bitmap == nullptr)
         return {};
     return {fixtures::Width(*bitmap), fixtures::Height(*bitmap),
             Packed(fixtures::PixelAt(*bitmap, 0, 0))};
 }
 
-std::ostream& operator<<(std::ostream& out, const Picture& picture) {
-    return out << picture.width << " x " << picture.height << " of " << std::hex
-               << picture.colour << std::dec;
-}
-
-// Taken in another order than the command line's, some twice, one not at all (the loader
-// frees it at the end): each take of a path gets the next image decoded for it, and once
-// they are used up the loader has nothing more for that path.
-TEST(StartupLoader, HandsOverEachImageOfTheCommandLineOnceForEachTimeItIsNamed) {
+// Claimed in another order than the command line's, some twice, one not at all (the loader
+// cancels it at the end): each claim of a path gets the next decoding started for it, and
+// once they are used up the loader has nothing more for that path.
+TEST(StartupLoader, HandsOverEachDecodingOfTheCommandLineOnceForEachTimeItIsNamed) {
     ImageFolder folder;
     const std::string red = folder.Png("red.png", Solid(40, 30, kRed));
     const std::string blue = folder.Png("blue.png", Solid(24, 16, kBlue));
     const std::string broken = folder.Write("broken.png", Truncated(EncodePng(Solid(8, 8, kRed))));
     const std::string untaken = folder.Png("untaken.png", Solid(16, 16, kGreen));
     const std::string missing = folder / "missing.png";
+    const std::string notNamed = folder.Png("other.png", Solid(12, 6, kGreen));
     Arguments arguments({red, missing, broken, blue, red, untaken});
     CStartupLoader loader(arguments.Count(), arguments.Vector());
 
     const Picture redPicture{40, 30, Packed(kRed)};
     const Picture bluePicture{24, 16, Packed(kBlue)};
-    struct Take {
+    struct Claim {
         std::string path;
+        bool claimed;
         Picture expected;
     };
-    const Take takes[] = {
-        {blue, bluePicture}, {red, redPicture}, {missing, {}}, {broken, {}},
-        {red, redPicture},   {red, {}},         {blue, {}},
+    const Claim claims[] = {
+        {blue, true, bluePicture}, {red, true, redPicture}, {missing, true, {}},
+        {broken, true, {}},        {red, true, redPicture}, {red, false, {}},
+        {blue, false, {}},         {notNamed, false, {}},
     };
-    for (const Take& take : takes) {
-        SCOPED_TRACE(take.path);
-        EXPECT_EQ(Describe(loader.Take(entry_ref(take.path.c_str()), NoTranslators())),
-                  take.expected);
+    for (const Claim& claim : claims) {
+        SCOPED_TRACE(claim.path);
+        const std::shared_ptr<CDecodeJob> job = loader.Claim(entry_ref(claim.path.c_str()));
+        EXPECT_EQ(job != nullptr, claim.claimed);
+        EXPECT_EQ(Describe(job), claim.expected);
     }
 }
 
-TEST(StartupLoader, DecodesWhatItDidNotLoadWithTheRosterItIsGiven) {
+// The window's loader takes over from there with as many on their way at once.
+TEST(StartupLoader, StartsNoMoreDecodingsThanTheWindowHasOnTheirWay) {
     ImageFolder folder;
-    const std::string named = folder.Png("named.png", Solid(10, 10, kRed));
-    const std::string other = folder.Png("other.png", Solid(12, 6, kGreen));
-    Arguments arguments({named});
+    const std::string small = folder.Png("small.png", Solid(4, 4, kRed));
+    const int32 most = 2 * CDecodePool::DefaultWorkerCount();
+    Arguments arguments(std::vector<std::string>(size_t(most) + 5, small));
     CStartupLoader loader(arguments.Count(), arguments.Vector());
 
-    const entry_ref otherRef(other.c_str());
-    EXPECT_EQ(loader.Take(otherRef, NoTranslators()), nullptr);
-    EXPECT_EQ(Describe(loader.Take(otherRef, *BTranslatorRoster::Default())),
-              (Picture{12, 6, Packed(kGreen)}));
-    // Once taken, the command line's image is decoded anew like any other.
-    const entry_ref namedRef(named.c_str());
-    EXPECT_EQ(Describe(loader.Take(namedRef, NoTranslators())), (Picture{10, 10, Packed(kRed)}));
-    EXPECT_EQ(Describe(loader.Take(namedRef, *BTranslatorRoster::Default())),
-              (Picture{10, 10, Packed(kRed)}));
+    int32 claimed = 0;
+    while (loader.Claim(entry_ref(small.c_str())) != nullptr)
+        claimed++;
+    EXPECT_EQ(claimed, most);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "DecodeJob.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BitmapScaling.h"
+#include "ImageFile.h"
+
+void PreviewSize(int32 width, int32 height, int32* previewWidth, int32* previewHeight) {
+    const int32 longest = std::max(width, height);
+    if (longest <= kPreviewSide) {
+        *previewWidth = width;
+        *previewHeight = height;
+        return;
+    }
+    const double scale = double(kPreviewSide) / longest;
+    *previewWidth = std::max(1, int32(std::lround(width * scale)));
+    *previewHeight = std::max(1, int32(std::lround(height * scale)));
+}
+
+CDecodeJob::CDecodeJob(const BTranslatorRoster& roster, entry_ref ref)
+    : roster(roster), ref(std::move(ref)), copyWidth(0), copyHeight(0) {}
+
+CDecodeJob::CDecodeJob(const BTranslatorRoster& roster, entry_ref ref, FileStamp stamp,
+                       BRect bounds, int32 copyWidth, int32 copyHeight)
+    : roster(roster),
+      ref(std::move(ref)),
+      expected(stamp),
+      expectedBounds(bounds),
+      copyWidth(copyWidth),
+      copyHeight(copyHeight) {}
+
+// The stamp is taken before and after reading: a file replaced or rewritten meanwhile may
+// have given a mixture of both, which is then not kept as this file's picture.
+void CDecodeJob::Run() {
+    const std::optional<FileStamp> before = StampOf(ref);
+    if (expected.has_value() && before != expected) {
+        result.outcome = before.has_value() ? Outcome::Changed : Outcome::Unreadable;
+        return;
+    }
+    std::unique_ptr<BBitmap> picture = DecodeImageFile(ref, roster);
+    const std::optional<FileStamp> after = StampOf(ref);
+    if (picture == nullptr) {
+        result.outcome =
+            expected.has_value() && after != expected ? Outcome::Changed : Outcome::Unreadable;
+        return;
+    }
+    const bool unchanged = before == after && IsWhatWasRead(*picture);
+    if (!unchanged && expected.has_value()) {
+        result.outcome = Outcome::Changed;
+        return;
+    }
+    // A first decoding that saw the file change is shown all the same; without a stamp it
+    // is never decoded again.
+    if (unchanged)
+        result.stamp = after;
+    result.full = std::move(picture);
+    if (IsFirstDecoding()) {
+        result.preview = PreviewOf(result.full);
+        if (result.preview == nullptr) {
+            result.full = nullptr;
+            return;
+        }
+    }
+    if (copyWidth > 0 && copyHeight > 0)
+        result.copy = ScaleBitmap(*result.full, copyWidth, copyHeight, bitmap_scaling::smooth);
+    result.outcome = Outcome::Decoded;
+}
+
+bool CDecodeJob::IsWhatWasRead(const BBitmap& picture) const {
+    return !expected.has_value() || picture.Bounds() == expectedBounds;
+}
+
+std::shared_ptr<const BBitmap> CDecodeJob::PreviewOf(const std::shared_ptr<const BBitmap>& full) {
+    const int32 width = full->Bounds().IntegerWidth() + 1;
+    const int32 height = full->Bounds().IntegerHeight() + 1;
+    int32 previewWidth, previewHeight;
+    PreviewSize(width, height, &previewWidth, &previewHeight);
+    if (previewWidth == width && previewHeight == height)
+        return full;
+    return ScaleBitmap(*full, previewWidth, previewHeight, bitmap_scaling::smooth);
+}

@@ -1,0 +1,132 @@
+#include "PictureLoader.h"
+
+#include <algorithm>
+
+#include "DecodePool.h"
+#include "Message.h"
+#include "Messenger.h"
+#include "StartupLoader.h"
+
+namespace {
+
+constexpr uint32 kDecoded = 'pDEC';
+constexpr uint32 kHandOverMore = 'pMOR';
+
+// What a photograph of 12 megapixels takes, until a picture shows what they take.
+constexpr uint64 kFirstEstimate = uint64(4000) * 3000 * 4;
+// Pictures handed over at once: the window draws and reads its input between batches.
+constexpr size_t kMostPerBatch = 64;
+
+}  // namespace
+
+CPictureLoader::CPictureLoader(std::shared_ptr<CPictureCache> cache, CStartupLoader* startup,
+                               Receiver receive)
+    : BHandler("PictureLoader"),
+      cache(std::move(cache)),
+      startup(startup),
+      receive(std::move(receive)),
+      estimate(kFirstEstimate) {}
+
+CPictureLoader::~CPictureLoader() {
+    for (size_t i = 0; i < started; i++) {
+        waiting[i].job->Cancel();
+        cache->Unreserve(waiting[i].reserved);
+    }
+}
+
+void CPictureLoader::Load(const BMessage& refs) {
+    entry_ref ref;
+    for (int32 i = 0; refs.FindRef("refs", i, &ref) == B_OK; i++)
+        waiting.push_back(Waiting{ref, nullptr, 0});
+    StartMore();
+    HandOver();
+}
+
+void CPictureLoader::MessageReceived(BMessage* message) {
+    int64 ticket = 0;
+    switch (message->what) {
+        case kDecoded:
+            if (message->FindInt64("ticket", &ticket) == B_OK)
+                Decoded(uint64(ticket));
+            break;
+        case kHandOverMore:
+            moreAnnounced = false;
+            HandOver();
+            break;
+        default:
+            BHandler::MessageReceived(message);
+    }
+}
+
+// The room set aside for the picture becomes what it really takes.
+void CPictureLoader::Decoded(uint64 ticket) {
+    for (size_t i = 0; i < started; i++) {
+        Waiting& file = waiting[i];
+        if (file.job->Ticket() != ticket)
+            continue;
+        const std::shared_ptr<const BBitmap>& full = file.job->Decoded().full;
+        const uint64 bytes = full != nullptr ? uint64(full->BitsLength()) : 0;
+        cache->Unreserve(file.reserved);
+        cache->Reserve(bytes);
+        file.reserved = bytes;
+        if (bytes > 0) {
+            estimate = sawPicture ? std::max(estimate, bytes) : bytes;
+            sawPicture = true;
+        }
+        break;
+    }
+    HandOver();
+}
+
+// Started files wait for those before them, so their count bounds what is held for order.
+// One is started in any case, so that loading goes on when the budget is too small for it.
+void CPictureLoader::StartMore() {
+    while (started < waiting.size() && started < MostStarted()) {
+        if (!cache->MakeRoom(estimate) && started > 0)
+            return;
+        Start(waiting[started]);
+        started++;
+    }
+}
+
+void CPictureLoader::Start(Waiting& file) {
+    if (startup != nullptr)
+        file.job = startup->Claim(file.ref);
+    if (file.job == nullptr) {
+        file.job = std::make_shared<CDecodeJob>(cache->Roster(), file.ref);
+        cache->Pool().Submit(file.job);
+    }
+    file.reserved = estimate;
+    cache->Reserve(estimate);
+    file.job->NotifyWhenDone(BMessenger(this), BMessage(kDecoded));
+}
+
+void CPictureLoader::HandOver() {
+    std::vector<std::unique_ptr<CPicture>> ready;
+    size_t taken = 0;
+    for (; taken < kMostPerBatch && FirstIsReady(); taken++) {
+        Waiting file = std::move(waiting.front());
+        waiting.pop_front();
+        started--;
+        cache->Unreserve(file.reserved);
+        const CDecodeJob::Result& decoded = file.job->Decoded();
+        if (decoded.outcome == CDecodeJob::Outcome::Decoded)
+            ready.push_back(std::make_unique<CPicture>(cache, file.ref, decoded));
+    }
+    if (!ready.empty())
+        receive(std::move(ready));
+    if (FirstIsReady() && !moreAnnounced) {
+        moreAnnounced = true;
+        BMessenger(this).SendMessage(kHandOverMore);
+    }
+    if (taken > 0)
+        StartMore();
+}
+
+bool CPictureLoader::FirstIsReady() const {
+    return started > 0 && waiting.front().job->Done();
+}
+
+size_t CPictureLoader::MostStarted() const {
+    return 2 * size_t(cache->Pool().WorkerCount());
+}

@@ -1,0 +1,195 @@
+#include "BitmapScaling.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Source rows that one band of halvings reads at most; the band's rows at every halving
+// stay in the caches.
+constexpr int32 kBandRows = 64;
+
+// A pixman image that lives as long as the scope.
+class Image {
+public:
+    explicit Image(pixman_image_t* image) : image_(image) {}
+    ~Image() {
+        if (image_ != nullptr)
+            pixman_image_unref(image_);
+    }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    pixman_image_t* get() const { return image_; }
+
+private:
+    pixman_image_t* image_;
+};
+
+pixman_image_t* Wrap(pixman_format_code_t format, int32 width, int32 height, void* bits,
+                     int32 bytesPerRow) {
+    return pixman_image_create_bits(format, width, height, static_cast<uint32_t*>(bits),
+                                    bytesPerRow);
+}
+
+pixman_format_code_t SourceFormat(color_space space) {
+    switch (space) {
+        case B_RGB24:
+            return PIXMAN_r8g8b8;
+        case B_RGBA32:
+            return PIXMAN_a8r8g8b8;
+        default:
+            return PIXMAN_x8r8g8b8;
+    }
+}
+
+bool IsSupported(color_space space) {
+    return space == B_RGB32 || space == B_RGBA32 || space == B_RGB24;
+}
+
+// Plain copying at 1:1, bilinear sampling otherwise: after the halvings every source pixel
+// lies within a sample's reach.
+void SetFilter(pixman_image_t* image, double scaleX, double scaleY) {
+    const bool whole = scaleX == 1.0 && scaleY == 1.0;
+    pixman_image_set_filter(image, whole ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr,
+                            0);
+}
+
+// Fills all of `to` (width x height) from `from`, whose pixel centres lie `scaleX` by
+// `scaleY` of its pixels apart for each pixel of `to`; beyond its edges `from` repeats them.
+void Resample(pixman_image_t* from, double scaleX, double scaleY, pixman_image_t* to, int32 width,
+              int32 height) {
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, pixman_double_to_fixed(scaleX),
+                                pixman_double_to_fixed(scaleY));
+    pixman_image_set_transform(from, &transform);
+    pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
+    SetFilter(from, scaleX, scaleY);
+    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, width, height);
+}
+
+// One halving of the smooth way: the picture's size after it and the sides it halves. An
+// odd side keeps its last pixel on its own (averaged with itself).
+struct Halving {
+    int32 width;
+    int32 height;
+    bool x;
+    bool y;
+};
+
+std::vector<Halving> PlanHalvings(int32 width, int32 height, int32 toWidth, int32 toHeight) {
+    std::vector<Halving> plan;
+    double spanX = width, spanY = height;
+    while (spanX > 2.0 * toWidth || spanY > 2.0 * toHeight) {
+        const bool x = spanX > 2.0 * toWidth, y = spanY > 2.0 * toHeight;
+        if (x) {
+            spanX /= 2;
+            width = (width + 1) / 2;
+        }
+        if (y) {
+            spanY /= 2;
+            height = (height + 1) / 2;
+        }
+        plan.push_back({width, height, x, y});
+    }
+    return plan;
+}
+
+int32 HalvingsOfHeight(const std::vector<Halving>& plan) {
+    return int32(std::count_if(plan.begin(), plan.end(), [](const Halving& h) { return h.y; }));
+}
+
+// 32-bit pixels for what the halvings produce, rows packed.
+struct Pixels {
+    int32 width = 0;
+    int32 height = 0;
+    std::vector<uint32> data;
+
+    Pixels(int32 w, int32 h) : width(w), height(h), data(size_t(w) * size_t(h)) {}
+    int32 BytesPerRow() const { return width * 4; }
+    uint32* Row(int32 y) { return data.data() + size_t(y) * size_t(width); }
+};
+
+// Runs every halving of `plan` over the source a band of rows at a time, each band through
+// all the halvings before the next, and writes the last picture into `last`. A band holds
+// a whole number of pairs at every halving of the height, so bands never need each other's
+// rows.
+void HalveInBands(const BBitmap& source, const std::vector<Halving>& plan, Pixels& last) {
+    const int32 heightHalvings = HalvingsOfHeight(plan);
+    const int32 bandRows = std::max(1, kBandRows >> heightHalvings) << heightHalvings;
+    std::vector<Pixels> scratch;
+    int32 rows = bandRows;
+    for (size_t i = 0; i + 1 < plan.size(); i++) {
+        rows = plan[i].y ? (rows + 1) / 2 : rows;
+        scratch.emplace_back(plan[i].width, rows);
+    }
+    const int32 width = source.Bounds().IntegerWidth() + 1;
+    const int32 height = source.Bounds().IntegerHeight() + 1;
+    auto* sourceRows = static_cast<uint8*>(source.Bits());
+    for (int32 top = 0; top < height; top += bandRows) {
+        int32 bandHeight = std::min(bandRows, height - top);
+        Image band(Wrap(SourceFormat(source.ColorSpace()), width, bandHeight,
+                        sourceRows + int64(top) * source.BytesPerRow(), source.BytesPerRow()));
+        pixman_image_t* from = band.get();
+        std::vector<std::unique_ptr<Image>> halved;
+        for (size_t i = 0; i < plan.size(); i++) {
+            bandHeight = plan[i].y ? (bandHeight + 1) / 2 : bandHeight;
+            const bool isLast = i + 1 == plan.size();
+            Pixels& to = isLast ? last : scratch[i];
+            uint32* rowsOut = isLast ? last.Row(top >> heightHalvings) : to.Row(0);
+            halved.push_back(std::make_unique<Image>(
+                Wrap(PIXMAN_a8r8g8b8, plan[i].width, bandHeight, rowsOut, to.BytesPerRow())));
+            Resample(from, plan[i].x ? 2 : 1, plan[i].y ? 2 : 1, halved.back()->get(),
+                     plan[i].width, bandHeight);
+            from = halved.back()->get();
+        }
+    }
+}
+
+std::unique_ptr<BBitmap> NewCopy(int32 width, int32 height, color_space sourceSpace) {
+    auto copy =
+        std::make_unique<BBitmap>(BRect(0, 0, float(width - 1), float(height - 1)),
+                                  B_BITMAP_NO_CLEAR, sourceSpace == B_RGBA32 ? B_RGBA32 : B_RGB32);
+    if (!copy->IsValid())
+        return nullptr;
+    return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<BBitmap> ScaleBitmap(const BBitmap& source, int32 width, int32 height,
+                                     bitmap_scaling scaling) {
+    if (!source.IsValid() || !IsSupported(source.ColorSpace()) || width <= 0 || height <= 0)
+        return nullptr;
+    std::unique_ptr<BBitmap> copy = NewCopy(width, height, source.ColorSpace());
+    if (copy == nullptr)
+        return nullptr;
+    const int32 sourceWidth = source.Bounds().IntegerWidth() + 1;
+    const int32 sourceHeight = source.Bounds().IntegerHeight() + 1;
+    // Written as a8r8g8b8 so that opaque pictures get opaque alpha in the copy.
+    Image to(Wrap(PIXMAN_a8r8g8b8, width, height, copy->Bits(), copy->BytesPerRow()));
+    const std::vector<Halving> plan = scaling == bitmap_scaling::smooth
+                                          ? PlanHalvings(sourceWidth, sourceHeight, width, height)
+                                          : std::vector<Halving>();
+    if (plan.empty()) {
+        Image from(Wrap(SourceFormat(source.ColorSpace()), sourceWidth, sourceHeight, source.Bits(),
+                        source.BytesPerRow()));
+        Resample(from.get(), double(sourceWidth) / width, double(sourceHeight) / height, to.get(),
+                 width, height);
+        return copy;
+    }
+    Pixels last(plan.back().width, plan.back().height);
+    HalveInBands(source, plan, last);
+    // The halved picture stands for the whole source in its first sourceWidth / 2^n columns
+    // (and rows); the odd pixels halving left over lie beyond that and count only as padding.
+    double spanX = sourceWidth, spanY = sourceHeight;
+    for (const Halving& halving : plan) {
+        spanX /= halving.x ? 2 : 1;
+        spanY /= halving.y ? 2 : 1;
+    }
+    Image from(
+        Wrap(PIXMAN_a8r8g8b8, last.width, last.height, last.data.data(), last.BytesPerRow()));
+    Resample(from.get(), spanX / width, spanY / height, to.get(), width, height);
+    return copy;
+}
