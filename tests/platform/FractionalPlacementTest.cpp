@@ -1,8 +1,9 @@
 // A view at fractional places, sizes and scroll positions: the pixels it covers in the window
 // follow one rule (Pixel.h), and everything that places, clips, draws or hit-tests it agrees on
-// them pixel for pixel: FillRect(Bounds()), StrokeRect(Bounds()), the view colour, the clip and
-// GetClippingRegion, ConstrainClippingRegion and the regions converted to and from the window
-// and the screen, and the window's choice of the view under the pointer.
+// them pixel for pixel: the view colour, FillRect, StrokeRect, DrawBitmap and patterns over
+// Bounds(), the update rect, Invalidate, the clip and GetClippingRegion, ConstrainClippingRegion
+// and the regions converted to and from the window and the screen, and the window's choice of
+// the view under the pointer.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "Bitmap.h"
 #include "Harness.h"
 #include "Pixel.h"
 #include "View.h"
@@ -69,11 +71,11 @@ bool Inside(BRect pixels, int32 x, int32 y) {
 class Probe : public BView {
 public:
     explicit Probe(BRect frame) : BView(frame, "child", B_FOLLOW_NONE, B_WILL_DRAW) {}
-    void Draw(BRect) override {
+    void Draw(BRect update) override {
         if (draw)
-            draw(this);
+            draw(this, update);
     }
-    std::function<void(BView*)> draw;
+    std::function<void(BView*, BRect)> draw;
 };
 
 class FractionalPlacement : public ::testing::TestWithParam<Placement> {
@@ -94,14 +96,16 @@ protected:
         harness.Show(window);
         // Worked out here from the placement alone: the parent's origin in the window, the
         // child's frame there, and the pixels each covers.
-        BPoint origin = placement.parent.LeftTop() - placement.scroll;
         parentPixels = PixelsOf(placement.parent);
-        childEdges = PixelsOf(placement.child.OffsetByCopy(origin));
+        childEdges = PixelsOf(placement.child.OffsetByCopy(ParentOrigin()));
         childPixels = childEdges & parentPixels;
     }
 
+    BPoint ParentOrigin() const { return GetParam().parent.LeftTop() - GetParam().scroll; }
+    BPoint ChildOrigin() const { return ParentOrigin() + GetParam().child.LeftTop(); }
+
     // Draws again with the child doing `draw` over `viewColour`.
-    void Redraw(rgb_color viewColour, std::function<void(BView*)> draw) {
+    void Redraw(rgb_color viewColour, std::function<void(BView*, BRect)> draw) {
         {
             WindowLock lock(window);
             child->SetViewColor(viewColour);
@@ -145,27 +149,84 @@ protected:
 
 }  // namespace
 
-TEST_P(FractionalPlacement, TheViewColourFillRectAndStrokeRectCoverThePixelsOfTheRule) {
+TEST_P(FractionalPlacement, EveryWayOfPaintingTheBoundsCoversThePixelsOfTheRule) {
     ASSERT_TRUE(childPixels.IsValid()) << "the child must show";
+    auto blue = [](int32, int32) { return kBlue; };
+    {
+        SCOPED_TRACE("the view colour");
+        Redraw(kBlue, nullptr);
+        EXPECT_TRUE(PixelsAre(ChildShows(blue)));
+    }
+    {
+        SCOPED_TRACE("FillRect");
+        Redraw(B_TRANSPARENT_COLOR, [](BView* view, BRect) {
+            view->SetHighColor(kBlue);
+            view->FillRect(view->Bounds());
+        });
+        EXPECT_TRUE(PixelsAre(ChildShows(blue)));
+    }
+    {
+        // The update rect is the bounding box of the clip, here all the child shows.
+        SCOPED_TRACE("FillRect of the update rect");
+        Redraw(B_TRANSPARENT_COLOR, [](BView* view, BRect update) {
+            view->SetHighColor(kBlue);
+            view->FillRect(update);
+        });
+        EXPECT_TRUE(PixelsAre(ChildShows(blue)));
+    }
+    {
+        SCOPED_TRACE("DrawBitmap");
+        BBitmap bitmap(BRect(0, 0, 3, 3), B_RGB32);
+        for (int32 i = 0; i < 16; i++)
+            static_cast<uint32*>(bitmap.Bits())[i] = 0xff000000u | harness::Rgb(kBlue);
+        Redraw(kRed, [&bitmap](BView* view, BRect) { view->DrawBitmap(&bitmap, view->Bounds()); });
+        EXPECT_TRUE(PixelsAre(ChildShows(blue)));
+    }
+    {
+        // The outline runs along the pixels of the bounds' edges, where the parent shows them.
+        SCOPED_TRACE("StrokeRect");
+        Redraw(kWhite, [](BView* view, BRect) {
+            view->SetHighColor(kBlue);
+            view->StrokeRect(view->Bounds());
+        });
+        BRect edges = childEdges;
+        EXPECT_TRUE(PixelsAre(ChildShows([edges](int32 x, int32 y) {
+            bool onEdge =
+                x == edges.left || x == edges.right || y == edges.top || y == edges.bottom;
+            return onEdge ? kBlue : kWhite;
+        })));
+    }
+    {
+        // A pattern is anchored at the pixel of the view's origin.
+        SCOPED_TRACE("a pattern");
+        Redraw(kRed, [](BView* view, BRect) {
+            view->SetHighColor(kBlue);
+            view->SetLowColor(kWhite);
+            view->FillRect(view->Bounds(), B_MIXED_COLORS);
+        });
+        BPoint origin = ChildOrigin();
+        int32 originX = pixel::Of(origin.x), originY = pixel::Of(origin.y);
+        EXPECT_TRUE(PixelsAre(ChildShows([originX, originY](int32 x, int32 y) {
+            uint8 bits = B_MIXED_COLORS.data[((y - originY) % 8 + 8) % 8];
+            return (bits & (0x80 >> (((x - originX) % 8 + 8) % 8))) ? kBlue : kWhite;
+        })));
+    }
+}
+
+// Invalidating part of the view at fractions repaints the pixels that part covers.
+TEST_P(FractionalPlacement, InvalidatingAFractionalRectRepaintsItsPixels) {
+    ASSERT_TRUE(childPixels.IsValid());
     Redraw(kRed, nullptr);
-    EXPECT_TRUE(PixelsAre(ChildShows([](int32, int32) { return kRed; })));
-
-    Redraw(B_TRANSPARENT_COLOR, [](BView* view) {
-        view->SetHighColor(kBlue);
-        view->FillRect(view->Bounds());
-    });
-    EXPECT_TRUE(PixelsAre(ChildShows([](int32, int32) { return kBlue; })));
-
-    // The outline runs along the pixels of the bounds' edges, where the parent shows them.
-    Redraw(kWhite, [](BView* view) {
-        view->SetHighColor(kBlue);
-        view->StrokeRect(view->Bounds());
-    });
-    BRect edges = childEdges;
-    EXPECT_TRUE(PixelsAre(ChildShows([edges](int32 x, int32 y) {
-        bool onEdge = x == edges.left || x == edges.right || y == edges.top || y == edges.bottom;
-        return onEdge ? kBlue : kWhite;
-    })));
+    const BRect part(2.5f, 1.75f, 9.25f, 6.5f);
+    {
+        WindowLock lock(window);
+        child->SetViewColor(kBlue);
+        child->Invalidate(part);
+    }
+    harness.WaitIdle(window);
+    BRect repainted = PixelsOf(part.OffsetByCopy(ChildOrigin()));
+    EXPECT_TRUE(PixelsAre(ChildShows(
+        [repainted](int32 x, int32 y) { return Inside(repainted, x, y) ? kBlue : kRed; })));
 }
 
 TEST_P(FractionalPlacement, TheClipIsThePixelsOfTheRuleInEveryCoordinateSystem) {
@@ -203,7 +264,7 @@ TEST_P(FractionalPlacement, AConstraintFromTheScreenLimitsDrawingToItsPixels) {
         expected.IntersectWith(childPixels);
         EXPECT_EQ(clip, expected);
     }
-    Redraw(B_TRANSPARENT_COLOR, [](BView* view) {
+    Redraw(B_TRANSPARENT_COLOR, [](BView* view, BRect) {
         view->SetHighColor(kBlue);
         view->FillRect(view->Bounds());
     });
@@ -239,3 +300,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, FractionalPlacement, ::testing::ValuesIn(kPlacem
                              }
                              return name;
                          });
+
+namespace {
+
+// Writes "Hg" near its top left corner, black on white.
+class TextView : public BView {
+public:
+    explicit TextView(BRect frame) : BView(frame, "text", B_FOLLOW_NONE, B_WILL_DRAW) {
+        SetViewColor(kWhite);
+    }
+    void Draw(BRect) override {
+        SetHighColor(0, 0, 0);
+        DrawString("Hg", BPoint(3, 14));
+    }
+};
+
+}  // namespace
+
+// The base line of text, like every edge, runs along the top of the row its coordinate lies in:
+// a view a fraction lower shows its text on the same rows as its own other pixels.
+TEST(FractionalText, TextMovesWithThePixelsOfItsView) {
+    harness::Harness harness;
+    auto* window =
+        new BWindow(BRect(0, 0, 99, 119).OffsetByCopy(kWindowOrigin), "text", B_TITLED_WINDOW, 0);
+    const float tops[] = {10, 40.3f, 70.7f};
+    {
+        WindowLock lock(window);
+        for (float top : tops)
+            window->AddChild(new TextView(BRect(10, top, 50, top + 22)));
+    }
+    harness.Show(window);
+    WindowLock lock(window);
+    int32 inked = 0;
+    for (int32 y = 0; y <= 22; y++) {
+        for (int32 x = 0; x <= 40; x++) {
+            uint32 first = window->PixelAt(10 + x, int32(tops[0]) + y);
+            inked += first != harness::Rgb(kWhite);
+            for (float top : tops)
+                ASSERT_EQ(window->PixelAt(10 + x, pixel::Of(top) + y), first)
+                    << "at " << x << "," << y << " of the view at " << top;
+        }
+    }
+    EXPECT_GT(inked, 20) << "the text is drawn";
+}
