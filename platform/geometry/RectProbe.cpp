@@ -1,6 +1,5 @@
 #include "RectProbe.h"
 
-#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -50,32 +49,29 @@ float FirstFrom(int32 pixel) {
 
 RectProbe::RectProbe(const BRect& area, BPoint offset) {
     offset_ = _mm_set_ps(offset.y, offset.x, offset.y, offset.x);
-    int32 pixels[4];
-    if (!area.PixelEdges(pixels)) {
+    int32 edges[4];
+    if (!area.PixelEdges(edges)) {
         bound_ = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
         return;
     }
-    const auto [left, top, right, bottom] = pixels;
-    if (std::max({right, bottom, -left, -top}) >= kExact - 1) {
-        bound_ =
-            _mm_set_ps(-FirstFrom(top), -FirstFrom(left), LastBefore(bottom), LastBefore(right));
+    // (right + 1, bottom + 1, left, top): where the pixels past the area begin, and its first.
+    __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(edges));
+    __m128i bounds = _mm_add_epi32(_mm_shuffle_epi32(pixels, _MM_SHUFFLE(1, 0, 3, 2)),
+                                   _mm_set_epi32(0, 0, 1, 1));
+    const __m128i exact = _mm_set1_epi32(kExact);
+    __m128i far = _mm_or_si128(_mm_cmpgt_epi32(bounds, exact),
+                               _mm_cmplt_epi32(bounds, _mm_sub_epi32(_mm_setzero_si128(), exact)));
+    if (_mm_movemask_epi8(far) != 0) {
+        bound_ = _mm_set_ps(-FirstFrom(edges[1]), -FirstFrom(edges[0]), LastBefore(edges[3]),
+                            LastBefore(edges[2]));
         return;
     }
-    // The usual area, whose pixels are floats as they are. The far bounds are the floats
-    // below the pixels past it, taken by their bits: one less for a positive float, one more
-    // for a negative one, and -0's neighbour below zero.
-    __m128 next = _mm_cvtepi32_ps(_mm_set_epi32(top, left, bottom + 1, right + 1));
-    __m128i bits = _mm_castps_si128(next);
-    __m128i step =
-        _mm_or_si128(_mm_castps_si128(_mm_cmplt_ps(next, _mm_setzero_ps())), _mm_set1_epi32(1));
-    __m128i zero = _mm_castps_si128(_mm_cmpeq_ps(next, _mm_setzero_ps()));
-    __m128i below = _mm_or_si128(_mm_andnot_si128(zero, _mm_sub_epi32(bits, step)),
-                                 _mm_and_si128(zero, _mm_set1_epi32(int32(0x80000001u))));
-    // The near bounds: the first pixel less the margin, negated.
-    __m128 near = _mm_sub_ps(_mm_setzero_ps(), _mm_sub_ps(next, _mm_set1_ps(kNearMargin)));
+    // The usual area, whose pixels are floats as they are: an edge at the first pixel past it
+    // is let through, as one up to the margin before its first pixel is.
+    __m128 values = _mm_cvtepi32_ps(bounds);
+    __m128 near = _mm_sub_ps(_mm_setzero_ps(), _mm_sub_ps(values, _mm_set1_ps(kNearMargin)));
     const __m128 farLanes = _mm_castsi128_ps(_mm_set_epi32(0, 0, -1, -1));
-    bound_ =
-        _mm_or_ps(_mm_and_ps(farLanes, _mm_castsi128_ps(below)), _mm_andnot_ps(farLanes, near));
+    bound_ = _mm_or_ps(_mm_and_ps(farLanes, values), _mm_andnot_ps(farLanes, near));
 }
 
 #else
