@@ -201,10 +201,20 @@ inline ::testing::AssertionResult ClientInvariantsHold(const CMDIClientView& cli
     return result;
 }
 
+// Whether `whole` covers pixels beyond those of `bounds` along the axis: frames placed by float
+// arithmetic may end a hair past the last visible pixel, in that same pixel.
+inline bool CoversPixelsBeyond(BRect whole, BRect bounds, bool horizontal) {
+    if (horizontal)
+        return pixel::Of(whole.left) < pixel::Of(bounds.left) ||
+               pixel::Of(whole.right) > pixel::Of(bounds.right);
+    return pixel::Of(whole.top) < pixel::Of(bounds.top) ||
+           pixel::Of(whole.bottom) > pixel::Of(bounds.bottom);
+}
+
 // Hidden exactly when the visible children of `order`, the origin's view-sized area and the
-// area scrolled to fit into the bounds along the bar's axis; shown with the range and the
-// proportion that reach all of it otherwise. Scrolling leaves the bars as they were fitted,
-// so this holds from the last fitting until the next scroll.
+// area scrolled cover no pixel beyond the bounds along the bar's axis; shown with the range
+// and the proportion that reach all of it otherwise. Scrolling leaves the bars as they were
+// fitted, so this holds from the last fitting until the next scroll.
 inline ::testing::AssertionResult BarsReachEverything(const CMDIClientView& client,
                                                       const std::vector<CZOrderedView*>& order,
                                                       const BScrollView& scroller) {
@@ -222,7 +232,7 @@ inline ::testing::AssertionResult BarsReachEverything(const CMDIClientView& clie
         float start = horizontal ? whole.left : whole.top;
         float min = 0, max = 0;
         bar->GetRange(&min, &max);
-        bool needed = extent > visible;
+        bool needed = CoversPixelsBeyond(whole, bounds, horizontal);
         if (bar->IsHidden() == needed)
             return ::testing::AssertionFailure()
                    << (horizontal ? "horizontal" : "vertical") << " bar "
