@@ -14,8 +14,12 @@ constexpr uint32 kHandOverMore = 'pMOR';
 
 // What a photograph of 12 megapixels takes, until a picture shows what they take.
 constexpr uint64 kFirstEstimate = uint64(4000) * 3000 * 4;
-// Pictures handed over at once: the window draws and reads its input between batches.
-constexpr size_t kMostPerBatch = 64;
+// Decodings on their way at most, however small their pictures: the workers' queue stays
+// short enough for a picture someone looks at to be decoded again soon.
+constexpr size_t kMostStarted = 1024;
+// Pictures handed over at once, at least: the window draws and reads its input between
+// batches.
+constexpr size_t kLeastBatch = 64;
 
 }  // namespace
 
@@ -52,6 +56,7 @@ void CPictureLoader::MessageReceived(BMessage* message) {
         case kHandOverMore:
             moreAnnounced = false;
             HandOver();
+            StartMore();
             break;
         default:
             BHandler::MessageReceived(message);
@@ -76,12 +81,14 @@ void CPictureLoader::Decoded(uint64 ticket) {
         break;
     }
     HandOver();
+    StartMore();
 }
 
-// Started files wait for those before them, so their count bounds what is held for order.
-// One is started in any case, so that loading goes on when the budget is too small for it.
+// Started files wait with their pictures for those before them, so the room they take in the
+// budget bounds what is held for order. One is started in any case, so that loading goes on
+// when the budget is too small for it.
 void CPictureLoader::StartMore() {
-    while (started < waiting.size() && started < MostStarted()) {
+    while (started < waiting.size() && started < kMostStarted) {
         if (!cache->MakeRoom(estimate) && started > 0)
             return;
         Start(waiting[started]);
@@ -103,8 +110,9 @@ void CPictureLoader::Start(Waiting& file) {
 
 void CPictureLoader::HandOver() {
     std::vector<std::unique_ptr<CPicture>> ready;
+    const size_t most = BatchLimit();
     size_t taken = 0;
-    for (; taken < kMostPerBatch && FirstIsReady(); taken++) {
+    for (; taken < most && FirstIsReady(); taken++) {
         Waiting file = std::move(waiting.front());
         waiting.pop_front();
         started--;
@@ -113,20 +121,21 @@ void CPictureLoader::HandOver() {
         if (decoded.outcome == CDecodeJob::Outcome::Decoded)
             ready.push_back(std::make_unique<CPicture>(cache, file.ref, decoded));
     }
+    handedOver += ready.size();
     if (!ready.empty())
         receive(std::move(ready));
     if (FirstIsReady() && !moreAnnounced) {
         moreAnnounced = true;
         BMessenger(this).SendMessage(kHandOverMore);
     }
-    if (taken > 0)
-        StartMore();
 }
 
 bool CPictureLoader::FirstIsReady() const {
     return started > 0 && waiting.front().job->Done();
 }
 
-size_t CPictureLoader::MostStarted() const {
-    return 2 * size_t(cache->Pool().WorkerCount());
+// Every batch costs the window a pass over all its frames, to clip and draw them: batches
+// that grow with the frames handed over keep the whole load linear in their number.
+size_t CPictureLoader::BatchLimit() const {
+    return std::max(kLeastBatch, handedOver / 4);
 }

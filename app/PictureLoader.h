@@ -51,7 +51,7 @@ private:
     // Hands the pictures that are ready in order to the window.
     void HandOver();
     bool FirstIsReady() const;
-    size_t MostStarted() const;
+    size_t BatchLimit() const;
 
     std::shared_ptr<CPictureCache> cache;
     CStartupLoader* startup;
@@ -59,6 +59,7 @@ private:
     // In the references' order; the first `started` ones are being decoded or are decoded.
     std::deque<Waiting> waiting;
     size_t started = 0;
+    size_t handedOver = 0;
     // What a picture on its way is expected to take: the largest one so far.
     uint64 estimate;
     bool sawPicture = false;

@@ -18,8 +18,8 @@
 class CStartupLoader {
 public:
     // Starts the fonts' thread and the decoding of the first images of argv[1] to
-    // argv[argc - 1], as RefsFromArguments makes references of them: as many as the
-    // window's loader has on their way at once.
+    // argv[argc - 1], as RefsFromArguments makes references of them: two for each worker,
+    // enough to keep them busy until the window's loader takes over.
     CStartupLoader(int32 argc, char** argv);
     ~CStartupLoader();
     CStartupLoader(const CStartupLoader&) = delete;

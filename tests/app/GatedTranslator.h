@@ -39,11 +39,8 @@ public:
         return png_.Decode(source, maxPixels, outBitmap);
     }
 
-    void Open() {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
+    void Open() { SetOpen(true); }
+    void Close() { SetOpen(false); }
     int32 Started() const {
         std::lock_guard lock(mutex_);
         return started_;
@@ -55,6 +52,12 @@ public:
     }
 
 private:
+    void SetOpen(bool open) {
+        std::lock_guard lock(mutex_);
+        open_ = open;
+        changed_.notify_all();
+    }
+
     // The width from the IHDR chunk, which follows the signature and the chunk's header.
     static int32 WidthOf(BPositionIO* source) {
         uint8 bytes[4] = {};

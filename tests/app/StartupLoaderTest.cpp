@@ -73,8 +73,8 @@ TEST(StartupLoader, HandsOverEachDecodingOfTheCommandLineOnceForEachTimeItIsName
     }
 }
 
-// The window's loader takes over from there with as many on their way at once.
-TEST(StartupLoader, StartsNoMoreDecodingsThanTheWindowHasOnTheirWay) {
+// Enough to keep the workers busy until the window's loader takes over, and no more.
+TEST(StartupLoader, StartsTwoDecodingsForEachWorker) {
     ImageFolder folder;
     const std::string small = folder.Png("small.png", Solid(4, 4, kRed));
     const int32 most = 2 * CDecodePool::DefaultWorkerCount();

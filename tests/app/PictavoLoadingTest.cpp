@@ -1,0 +1,158 @@
+// Loading in the main window: files decoded on the workers and shown in the references'
+// order, however long each decoding takes, with the window answering meanwhile and quitting
+// at once when asked; few decodings on their way however many files are named; many files,
+// broken ones among them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "GatedTranslator.h"
+#include "MenuBar.h"
+#include "MenuItem.h"
+#include "ViewerFixture.h"
+
+using namespace app_test;
+
+namespace {
+
+constexpr uint32 kCtrl = B_CONTROL_KEY | B_COMMAND_KEY;
+// The pictures of this width wait at the gate.
+constexpr int32 kSlowWidth = 41;
+
+class PictavoLoading : public ViewerTest {
+protected:
+    explicit PictavoLoading(std::chrono::milliseconds longest = std::chrono::seconds(10)) {
+        auto translator = std::make_unique<GatedPng>(kSlowWidth, longest);
+        gate = translator.get();
+        roster.AddTranslator(std::move(translator));
+    }
+
+    int32 FrameCount() {
+        WindowLock lock(window);
+        return client->CountMDIViews();
+    }
+    // Waits until `count` decodings have started, and a while longer for any more; all but
+    // the slow one are decoded by then, having no gate to wait at.
+    void ExpectStarted(int32 count) {
+        for (int i = 0; i < 5000 && gate->Started() < count; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        harness.WaitIdle(window);
+        EXPECT_EQ(gate->Started(), count);
+    }
+
+    BTranslatorRoster roster;
+    GatedPng* gate;
+};
+
+// The slow picture comes first: the three after it are decoded long before it, and wait.
+// Meanwhile the window opens its menus; then all four come in the order they were named.
+TEST_F(PictavoLoading, ASlowFirstDecodingHoldsBackTheOthersAndAllComeInTheReferencesOrder) {
+    Start(0, &roster);
+    Send({folder.Png("slow.png", Solid(kSlowWidth, 30, kRed)),
+          folder.Png("b.png", Solid(40, 30, kGreen)), folder.Png("c.png", Solid(40, 30, kBlue)),
+          folder.Png("d.png", Solid(40, 30, kWhite))});
+    gate->WaitUntilOneWaits();
+    ExpectStarted(4);
+    EXPECT_EQ(FrameCount(), 0);
+
+    BPoint windowMenu;
+    {
+        WindowLock lock(window);
+        BMenuBar* bar = window->KeyMenuBar();
+        windowMenu = bar->ConvertToWindow(bar->ItemAt(1)->Frame().LeftTop() + BPoint(5, 5));
+    }
+    harness.Click(window, windowMenu);
+    {
+        WindowLock lock(window);
+        EXPECT_NE(window->KeyMenuBar()->SubmenuAt(1)->Window(), nullptr) << "the menu is open";
+    }
+    harness.KeyDown(window, std::string(1, char(B_ESCAPE)));
+
+    gate->Open();
+    WaitUntilSettled(harness, window);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"d.png", "c.png", "b.png", "slow.png"}));
+    WindowLock lock(window);
+    EXPECT_TRUE(Frames().front()->Active());
+    EXPECT_STREQ(window->Title(), "MDI Pictavo - d.png");
+}
+
+// Ten thousand paths, one in ten a small picture and the others missing, behind a slow
+// picture: the pictures decoded ahead of it, waiting with their pixels, hold no more than
+// the budget, 64 KiB here, room for the slow one and 15 small ones.
+TEST_F(PictavoLoading, TenThousandPathsAtOnceHoldNoMoreThanTheBudgetWhileTheyWait) {
+    constexpr uint64 kBudget = 64 << 10;
+    constexpr int32 kSide = 32;
+    constexpr int32 kFits = int32(kBudget / (kSide * kSide * 4));
+    Start(kBudget, &roster);
+    const std::string small = folder.Png("small.png", Solid(kSide, kSide, kBlue));
+    std::vector<std::string> paths;
+    // The first picture shows what the others take.
+    paths.push_back(small);
+    paths.push_back(folder.Png("slow.png", Solid(kSlowWidth, kSide, kRed)));
+    for (int i = 2; i < 10000; i++)
+        paths.push_back(i % 10 == 0 ? small : folder / ("missing-" + std::to_string(i)));
+    Send(paths);
+    gate->WaitUntilOneWaits();
+    ExpectStarted(1 + kFits);
+    EXPECT_EQ(FrameCount(), 1);
+
+    gate->Open();
+    WaitUntilSettled(harness, window);
+    EXPECT_EQ(FrameCount(), 2 + 999);
+    EXPECT_EQ(Titles().end()[-2], "slow.png");
+}
+
+// Every tenth file of the folder is broken; the other 900 open in their order.
+TEST_F(PictavoLoading, AThousandFilesEveryTenthBrokenOpenInOrder) {
+    Start();
+    std::vector<std::string> paths;
+    const Bytes broken = Truncated(EncodePng(fixtures::Quadrants(16, 16)));
+    for (int i = 0; i < 1000; i++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d.png", i);
+        paths.push_back(i % 10 == 9 ? folder.Write(name, broken)
+                                    : folder.Png(name, Solid(16, 8 + i % 7, kGreen)));
+    }
+    Open(paths);
+    std::vector<std::string> expected;
+    for (int i = 999; i >= 0; i--) {
+        if (i % 10 != 9)
+            expected.push_back(entry_ref(paths[size_t(i)].c_str()).Name());
+    }
+    EXPECT_EQ(Titles(), expected);
+}
+
+// A decoding that takes its time cannot be stopped, so the quit waits for it: at most a
+// third of a second here.
+class PictavoQuitWhileLoading : public PictavoLoading {
+protected:
+    PictavoQuitWhileLoading() : PictavoLoading(std::chrono::milliseconds(300)) {}
+};
+
+TEST_F(PictavoQuitWhileLoading, CtrlQEndsTheWindowPromptlyAndLetsGoOfEverything) {
+    Start(0, &roster);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 60; i++) {
+        const bool slow = i % 20 == 5;
+        paths.push_back(
+            folder.Png(std::to_string(i) + ".png", Solid(slow ? kSlowWidth : 40, 30, kRed)));
+    }
+    Send(paths);
+    gate->WaitUntilOneWaits();
+    const int32 shownBefore = FrameCount();
+    EXPECT_LT(shownBefore, 60);
+
+    BMessenger messenger(window);
+    const auto asked = std::chrono::steady_clock::now();
+    harness.KeyDown(window, "q", kCtrl);
+    ASSERT_EQ(messenger.WaitForIdle(5 * 1000 * 1000), B_OK);
+    const auto gone = std::chrono::steady_clock::now();
+    EXPECT_FALSE(messenger.IsValid());
+    EXPECT_LT(gone - asked, std::chrono::milliseconds(1000));
+}
+
+}  // namespace
