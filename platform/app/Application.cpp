@@ -109,10 +109,9 @@ bool BApplication::QuitRequested() {
 
 void BApplication::QuitWindows(const std::vector<BMessenger>& windows) {
     for (const BMessenger& window : windows) {
-        if (!window.LockTarget()) {
-            window.WaitForIdle();  // quitting on its own: wait until it is gone
+        // A window quitting on its own is joined when the application ends.
+        if (!window.LockTarget())
             continue;
-        }
         BLooper* looper = nullptr;
         window.Target(&looper);
         looper->Quit();
@@ -123,12 +122,12 @@ void BApplication::EndWindows() {
     // A window may make another while it ends; that one is ended in the next round.
     while (CountWindows() > 0) {
         QuitWindows(WindowMessengers());
-        JoinEndedWindows(Which::All);
+        JoinEndingWindows(Which::Quitting);
     }
-    JoinEndedWindows(Which::All);
+    JoinEndingWindows(Which::Quitting);
 }
 
-void BApplication::JoinEndedWindows(Which which) {
+void BApplication::JoinEndingWindows(Which which) {
     std::vector<std::shared_ptr<LooperPort>> joining;
     {
         std::lock_guard lock(windowsMutex_);
@@ -140,6 +139,12 @@ void BApplication::JoinEndedWindows(Which which) {
         joining.assign(std::make_move_iterator(split),
                        std::make_move_iterator(endedWindows_.end()));
         endedWindows_.erase(split, endedWindows_.end());
+        if (which == Which::Quitting) {
+            for (const WindowEntry& entry : windows_) {
+                if (entry.port->IsClosed())
+                    joining.push_back(entry.port);
+            }
+        }
     }
     // Outside the lock: a window still ending unregisters through it.
     for (const std::shared_ptr<LooperPort>& port : joining)
@@ -191,7 +196,7 @@ void BApplication::RegisterWindow(BLooper* window) {
         return;
     // The threads of windows closed meanwhile are joined here, so that a long session does
     // not keep them all until Run ends.
-    JoinEndedWindows(Which::Finished);
+    JoinEndingWindows(Which::Finished);
     window->port_->PromiseJoin();
     std::lock_guard lock(windowsMutex_);
     windows_.push_back({window, BMessenger(window), window->port_});

@@ -69,10 +69,11 @@ private:
     void QuitWindows(const std::vector<BMessenger>& windows);
     // Quits every window and returns once all their threads have ended.
     void EndWindows();
-    // Joins the threads of the unregistered windows; with `Which::Finished`, only of those
-    // already deleted, which costs no wait.
-    enum class Which { All, Finished };
-    void JoinEndedWindows(Which which);
+    // Joins the threads of the windows that are ending. `Which::Quitting`: of every window
+    // that has unregistered or is quitting, waiting for them; `Which::Finished`: only of
+    // those already deleted, which costs no wait.
+    enum class Which { Quitting, Finished };
+    void JoinEndingWindows(Which which);
 
     std::string signature_;
     std::vector<std::string> arguments_;

@@ -9,12 +9,12 @@
 
 #include "AppDefs.h"
 #include "Application.h"
-#include "DisplayLoss.h"
 #include "Errors.h"
 #include "Message.h"
 #include "SdlDisplayWindow.h"
 #include "SdlInput.h"
 #include "SdlWindow.h"
+#include "XlibHandlers.h"
 
 namespace backend {
 
@@ -51,6 +51,7 @@ uint32 RegisterWakeEvent() {
 
 std::unique_ptr<Backend> CreateSdlBackend(status_t* result) {
     SetHints();
+    InstallXlibHandlers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *result = B_NO_DISPLAY;
         return nullptr;
@@ -63,8 +64,6 @@ std::unique_ptr<Backend> CreateSdlBackend(status_t* result) {
         *result = B_NO_DISPLAY;
         return nullptr;
     }
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
-        EndProcessWhenDisplayIsLost();
     *result = B_OK;
     return std::make_unique<SdlBackend>();
 }
@@ -145,8 +144,12 @@ void SdlBackend::Run(const std::function<bool()>& drain) {
         // Messages before the display work they come with: a window made by one message
         // then has whatever the next one sends it (the files given at start-up) in hand
         // while its display window is created, and can draw it into its first frame.
-        if (woken && !drain())
+        if (woken && !drain()) {
+            // Windows closing with the application leave the screen now, not once every
+            // window has been torn down.
+            RunCommands();
             return;
+        }
         RunCommands();
         PresentWindows();
     }

@@ -1,6 +1,7 @@
-#include "DisplayLoss.h"
+#include "XlibHandlers.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 namespace backend {
 
 namespace {
+
+XErrorHandler earlierErrorHandler = nullptr;
 
 // Nothing can be shown or saved any more, and the exit handlers would only talk to the dead
 // connection again: write the line with a plain write() and leave without them.
@@ -24,10 +27,20 @@ namespace {
     _exit(1);
 }
 
+int OnProtocolError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
+        return 0;
+    return earlierErrorHandler != nullptr ? earlierErrorHandler(display, error) : 0;
+}
+
 }  // namespace
 
-void EndProcessWhenDisplayIsLost() {
+void InstallXlibHandlers() {
     XSetIOErrorHandler(OnConnectionLost);
+    XErrorHandler previous = XSetErrorHandler(OnProtocolError);
+    // Installed again, it must not end up calling itself.
+    if (previous != OnProtocolError)
+        earlierErrorHandler = previous;
 }
 
 }  // namespace backend
