@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -237,7 +238,10 @@ inline ::testing::AssertionResult BarsReachEverything(const CMDIClientView& clie
             return ::testing::AssertionFailure()
                    << (horizontal ? "horizontal" : "vertical") << " bar "
                    << (needed ? "hidden though needed" : "shown though not needed");
-        if (needed && (min != start || max != start + extent - visible ||
+        // The ends are sums of floats in an order of the view's own: a part of the kit's snap
+        // apart, they are the same pixel.
+        auto near = [](float a, float b) { return std::fabs(a - b) < pixel::kSnap; };
+        if (needed && (!near(min, start) || !near(max, start + extent - visible) ||
                        bar->Proportion() != visible / extent))
             return ::testing::AssertionFailure()
                    << (horizontal ? "horizontal" : "vertical") << " range " << min << " to " << max

@@ -8,6 +8,7 @@
 // out of the comparison.
 #pragma once
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,11 +47,12 @@ public:
         return pixels_[size_t(y) * size_t(width_) + size_t(x)];
     }
 
-    bool Save(const std::string& path) const {
+    // Writes the pixels `colour` gives for each of this snapshot's as a PNG file.
+    bool Save(const std::string& path, const std::function<uint32(int32, int32)>& colour) const {
         RgbaImage image(width_, height_);
         for (int32 y = 0; y < height_; y++) {
             for (int32 x = 0; x < width_; x++) {
-                uint32 pixel = At(x, y);
+                uint32 pixel = colour(x, y);
                 image.Set(x, y, Rgba{uint8(pixel >> 16), uint8(pixel >> 8), uint8(pixel), 255});
             }
         }
@@ -151,16 +153,25 @@ private:
         if (differing == 0)
             return ::testing::AssertionSuccess();
         const std::string paintedPath = harness::SaveWindow(window_, label + "-painter");
-        std::string screenPath = paintedPath;
-        screenPath.replace(screenPath.rfind("-painter"), std::string("-painter").size(), "-screen");
-        screen.Save(screenPath);
+        auto besidePainted = [&](const char* suffix) {
+            std::string path = paintedPath;
+            return path.replace(path.rfind("-painter"), std::string("-painter").size(), suffix);
+        };
+        const std::string screenPath = besidePainted("-screen");
+        screen.Save(screenPath, [&](int32 x, int32 y) { return screen.At(x, y); });
+        // The differing pixels in magenta over the screen darkened.
+        const std::string differencePath = besidePainted("-difference");
+        screen.Save(differencePath, [&](int32 x, int32 y) {
+            return screen.At(x, y) != painted.At(x, y) ? 0xff00ffu
+                                                       : (screen.At(x, y) >> 2) & 0x3f3f3f;
+        });
         std::ostringstream text;
         text << differing << " pixels of the client area differ from "
              << "the painter's algorithm, within " << ::testing::PrintToString(spread)
              << "; first at " << ::testing::PrintToString(first) << ": screen #" << std::hex
              << screen.At(int32(first.x), int32(first.y)) << ", painter #"
              << painted.At(int32(first.x), int32(first.y)) << std::dec << "; written to "
-             << screenPath << " and " << paintedPath;
+             << screenPath << ", " << paintedPath << " and " << differencePath;
         return ::testing::AssertionFailure() << text.str();
     }
 

@@ -90,10 +90,17 @@ public:
     }
     // Modifiers held for the mouse events that follow, until set again.
     void HoldModifiers(BWindow* window, uint32 modifiers) { Input(window).SetModifiers(modifiers); }
-    void Wheel(BWindow* window, float deltaX, float deltaY) {
-        if (!Begin("wheel " + Describe(BPoint(deltaX, deltaY))))
+    void Wheel(BWindow* window, float deltaX, float deltaY, uint32 modifiers = 0) {
+        if (!Begin("wheel " + Describe(BPoint(deltaX, deltaY)) + ModifierNames(modifiers)))
             return;
-        harness_.Wheel(window, deltaX, deltaY);
+        harness_.Wheel(window, deltaX, deltaY, modifiers);
+        Counted();
+    }
+    // Time passing with nothing else happening: the window's timers that fall due fire.
+    void Wait(BWindow* window, bigtime_t duration) {
+        if (!Begin(std::to_string(duration / 1000) + " ms pass"))
+            return;
+        harness_.AdvanceClock(window, duration);
         Counted();
     }
     // The user resizing the window on the desktop.
@@ -164,6 +171,18 @@ private:
                     break;
                 case B_BACKSPACE:
                     name += "<Backspace>";
+                    break;
+                case B_PAGE_UP:
+                    name += "<Page Up>";
+                    break;
+                case B_PAGE_DOWN:
+                    name += "<Page Down>";
+                    break;
+                case B_HOME:
+                    name += "<Home>";
+                    break;
+                case B_END:
+                    name += "<End>";
                     break;
                 default:
                     name += c;

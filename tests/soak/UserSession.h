@@ -227,12 +227,15 @@ private:
             {1, &UserSession::PressBothButtons},
             {14, &UserSession::PressFrameKey},
             {10, &UserSession::UseMenu},
+            // A user who has lost the frames from view brings them back.
+            {state.frames > 0 && !state.titleShowing ? 12 : 1, &UserSession::ArrangeFrames},
             {state.frames < 2              ? 12
              : state.frames >= kMostFrames ? 1
                                            : 4,
              &UserSession::UseOpenPanel},
             {state.barShown ? 7 : 0, &UserSession::UseScrollBar},
             {2, &UserSession::TurnWheel},
+            {3, &UserSession::PressScrollKey},
             {state.maximized ? 12 : 0, &UserSession::ClickRestoreButton},
             {3, &UserSession::ResizeWindow},
             {3, &UserSession::StrayInput},
@@ -407,6 +410,17 @@ private:
                 return Click(targets_.InClientArea().where);
             default:
                 return;  // left open for the actions that follow
+        }
+    }
+
+    void ArrangeFrames() {
+        input_.BeginAction("Window menu");
+        Click(targets_.BarItem(ViewerTargets::kWindowMenu));
+        const char* arrangement =
+            random_.Pick(std::vector<const char*>{"Tile vertical", "Tile horizontal", "Stack"});
+        for (const MenuEntry& entry : targets_.OpenMenuEntries()) {
+            if (entry.label == arrangement)
+                return ChooseMenuEntry(entry);
         }
     }
 
@@ -596,11 +610,13 @@ private:
         const float length = horizontal ? bar.frame.Width() : bar.frame.Height();
         const float arrow = horizontal ? bar.frame.Height() : bar.frame.Width();
         input_.BeginAction(horizontal ? "horizontal scroll bar" : "vertical scroll bar");
-        switch (random_.Weighted({25, 25, 20, 30})) {
+        switch (random_.Weighted({20, 20, 15, 25, 20})) {
             case 0:
                 return Click(OnBar(bar, arrow / 2));
             case 1:
                 return Click(OnBar(bar, length - arrow / 2));
+            case 4:
+                return HoldArrow(OnBar(bar, random_.Chance(50) ? arrow / 2 : length - arrow / 2));
             case 2:
                 return Click(OnBar(bar, float(random_.Uniform(int(arrow), int(length - arrow)))));
             default: {
@@ -615,16 +631,34 @@ private:
         }
     }
 
+    // Held long enough for the arrow to repeat, or not.
+    void HoldArrow(BPoint arrow) {
+        input_.Move(window_, arrow);
+        Press(window_, arrow);
+        input_.Wait(window_, bigtime_t(random_.Uniform(50, 1500)) * 1000);
+        Release(window_, arrow);
+    }
+
+    // The keys the scroll view takes when nothing else does.
+    void PressScrollKey() {
+        scrolled_ = true;
+        input_.BeginAction("scroll key");
+        constexpr char kKeys[] = {B_PAGE_UP, B_PAGE_DOWN, B_HOME, B_END};
+        input_.Key(window_, std::string(1, kKeys[random_.Uniform(0, 3)]));
+    }
+
     void TurnWheel() {
         scrolled_ = true;
         const Target target = targets_.InClientArea();
         input_.BeginAction("wheel over the " + target.what);
         input_.Move(window_, target.where);
         const float turn = float(random_.Uniform(1, 3) * (random_.Chance(50) ? 1 : -1));
+        // Shift turns the wheel's axis; Ctrl keeps it from scrolling.
+        const uint32 modifiers = random_.Chance(25) ? B_SHIFT_KEY : random_.Chance(10) ? kCtrl : 0;
         if (random_.Chance(30))
-            input_.Wheel(window_, turn, 0);
+            input_.Wheel(window_, turn, 0, modifiers);
         else
-            input_.Wheel(window_, 0, turn);
+            input_.Wheel(window_, 0, turn, modifiers);
     }
 
     void ClickRestoreButton() {

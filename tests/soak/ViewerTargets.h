@@ -1,9 +1,9 @@
 // Where on the viewer's window a user aims: a part of a frame or of its title bar where it
 // shows, the menu bar's items and the items of the open menu, the parts of the scroll bars
 // and the restore button. Each call reads with the window locked (the lock nests, so callers
-// may hold it already); points and rectangles are in window coordinates. Views of the window that
-// are none of its own (the open menus) lie over the client area; nothing beneath them counts as
-// showing.
+// may hold it already); points and rectangles are in window coordinates. Views of the window
+// that are none of its own (the open menus) lie over the client area; nothing beneath them
+// counts as showing.
 #pragma once
 
 #include <cmath>
@@ -60,6 +60,7 @@ struct ViewerState {
     bool maximized = false;
     bool windowActive = false;
     bool barShown = false;
+    bool titleShowing = false;  // a title bar meets the client area
 };
 
 class ViewerTargets {
@@ -76,6 +77,7 @@ public:
         state.windowActive = window_->IsActive();
         for (orientation direction : {B_HORIZONTAL, B_VERTICAL})
             state.barShown = state.barShown || !Scroller()->ScrollBar(direction)->IsHidden();
+        state.titleShowing = !Showing(FramePart::title).empty();
         return state;
     }
 
@@ -97,10 +99,12 @@ public:
         return std::nullopt;
     }
 
-    // A point of the client area as it shows (the maximized picture while one is shown).
+    // A point of the client area as it shows (the maximized picture while one is shown);
+    // anywhere in the window when menus cover all of it.
     Target InClientArea() {
         harness::WindowLock lock(window_);
-        return Target{random_.PointIn(ClientArea()), "client area"};
+        const BRegion area = ClientArea();
+        return Target{area.IsEmpty() ? Anywhere() : random_.PointIn(area), "client area"};
     }
     // A point anywhere in the window, or up to `beyond` pixels outside it.
     BPoint Anywhere(float beyond = 0) const {
@@ -260,8 +264,10 @@ private:
                 local = title ? title->MaximizeButtonRect() : BRect();
                 break;
             case FramePart::border:
-            case FramePart::corner:
                 local = frame ? frame->Bounds() : BRect();
+                break;
+            case FramePart::corner:
+                local = frame ? Corner(frame->Bounds()) : BRect();
                 break;
             case FramePart::picture:
                 local = frame ? frame->ClientRect() : BRect();
@@ -269,7 +275,16 @@ private:
         }
         if (!local.IsValid())
             return BRegion();
-        return BRegion(view->ConvertToScreen(local));
+        BRegion region(view->ConvertToScreen(local));
+        if (part == FramePart::border)
+            region.Exclude(view->ConvertToScreen(frame->ClientRect()));
+        return region;
+    }
+
+    // The square at the bottom right of a frame's bounds that holds its resize corner.
+    static BRect Corner(BRect bounds) {
+        return BRect(bounds.right - CMDIView::sizeEdgeWidth,
+                     bounds.bottom - CMDIView::sizeEdgeHeight, bounds.right, bounds.bottom);
     }
 
     static bool Hits(CZOrderedView* view, FramePart part, BPoint local) {
