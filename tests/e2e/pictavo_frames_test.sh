@@ -20,16 +20,6 @@ source "$(dirname "$0")/xdriver.sh"
 grey=808080
 yellow=FFCB00
 
-expect_title() {
-    local deadline=$((SECONDS + timeout_seconds)) title
-    while :; do
-        title=$(xdotool getwindowname "$window")
-        [ "$title" = "$2" ] && return
-        ((SECONDS < deadline)) || fail "$1: the title is \"$title\", not \"$2\""
-        sleep 0.1
-    done
-}
-
 # expect_not_pixel STEP "X Y RRGGBB": polls screenshots until that pixel has another colour.
 expect_not_pixel() {
     local deadline=$((SECONDS + timeout_seconds)) x y colour
@@ -43,17 +33,6 @@ expect_not_pixel() {
 shoot() {
     import -window root "$work/$1.png"
     echo "$work/$1.png"
-}
-
-# The first row of the client area (its grey) below the menu bar, at the left edge that no
-# frame covers.
-client_top() {
-    local shot y
-    shot=$(shoot top)
-    for ((y = 0; y < 60; y++)); do
-        [ "$(pixel "$shot" $((X + 3)) $((Y + y)))" = $grey ] && echo "$y" && return
-    done
-    fail "no client area below the menu bar"
 }
 
 # first_row_of COLOUR X FROM TO: the first window row in [FROM, TO] whose pixel at column X

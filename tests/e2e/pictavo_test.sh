@@ -24,27 +24,6 @@ expect_clean_exit() {
     return 0
 }
 
-expect_title() {
-    local deadline=$((SECONDS + timeout_seconds)) title
-    while :; do
-        title=$(xdotool getwindowname "$window")
-        [ "$title" = "$2" ] && return
-        ((SECONDS < deadline)) || fail "$1: the title is \"$title\", not \"$2\""
-        sleep 0.1
-    done
-}
-
-# The first row of the client area (its grey, 808080) below the menu bar, at the left edge
-# that no frame covers.
-client_top() {
-    local shot=$work/top.png y
-    import -window root "$shot"
-    for ((y = 0; y < 60; y++)); do
-        [ "$(pixel "$shot" $((X + 3)) $((Y + y)))" = 808080 ] && echo "$y" && return
-    done
-    fail "no client area below the menu bar"
-}
-
 grey=808080
 rings=$samples/colour-rings.gif
 bubbles=$samples/translucent-bubbles.png

@@ -44,6 +44,17 @@ expect_title() {
     done
 }
 
+# client_top: the first row of the MDI client area (its grey, 808080) below the menu bar, at
+# the left edge that no frame covers.
+client_top() {
+    local shot=$work/top.png y
+    import -window root "$shot"
+    for ((y = 0; y < 60; y++)); do
+        [ "$(pixel "$shot" $((X + 3)) $((Y + y)))" = 808080 ] && echo "$y" && return
+    done
+    fail "no client area below the menu bar"
+}
+
 # The colour of a pixel of a screenshot as RRGGBB.
 pixel() {
     convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -n 1 |
