@@ -127,10 +127,12 @@ void CMDIClientView::UpdateDataRect(bool updateScrollBars) {
         return;
     }
     // Children's frames are in this view's scrolled coordinates already, so the union needs
-    // no correction by the bars' values.
+    // no correction by the bars' values. A child counts unless it is hidden itself: while a
+    // frame is maximized this view is hidden with all its children, and the frames it will
+    // show again on restoring must still be in the rectangle.
     dataRect = BRect(0, 0, -16, -16);
     for (CZOrderedView* child = topView; child != nullptr; child = child->belowView) {
-        if (!child->IsHidden())
+        if (!child->IsHidden(this))
             dataRect = dataRect | child->Frame();
     }
     if (updateScrollBars)
