@@ -65,6 +65,12 @@ inline ::testing::AssertionResult ReadZOrder(const CMDIClientView& client,
     return ::testing::AssertionSuccess();
 }
 
+// Whether two coordinates stand for the same edge: sums of floats that reach one edge by
+// different ways lie less than the kit's snap apart.
+inline bool WithinSnap(float a, float b) {
+    return std::fabs(a - b) < pixel::kSnap;
+}
+
 inline ::testing::AssertionResult FramesHoldTogether(const CMDIClientView& client,
                                                      const std::vector<CZOrderedView*>& order) {
     CMDIView* active = client.ActiveView();
@@ -83,8 +89,10 @@ inline ::testing::AssertionResult FramesHoldTogether(const CMDIClientView& clien
             return ::testing::AssertionFailure() << frame->Title() << ": title not above it";
         if (HiddenItself(title) != HiddenItself(frame))
             return ::testing::AssertionFailure() << frame->Title() << ": title visibility";
-        if (title->Frame().bottom != frame->Frame().top ||
-            title->Frame().left != frame->Frame().left)
+        // Placed by float arithmetic, the title's bottom is the frame's top give or take the
+        // last digit.
+        if (!WithinSnap(title->Frame().bottom, frame->Frame().top) ||
+            !WithinSnap(title->Frame().left, frame->Frame().left))
             return ::testing::AssertionFailure() << frame->Title() << ": title off its top edge";
     }
     if (!activeListed)
@@ -238,10 +246,8 @@ inline ::testing::AssertionResult BarsReachEverything(const CMDIClientView& clie
             return ::testing::AssertionFailure()
                    << (horizontal ? "horizontal" : "vertical") << " bar "
                    << (needed ? "hidden though needed" : "shown though not needed");
-        // The ends are sums of floats in an order of the view's own: a part of the kit's snap
-        // apart, they are the same pixel.
-        auto near = [](float a, float b) { return std::fabs(a - b) < pixel::kSnap; };
-        if (needed && (!near(min, start) || !near(max, start + extent - visible) ||
+        // The ends are sums of floats in an order of the view's own.
+        if (needed && (!WithinSnap(min, start) || !WithinSnap(max, start + extent - visible) ||
                        bar->Proportion() != visible / extent))
             return ::testing::AssertionFailure()
                    << (horizontal ? "horizontal" : "vertical") << " range " << min << " to " << max

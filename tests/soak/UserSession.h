@@ -126,17 +126,24 @@ private:
         input_.Stop();
     }
 
-    // The client view's children front to back and its bars, for a failure's message.
+    // The client view's children front to back and its bars, for a failure's message; to
+    // nine digits, since one pixel's rounding can hang on the last of them.
     std::string DescribeClient() const {
         harness::WindowLock lock(window_);
         std::ostringstream text;
-        text << "Client bounds " << ::testing::PrintToString(client_->Bounds())
-             << (client_->SomeViewMaximized() ? ", maximized" : "") << "; front to back:\n";
+        text.precision(9);
+        auto rect = [&](BRect r) -> std::ostream& {
+            return text << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom
+                        << ")";
+        };
+        text << "Client bounds ";
+        rect(client_->Bounds()) << (client_->SomeViewMaximized() ? ", maximized" : "")
+                                << "; front to back:\n";
         std::vector<CZOrderedView*> order;
         client_test::ReadZOrder(*client_, order);
         for (CZOrderedView* view : order) {
-            text << "  " << view->Name() << " " << ::testing::PrintToString(view->Frame())
-                 << (client_test::HiddenItself(view) ? " hidden" : "") << "\n";
+            text << "  " << view->Name() << " ";
+            rect(view->Frame()) << (client_test::HiddenItself(view) ? " hidden" : "") << "\n";
         }
         for (const BarState& bar : targets_.ShownBars()) {
             text << "  " << (bar.direction == B_HORIZONTAL ? "horizontal" : "vertical")
