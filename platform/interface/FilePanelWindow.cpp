@@ -388,7 +388,15 @@ entry_ref FilePanelWindow::ResolveTyped(const std::string& typed) const {
 }
 
 void FilePanelWindow::Cancel() {
+    HideAndReturnFocus();
+}
+
+// The window the panel was opened for takes the keys again: without a window manager
+// nothing else would give it the focus back.
+void FilePanelWindow::HideAndReturnFocus() {
     Hide();
+    if (options_.target.has_value())
+        options_.target->SendMessage(kActivateRequest);
 }
 
 void FilePanelWindow::Deliver(const std::vector<entry_ref>& refs) {
@@ -398,7 +406,7 @@ void FilePanelWindow::Deliver(const std::vector<entry_ref>& refs) {
     const BMessenger target = options_.target.value_or(BMessenger(be_app));
     target.SendMessage(&message);
     if (options_.hideWhenDone)
-        Hide();
+        HideAndReturnFocus();
 }
 
 entry_ref FilePanelWindow::RefOfRow(int32 row) const {

@@ -75,6 +75,7 @@ private:
     void LocationEntered();
     void OpenTypedEntry(const entry_ref& ref, const std::string& typed);
     void Cancel();
+    void HideAndReturnFocus();
     void SwitchFocus();
     void Deliver(const std::vector<entry_ref>& refs);
     entry_ref RefOfRow(int32 row) const;

@@ -1,5 +1,6 @@
 #include "MenuBar.h"
 
+#include "MenuTracker.h"
 #include "Window.h"
 
 BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
@@ -25,6 +26,10 @@ void BMenuBar::DetachedFromWindow() {
     if (Window()->KeyMenuBar() == this)
         Window()->SetKeyMenuBar(nullptr);
     BMenu::DetachedFromWindow();
+}
+
+void BMenuBar::StartMenuBar(int32 index) {
+    MenuTracker::StartFromKeyboard(this, index);
 }
 
 // A row spans its parent from where it starts; a column takes its preferred size.

@@ -2,7 +2,7 @@
 // the window's menus. With resize-to-fit it takes its parent's width (a row) and its
 // preferred height as soon as it is added, so that the window can lay out the rest of its
 // content below it. A bar attached to a window that has no key menu bar becomes it; the
-// key menu bar's items answer the window's Ctrl shortcuts.
+// key menu bar's items answer the window's Ctrl shortcuts, and F10 opens its first menu.
 #pragma once
 
 #include "Menu.h"
@@ -17,6 +17,10 @@ public:
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
+
+    // Opens the menu of item `index` as from the keyboard, its first item highlighted; the
+    // arrows, Enter and Escape then work the menus. Call with the window locked.
+    void StartMenuBar(int32 index);
 
 private:
     void ResizeToFit();

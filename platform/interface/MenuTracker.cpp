@@ -101,14 +101,31 @@ float LineHeight(const BMenu* menu) {
 
 }  // namespace
 
-void MenuTracker::Start(BMenu* root, int32 index) {
+// The window's new tracker, or null when it has none to get.
+MenuTracker* MenuTracker::Create(BMenu* root) {
     BWindow* window = root->Window();
     if (window == nullptr || window->menuTracker_ != nullptr)
-        return;
-    BMessage* press = window->CurrentMessage();
-    uint32 buttons = press ? uint32(press->GetInt32("buttons", B_PRIMARY_MOUSE_BUTTON)) : 0;
+        return nullptr;
     window->menuTracker_ = std::make_unique<MenuTracker>(window, root);
-    window->menuTracker_->Begin(index, buttons);
+    return window->menuTracker_.get();
+}
+
+void MenuTracker::Start(BMenu* root, int32 index) {
+    MenuTracker* tracker = Create(root);
+    if (tracker == nullptr)
+        return;
+    BMessage* press = tracker->window_->CurrentMessage();
+    uint32 buttons = press ? uint32(press->GetInt32("buttons", B_PRIMARY_MOUSE_BUTTON)) : 0;
+    tracker->Begin(index, buttons);
+}
+
+void MenuTracker::StartFromKeyboard(BMenu* root, int32 index) {
+    MenuTracker* tracker = Create(root);
+    if (tracker == nullptr)
+        return;
+    tracker->Begin(index, 0);
+    if (!tracker->closed_ && tracker->Deepest() == 1)
+        tracker->SelectWithKeys(1, FirstSelectable(tracker->levels_[1].menu));
 }
 
 MenuTracker::MenuTracker(BWindow* window, BMenu* root) : window_(window) {
@@ -187,7 +204,7 @@ bool MenuTracker::HandleMessage(BMessage* message) {
                 Close(Notify::Window);
                 return false;
             }
-            OnKeyDown(message->GetString("bytes", ""));
+            OnKeyDown(message);
             return true;
         case B_KEY_UP:
             return true;
@@ -277,10 +294,14 @@ void MenuTracker::OnMouseUp(BPoint where) {
         Choose(hit.item);
 }
 
-void MenuTracker::OnKeyDown(const char* bytes) {
-    char key = bytes[0];
+void MenuTracker::OnKeyDown(const BMessage* message) {
+    char key = message->GetString("bytes", "")[0];
     BMenu* menu = levels_[Deepest()].menu;
     switch (key) {
+        case B_FUNCTION_KEY:
+            if (message->GetInt32("key", 0) == B_F10_KEY)
+                Close(Notify::Window);
+            break;
         case B_ESCAPE:
             if (Deepest() <= 1)
                 Close(Notify::Window);

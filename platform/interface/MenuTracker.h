@@ -17,8 +17,9 @@
 // or on the open bar item again, closes them without choosing. Keys: Up and Down move in a
 // column, Home and End go to its ends, Right opens a submenu or the next bar menu, Left
 // closes a submenu or opens the previous bar menu, Enter chooses, Escape closes the
-// innermost menu; a key pressed with the command key closes the menus and reaches the
-// window as its shortcut. MenusEnded follows when the session ends.
+// innermost menu, F10 closes them all; a key pressed with the command key closes the menus
+// and reaches the window as its shortcut. MenusEnded follows when the session ends. A
+// session opened from the keyboard (F10) highlights the first item of the menu it opens.
 //
 // Placement: a bar's menu opens below its item, moved left to stay inside the window, or
 // above the item when only that fits; a submenu opens beside its item, on the left when the
@@ -48,6 +49,9 @@ public:
     // Opens the menus of `root`, a menu that stays in its window, at its item `index`, from
     // the press being dispatched. Does nothing while the window tracks menus already.
     static void Start(BMenu* root, int32 index);
+    // Opens the menus of `root` at its item `index` from a key, with the menu's first item
+    // highlighted. Does nothing while the window tracks menus already.
+    static void StartFromKeyboard(BMenu* root, int32 index);
 
     MenuTracker(BWindow* window, BMenu* root);
     // Closes what is open without telling the window: it is being destroyed.
@@ -87,7 +91,8 @@ private:
     void OnMouseMoved(BPoint where);
     void OnMouseDown(BPoint where);
     void OnMouseUp(BPoint where);
-    void OnKeyDown(const char* bytes);
+    static MenuTracker* Create(BMenu* root);
+    void OnKeyDown(const BMessage* message);
     void OnArrowKey(char key);
     void MoveInColumn(int32 level, int32 step);
     void OnWheel(float delta);

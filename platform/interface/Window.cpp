@@ -448,6 +448,9 @@ void BWindow::RouteMessage(BMessage* message, BHandler* target) {
         case kUpdateMessage:
             updateRequested_ = false;
             break;
+        case kActivateRequest:
+            Activate();
+            break;
         case B_MOUSE_DOWN:
         case B_MOUSE_UP:
         case B_MOUSE_MOVED:
@@ -598,9 +601,20 @@ void BWindow::SendMouseMoved(BMessage* message, BView* view, BPoint where, uint3
 }
 
 void BWindow::DispatchKey(BMessage* message) {
-    if (message->what == B_KEY_DOWN && HandleShortcut(message))
+    if (message->what == B_KEY_DOWN && (HandleShortcut(message) || OpenKeyMenuBar(message)))
         return;
     FilterAndDispatch(message, focus_ ? static_cast<BHandler*>(focus_) : this);
+}
+
+// F10 opens the key menu bar's first menu, as in most desktop programs.
+bool BWindow::OpenKeyMenuBar(BMessage* message) {
+    const char* bytes = message->GetString("bytes", "");
+    uint32 modifiers = uint32(message->GetInt32("modifiers", 0));
+    if (keyMenuBar_ == nullptr || bytes[0] != B_FUNCTION_KEY ||
+        message->GetInt32("key", 0) != B_F10_KEY || (modifiers & B_COMMAND_KEY))
+        return false;
+    keyMenuBar_->StartMenuBar(0);
+    return true;
 }
 
 // The wheel scrolls what the pointer is over (views pass it up to the nearest scroll bar),

@@ -137,6 +137,10 @@ public:
     uint32 PixelAt(int32 x, int32 y) const;
 
 protected:
+    // Posted to a window, or to a handler in it, to have the window activate itself: how
+    // another thread hands the focus back to it.
+    static constexpr uint32 kActivateRequest = '_ARQ';
+
     void ProcessMessage(BMessage* message, BHandler* target) override;
 
 private:
@@ -176,6 +180,7 @@ private:
     void DispatchKey(BMessage* message);
     BHandler* WheelTarget();
     bool HandleShortcut(BMessage* message);
+    bool OpenKeyMenuBar(BMessage* message);
     void HandleBackendResize(int32 width, int32 height);
     void ResizeContent(float width, float height);
     void SetFrameFromBackend(BRect frame);

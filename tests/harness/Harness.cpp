@@ -148,6 +148,16 @@ void Harness::KeyDown(BWindow* window, const std::string& bytes, uint32 modifier
     WaitIdle(window);
 }
 
+void Harness::FunctionKey(BWindow* window, int32 key, uint32 modifiers) {
+    backend::InputTranslator& input = Input(window);
+    const std::string bytes(1, char(B_FUNCTION_KEY));
+    input.SetModifiers(modifiers);
+    input.KeyPressed(bytes, key, system_time());
+    input.KeyReleased(bytes, key, system_time());
+    input.SetModifiers(0);
+    WaitIdle(window);
+}
+
 void Harness::Activate(BWindow* window, bool active) {
     Input(window).Activated(active);
     WaitIdle(window);

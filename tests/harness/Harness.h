@@ -64,6 +64,8 @@ public:
     void Drag(BWindow* window, BPoint from, BPoint to, int32 steps = 4);
     void Wheel(BWindow* window, float deltaX, float deltaY, uint32 modifiers = 0);
     void KeyDown(BWindow* window, const std::string& bytes, uint32 modifiers = 0);
+    // A function key (B_F1_KEY ... B_F12_KEY), sent as the backends send it.
+    void FunctionKey(BWindow* window, int32 key, uint32 modifiers = 0);
     void Activate(BWindow* window, bool active = true);
 
     // Moves the timers' clock on by `duration`, stopping at every deadline on the way until

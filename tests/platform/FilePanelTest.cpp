@@ -545,6 +545,33 @@ TEST_F(FilePanelTest, CancelEscapeAndTheCloseBoxHideAndSendNothing) {
     EXPECT_TRUE(Received().empty());
 }
 
+TEST_F(FilePanelTest, TheWindowItWasOpenedForIsActiveAgainOnceThePanelCloses) {
+    MakePanel();
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"cancel button", [&] { ClickButton("cancel"); }},
+        {"escape", [&] { Press(B_ESCAPE); }},
+        {"close box",
+         [&] { backend::OffscreenBackend::Instance()->InputFor(Window())->CloseRequested(); }},
+        {"open", [&] { DoubleClickRow(kB); }},
+    };
+    for (const auto& [what, close] : ways) {
+        SCOPED_TRACE(what);
+        ShowPanel();
+        harness.WaitIdle(target);
+        ASSERT_TRUE(Window()->IsActive());
+        ASSERT_FALSE(target->IsActive()) << "the panel took the focus";
+        close();
+        harness.WaitIdle(Window());
+        harness.WaitIdle(target);
+        EXPECT_FALSE(panel->IsShowing());
+        EXPECT_FALSE(Window()->IsActive());
+        EXPECT_TRUE(target->IsActive());
+    }
+    const std::vector<BMessage> received = Received();
+    ASSERT_EQ(received.size(), 1u) << "the request to activate is not the target's message";
+    EXPECT_EQ(received[0].what, B_REFS_RECEIVED);
+}
+
 TEST_F(FilePanelTest, ACustomMessageKeepsItsFieldsAndAPanelThatStaysShowsOn) {
     BMessage message('mOPN');
     message.AddInt32("frame", 7);

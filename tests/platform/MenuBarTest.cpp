@@ -419,6 +419,86 @@ TEST_F(MenuBarTest, EscapeClosesOnlyTheInnermostMenu) {
     EXPECT_EQ(window->endings, 1);
 }
 
+TEST_F(MenuBarTest, F10OpensTheFirstMenuAtItsFirstItemAndTheKeysWorkIt) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        uint32 chosen;  // 0: nothing
+    };
+    const Case cases[] = {
+        {"enter chooses the first item", {B_ENTER}, kOpen},
+        {"down moves from the first item", {B_DOWN_ARROW, B_ENTER}, kQuit},
+        {"right goes to the next menu", {B_RIGHT_ARROW, B_DOWN_ARROW, B_ENTER}, kCopy},
+        {"left wraps to the last menu", {B_LEFT_ARROW, B_ENTER}, kCut},
+        {"escape closes", {B_ESCAPE}, 0},
+    };
+    {
+        WindowLock lock(window);
+        content->MakeFocus();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            WindowLock lock(window);
+            window->messages.clear();
+            content->messages.clear();
+        }
+        harness.FunctionKey(window, B_F10_KEY);
+        ASSERT_TRUE(IsOpen(file));
+        for (char key : c.keys)
+            Key(key);
+        EXPECT_FALSE(IsOpen(file));
+        EXPECT_FALSE(IsOpen(edit));
+        std::vector<uint32> chosen = WindowCodes();
+        for (uint32 code : ContentCodes())
+            chosen.push_back(code);
+        EXPECT_EQ(chosen, c.chosen ? std::vector<uint32>{c.chosen} : std::vector<uint32>{});
+        WindowLock lock(window);
+        EXPECT_TRUE(content->keys.empty()) << "F10 and the keys after it go to the menus";
+    }
+}
+
+TEST_F(MenuBarTest, F10WhileMenusAreOpenClosesThemAllAndAgainReopens) {
+    BMenu* recent = new BMenu("Recent");
+    recent->AddItem(new BMenuItem("one.png", new BMessage(kAdded)));
+    {
+        WindowLock lock(window);
+        file->AddItem(new BMenuItem(recent), 1);
+    }
+    harness.Click(window, BarItem(1));
+    ASSERT_TRUE(IsOpen(edit));
+    harness.FunctionKey(window, B_F10_KEY);
+    EXPECT_FALSE(IsOpen(edit));
+    {
+        WindowLock lock(window);
+        EXPECT_EQ(window->endings, 1);
+    }
+    harness.FunctionKey(window, B_F10_KEY);
+    ASSERT_TRUE(IsOpen(file));
+    Key(B_DOWN_ARROW);
+    Key(B_RIGHT_ARROW);
+    ASSERT_TRUE(IsOpen(recent));
+    harness.FunctionKey(window, B_F10_KEY);
+    EXPECT_FALSE(IsOpen(recent));
+    EXPECT_FALSE(IsOpen(file));
+    WindowLock lock(window);
+    EXPECT_EQ(window->endings, 2);
+    EXPECT_TRUE(window->messages.empty());
+}
+
+TEST_F(MenuBarTest, OtherFunctionKeysAndCtrlF10LeaveTheMenusClosed) {
+    harness.FunctionKey(window, B_F9_KEY);
+    EXPECT_FALSE(IsOpen(file));
+    harness.FunctionKey(window, B_F10_KEY, B_COMMAND_KEY);
+    EXPECT_FALSE(IsOpen(file));
+    {
+        WindowLock lock(window);
+        window->SetKeyMenuBar(nullptr);
+    }
+    harness.FunctionKey(window, B_F10_KEY);
+    EXPECT_FALSE(IsOpen(file)) << "without a key menu bar F10 opens nothing";
+}
+
 TEST_F(MenuBarTest, SubmenusOpenBesideTheirItemAndTheirItemsCanBeChosen) {
     BMenu* recent = new BMenu("Recent");
     recent->AddItem(new BMenuItem("one.png", new BMessage(kAdded)));

@@ -79,9 +79,13 @@ void SdlWindow::Hide() {
         SDL_HideWindow(window_);
 }
 
+// Raising asks the window manager for the focus; without one (a bare X server) only taking
+// the input focus directly gives the window the keys. It fails harmlessly while unmapped.
 void SdlWindow::Activate() {
-    if (window_ != nullptr)
-        SDL_RaiseWindow(window_);
+    if (window_ == nullptr)
+        return;
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event, uint32 modifiers) {
