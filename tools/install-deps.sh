@@ -9,6 +9,7 @@ packages=(
     fonts-dejavu-core libpng-dev libturbojpeg0-dev libgdk-pixbuf-2.0-dev libexif-dev
     webp-pixbuf-loader libavif-gdk-pixbuf heif-gdk-pixbuf librsvg2-common
     libseccomp-dev
+    libtiff-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-apps
 )

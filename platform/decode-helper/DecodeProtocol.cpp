@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace decode_protocol {
@@ -21,8 +22,7 @@ status_t PassedOnFailure(int32 status) {
 }
 
 bool HasUsableLayout(const Result& result, uint64 pixelBytes, uint64 maxPixels) {
-    if (result.width == 0 || result.height == 0 || result.width > kMaxSide ||
-        result.height > kMaxSide || !FitsPixels(result.width, result.height, maxPixels))
+    if (!FitsBitmap(result.width, result.height, maxPixels))
         return false;
     if (result.layout != PixelLayout::Opaque && result.layout != PixelLayout::Translucent)
         return false;
@@ -48,6 +48,24 @@ status_t ParseResult(const void* bytes, size_t size, uint64 pixelBytes, uint64 m
     if (result->status != B_OK)
         return PassedOnFailure(result->status);
     return HasUsableLayout(*result, pixelBytes, maxPixels) ? B_OK : B_ILLEGAL_DATA;
+}
+
+int SendRequest(int socket, const Request& request, const int descriptors[]) {
+    alignas(struct cmsghdr) char ancillary[CMSG_SPACE(sizeof(int) * kDescriptorCount)] = {};
+    struct iovec vector = {const_cast<Request*>(&request), sizeof(request)};
+    struct msghdr message = {};
+    message.msg_iov = &vector;
+    message.msg_iovlen = 1;
+    message.msg_control = ancillary;
+    message.msg_controllen = sizeof(ancillary);
+    struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int) * kDescriptorCount);
+    std::memcpy(CMSG_DATA(header), descriptors, sizeof(int) * kDescriptorCount);
+    return sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(sizeof(request))
+               ? 0
+               : errno;
 }
 
 ssize_t ReceiveRequest(int control, Request* request, int descriptors[], int* count) {

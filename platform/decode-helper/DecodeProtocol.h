@@ -1,11 +1,12 @@
 // What the kit and its decoding helper process, pictavo-decode, say to each other.
 //
 // The helper is a server started once per program: it listens on a control socket for
-// requests, each carrying three descriptors, and forks one short-lived, sandboxed child per
-// request. The child reads the encoded picture from the request's input socket, writes the
-// pixels into the request's memfd (rows of 4-byte blue, green, red, alpha pixels) and ends
-// by writing one result record to the request's result pipe. The program trusts nothing in
-// a result before ParseResult has checked it.
+// requests, each carrying three descriptors, and gives each request to a short-lived,
+// sandboxed child of its own. The child reads the encoded picture from the request's input,
+// a read-only descriptor of the picture's file (or of a memfd holding its bytes), from its
+// start; writes the pixels into the request's memfd (rows of 4-byte blue, green, red, alpha
+// pixels); and ends by writing one result record to the request's result pipe and closing
+// it. The program trusts nothing in a result before ParseResult has checked it.
 #pragma once
 
 #include <sys/types.h>
@@ -23,8 +24,10 @@ enum RequestDescriptor { kInput = 0, kResult = 1, kPixels = 2, kDescriptorCount 
 inline constexpr int kChildInputFd = 0;
 inline constexpr int kChildResultFd = 1;
 inline constexpr int kChildPixelsFd = 3;
-// The control socket's descriptor in the server.
+// The control socket's descriptor in the server, and in a child until it has its request.
 inline constexpr int kServerControlFd = 3;
+// Where a child keeps its socket to the server until it has told it of its request.
+inline constexpr int kChildReportFd = 4;
 
 inline constexpr uint32 kRequestMagic = 'pdRQ';
 inline constexpr uint32 kResultMagic = 'pdRS';
@@ -68,12 +71,23 @@ inline bool FitsPixels(uint64 width, uint64 height, uint64 maxPixels) {
     return width <= maxPixels && (width == 0 || height <= maxPixels / width);
 }
 
+// Whether a width × height picture can be a bitmap within `maxPixels`: not empty, no side
+// past kMaxSide.
+inline bool FitsBitmap(uint64 width, uint64 height, uint64 maxPixels) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           FitsPixels(width, height, maxPixels);
+}
+
 // Whether `request` is one the server can act on: the right magic and a terminated, known
 // length of format name.
 bool IsWellFormed(const Request& request);
 
 // The record of a successful decoding: rows of `width` 4-byte pixels, packed.
 Result SuccessResult(uint32 width, uint32 height, PixelLayout layout = PixelLayout::Opaque);
+
+// Sends one request with its kDescriptorCount descriptors, without waiting for room:
+// 0 once sent, else the errno of the failure (EAGAIN when the socket is full).
+int SendRequest(int socket, const Request& request, const int descriptors[]);
 
 // Receives one request from the control socket, with up to kDescriptorCount descriptors
 // (close-on-exec; any beyond are closed). Returns the size of the record received, which

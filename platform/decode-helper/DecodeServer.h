@@ -1,15 +1,19 @@
-// The helper's long-lived process. It waits for requests on its control socket and
-// decodes each one in a child of its own, forked with the loader's module already in
-// memory, under the request's limits and a system-call filter. The server itself never
-// reads a picture; it kills a child that runs past its wall time and ends, with its
-// children, when the program closes the control socket.
+// The helper's long-lived process. It keeps spare children: forked beforehand, with the
+// loaders' modules that the server had loaded by then, each installs the first of its
+// system-call filters, warms up on a picture of the latest format, and waits on the control
+// socket itself to take one request from it. Forking, filtering and a new process's first
+// wait for a processor thus happen between pictures rather than while one waits, and a
+// request goes from the program straight to the child that decodes it. A child lets go of
+// the control socket, tells the server which format it took and its wall time, and decodes
+// under the request's limits, then ends. The server itself never reads a picture; it loads
+// the modules of the formats its children report, kills a child that runs past its wall
+// time, and ends, with its children, when the program closes the control socket.
 #pragma once
 
+#include <poll.h>
 #include <sys/types.h>
 
 #include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +22,7 @@
 
 class DecodeServer {
 public:
-    explicit DecodeServer(int control) : control_(control) {}
+    explicit DecodeServer(int control);
 
     // Serves until the control socket closes; returns the process's exit status.
     int Run();
@@ -27,21 +31,27 @@ private:
     struct Child {
         pid_t pid;
         int pidfd;       // readable once the child has ended
-        int64 deadline;  // milliseconds on the monotonic clock
+        int socket;      // the server's end of the child's report socket, until it reported
+        int64 deadline;  // milliseconds on the monotonic clock, once it has a request
     };
 
-    // False once the control socket is closed.
-    bool Accept();
-    void Start(const decode_protocol::Request& request, const int descriptors[]);
-    void ReapEnded(const std::vector<bool>& ended);
+    void ForkSpares();
+    std::vector<struct pollfd> Watched() const;
+    void Observe(const std::vector<struct pollfd>& watched, int64 now);
+    void TakeReport(Child* child, int64 now);
+    void Prepare(const std::string& format);
+    void DropRequest();
     void KillOverdue(int64 now);
     int PollTimeout(int64 now) const;
     void KillAll();
+    int SpareCount() const;
 
     int control_;
+    const sandbox::SyscallFilter childFilter_;
+    const sandbox::SyscallFilter noFilesFilter_;
     std::vector<Child> children_;
-    const sandbox::SyscallFilter& FilterFor(const std::string& format);
-
-    std::set<std::string> loadedFormats_;
-    std::map<std::string, std::unique_ptr<sandbox::SyscallFilter>> filters_;
+    // The formats whose modules the server has loaded, with a picture of each to warm up
+    // a spare child on.
+    std::map<std::string, std::vector<uint8>> samples_;
+    std::string lastFormat_;  // the one the spares warm up on
 };

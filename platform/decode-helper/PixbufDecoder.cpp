@@ -5,18 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <vector>
 
-#include "DeclaredLength.h"
+#include "Transfer.h"
 
 namespace pixbuf_decoder {
 
 namespace {
 
-using decode_protocol::FitsPixels;
+using decode_protocol::FitsBitmap;
 
-constexpr size_t kReadBlock = 64 * 1024;
 constexpr size_t kFeedBlock = 1024 * 1024;
 constexpr size_t kWriteBlock = 1024 * 1024;
 
@@ -25,72 +23,11 @@ struct LoaderUnref {
 };
 using LoaderPtr = std::unique_ptr<GdkPixbufLoader, LoaderUnref>;
 
-// The input as read so far.
-struct Input {
-    int fd;
-    bool text;
-    uint64 maxBytes;
-    std::vector<uint8>* data;
-    bool ended = false;
-};
-
-// Reads one more block into the data: half as much again as it holds, so that a header
-// that asks for a little more at a time is judged a few dozen times at most.
-status_t ReadBlock(Input* input) {
-    std::vector<uint8>& data = *input->data;
-    const size_t before = data.size();
-    data.resize(
-        size_t(std::min<uint64>(before + std::max(kReadBlock, before / 2), input->maxBytes + 1)));
-    size_t filled = before;
-    while (filled < data.size()) {
-        const ssize_t got = read(input->fd, data.data() + filled, data.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            data.resize(filled);
-            return B_IO_ERROR;
-        }
-        if (got == 0) {
-            input->ended = true;
-            break;
-        }
-        filled += size_t(got);
-    }
-    data.resize(filled);
-    if (input->text && std::memchr(data.data() + before, 0, filled - before) != nullptr)
-        return B_ILLEGAL_DATA;
-    return filled > input->maxBytes ? B_NO_MEMORY : B_OK;
-}
-
-// Reads until the data holds `length` bytes or the input ends.
-status_t ReadUntil(Input* input, uint64 length) {
-    while (input->data->size() < length && !input->ended) {
-        const status_t status = ReadBlock(input);
-        if (status != B_OK)
-            return status;
-    }
-    return B_OK;
-}
-
-status_t ReadToTheEnd(Input* input) {
-    while (!input->ended) {
-        const status_t status = ReadBlock(input);
-        if (status != B_OK)
-            return status;
-    }
-    return B_OK;
-}
-
 // What one decoding learns from the loader's size report.
 struct SizeCheck {
     uint64 maxPixels;
     bool refused = false;
 };
-
-bool FitsBitmap(uint64 width, uint64 height, uint64 maxPixels) {
-    return width > 0 && height > 0 && width <= decode_protocol::kMaxSide &&
-           height <= decode_protocol::kMaxSide && FitsPixels(width, height, maxPixels);
-}
 
 // A size of 0 × 0 tells the loader that it will be closed soon and must allocate
 // nothing more: GdkPixbuf's own way of stopping after the header.
@@ -179,68 +116,33 @@ void ConvertRow(GdkPixbuf* pixbuf, int y, uint8* out) {
     }
 }
 
-// Writes all of `size` bytes at `offset`, or at the descriptor's position when that is
-// negative (a pipe has none).
-bool WriteAll(int fd, const void* data, size_t size, off_t offset = -1) {
-    const uint8* bytes = static_cast<const uint8*>(data);
-    while (size > 0) {
-        const ssize_t written =
-            offset < 0 ? write(fd, bytes, size) : pwrite(fd, bytes, size, offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= size_t(written);
-        offset = offset < 0 ? offset : offset + written;
-    }
-    return true;
-}
-
 }  // namespace
 
 void PixbufUnref::operator()(GdkPixbuf* pixbuf) const {
     g_object_unref(pixbuf);
 }
 
-status_t ReadEncoded(int fd, std::string_view format, uint64 maxPixels, uint64 maxBytes,
-                     std::vector<uint8>* data) {
-    using Kind = LengthVerdict::Kind;
-    data->clear();
-    Input input{fd, IsTextFormat(format), maxBytes, data};
-    for (;;) {
-        const LengthVerdict verdict =
-            JudgeLength(format, data->data(), data->size(), input.ended, maxPixels);
-        status_t status = B_OK;
-        switch (verdict.kind) {
-            case Kind::Refused:
-                return verdict.refusal;
-            case Kind::NeedMore:
-            case Kind::Exactly:
-                if (verdict.length > maxBytes)
-                    return B_NO_MEMORY;
-                if (data->size() >= verdict.length && verdict.kind == Kind::Exactly) {
-                    data->resize(size_t(verdict.length));
-                    return B_OK;
-                }
-                if (input.ended)
-                    return B_ILLEGAL_DATA;  // the data ends before its header says
-                status = ReadUntil(&input, verdict.length);
-                break;
-            case Kind::ToTheEnd:
-                if (input.ended)
-                    return data->empty() ? B_ILLEGAL_DATA : B_OK;
-                status = ReadToTheEnd(&input);  // then judged once more, as a whole
-                break;
-        }
-        if (status != B_OK)
-            return status;
-    }
-}
-
 bool LoadModule(const char* format) {
     LoaderPtr loader(gdk_pixbuf_loader_new_with_type(format, nullptr));
-    return loader != nullptr;
+    if (loader == nullptr)
+        return false;
+    // Closed, though it read nothing, so that the loader frees what it began with.
+    Close(loader.get(), B_OK);
+    return true;
+}
+
+std::vector<uint8> SaveSample(const char* format) {
+    PixbufPtr picture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 8, 8));
+    if (picture == nullptr)
+        return {};
+    gdk_pixbuf_fill(picture.get(), 0x3366ccff);
+    gchar* bytes = nullptr;
+    gsize size = 0;
+    if (!gdk_pixbuf_save_to_buffer(picture.get(), &bytes, &size, format, nullptr, nullptr))
+        return {};
+    std::vector<uint8> sample(bytes, bytes + size);
+    g_free(bytes);
+    return sample;
 }
 
 status_t DecodePixbuf(const char* format, const uint8* data, size_t size, uint64 maxPixels,
@@ -299,29 +201,11 @@ status_t WritePixels(GdkPixbuf* picture, int pixels) {
         const int rows = std::min(rowsPerBlock, height - y);
         for (int row = 0; row < rows; row++)
             ConvertRow(picture, y + row, block.data() + size_t(row) * rowBytes);
-        if (!WriteAll(pixels, block.data(), size_t(rows) * rowBytes, off_t(y) * off_t(rowBytes)))
+        if (!transfer::WriteAllAt(pixels, block.data(), size_t(rows) * rowBytes,
+                                  off_t(y) * off_t(rowBytes)))
             return B_IO_ERROR;
     }
     return B_OK;
-}
-
-void Decode(const decode_protocol::Request& request, int input, int result, int pixels) {
-    decode_protocol::Result record;
-    PixbufPtr picture;
-    {
-        std::vector<uint8> data;
-        record.status = ReadEncoded(input, request.format, request.maxPixels,
-                                    request.limits.maxEncodedBytes, &data);
-        close(input);  // tells the program that no more is wanted
-        if (record.status == B_OK)
-            record.status =
-                DecodePixbuf(request.format, data.data(), data.size(), request.maxPixels, &picture);
-    }
-    if (record.status == B_OK)
-        record.status = WritePixels(picture.get(), pixels);
-    if (record.status == B_OK)
-        record = Describe(picture.get());
-    WriteAll(result, &record, sizeof(record));
 }
 
 }  // namespace pixbuf_decoder

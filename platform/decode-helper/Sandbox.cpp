@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <initializer_list>
+#include <string_view>
 
 #ifdef KIT_HAVE_SECCOMP
 #include <linux/filter.h>
@@ -46,7 +47,11 @@ bool SetLimit(int resource, rlim_t soft, rlim_t hard) {
 
 #ifdef KIT_HAVE_SECCOMP
 
-// Descriptors, memory, threads, time, exiting: what every loader was seen to use.
+using decode_protocol::kChildReportFd;
+using decode_protocol::kServerControlFd;
+
+// Descriptors, memory, threads, time, exiting: what every loader was seen to use, and what
+// a child does with the descriptors of its request.
 constexpr const char* kAllowed[] = {
     "read",
     "write",
@@ -56,9 +61,12 @@ constexpr const char* kAllowed[] = {
     "pwrite64",
     "lseek",
     "close",
+    "close_range",
+    "dup",
+    "dup2",
+    "dup3",
     "fstat",
     "fcntl",
-    "dup",
     "memfd_create",
     "mmap",
     "munmap",
@@ -84,14 +92,14 @@ constexpr const char* kAllowed[] = {
     "gettimeofday",
     "nanosleep",
     "clock_nanosleep",
-    "prlimit64",
     "getrlimit",
     "exit",
     "exit_group",
 };
 
-// Fontconfig and the fonts of an SVG's text: looking up and reading files.
-constexpr const char* kSvgAllowed[] = {
+// Looking up files, for loading modules and, in SVG's text, fonts. fstat is the C
+// library's newfstatat on the descriptor itself, the one use that stays without them.
+constexpr const char* kFileLookups[] = {
     "access",     "faccessat", "faccessat2", "readlink",   "readlinkat",
     "getdents64", "stat",      "lstat",      "newfstatat", "statx",
     "statfs",     "fstatfs",   "fadvise64",  "uname",      "getcwd",
@@ -101,63 +109,89 @@ int Syscall(const char* name) {
     return seccomp_syscall_resolve_name(name);
 }
 
-bool Allow(scmp_filter_ctx filter, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        const int number = Syscall(name);
-        if (number != __NR_SCMP_ERROR && seccomp_rule_add(filter, SCMP_ACT_ALLOW, number, 0) != 0)
-            return false;
-    }
-    return true;
+bool Add(scmp_filter_ctx filter, uint32 action, const char* name) {
+    const int number = Syscall(name);
+    return number == __NR_SCMP_ERROR || seccomp_rule_add(filter, action, number, 0) == 0;
 }
 
 template <size_t n>
-bool Allow(scmp_filter_ctx filter, const char* const (&names)[n]) {
+bool AddAll(scmp_filter_ctx filter, uint32 action, const char* const (&names)[n]) {
     for (const char* name : names) {
-        if (!Allow(filter, {name}))
+        if (!Add(filter, action, name))
             return false;
     }
     return true;
 }
 
-bool Fail(scmp_filter_ctx filter, const char* name, int error) {
-    return seccomp_rule_add(filter, SCMP_ACT_ERRNO(uint16(error)), Syscall(name), 0) == 0;
-}
-
-// Threads only, which libraries name: a new process would escape the limits' accounting and the
-// filter's purpose. clone3 passes its flags in memory, out of the filter's sight, so it fails as
-// missing and the C library falls back to clone.
+// Threads only, which libraries name: a new process would escape the limits' accounting
+// and the filter's purpose. clone3 passes its flags in memory, out of the filter's sight,
+// so it fails as missing and the C library falls back to clone.
 bool AllowThreads(scmp_filter_ctx filter) {
     return seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("clone"), 1,
                             SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)) == 0 &&
-           Fail(filter, "clone3", ENOSYS) &&
+           Add(filter, SCMP_ACT_ERRNO(ENOSYS), "clone3") &&
            seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("prctl"), 1,
                             SCMP_A0(SCMP_CMP_EQ, PR_SET_NAME)) == 0;
 }
 
-// The C library's fstat is fstatat on the descriptor itself.
-bool AllowFstat(scmp_filter_ctx filter) {
-    return seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("newfstatat"), 1,
-                            SCMP_A3(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH)) == 0;
+// Taking the request from the control socket, telling the server about it on the child's
+// own socket, and the limits of the child itself, never another process's: setting those
+// would reach the program.
+bool AllowTakingARequest(scmp_filter_ctx filter) {
+    return seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("recvmsg"), 1,
+                            SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(kServerControlFd))) == 0 &&
+           seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("sendto"), 1,
+                            SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(kChildReportFd))) == 0 &&
+           seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("prlimit64"), 1,
+                            SCMP_A0(SCMP_CMP_EQ, 0)) == 0;
 }
 
-// Opening read-only is allowed for SVG's fonts; every other open fails as denied, which
-// libraries take in their stride.
-bool AllowOpening(scmp_filter_ctx filter, bool readOnly) {
-    if (readOnly) {
-        constexpr scmp_datum_t kWritingFlags[] = {O_WRONLY, O_RDWR, O_CREAT, O_TRUNC, O_APPEND};
-        scmp_datum_t writing = 0;
-        for (scmp_datum_t flag : kWritingFlags) {
-            writing |= flag;
-            if (seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), Syscall("openat"), 1,
-                                 SCMP_A2(SCMP_CMP_MASKED_EQ, flag, flag)) != 0)
-                return false;
-        }
-        if (seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("openat"), 1,
-                             SCMP_A2(SCMP_CMP_MASKED_EQ, writing, 0)) != 0)
+// Opening read-only; every other open fails as denied, which libraries take in their
+// stride.
+bool AllowOpeningReadOnly(scmp_filter_ctx filter) {
+    constexpr scmp_datum_t kWritingFlags[] = {O_WRONLY, O_RDWR, O_CREAT, O_TRUNC, O_APPEND};
+    scmp_datum_t writing = 0;
+    for (scmp_datum_t flag : kWritingFlags) {
+        writing |= flag;
+        if (seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), Syscall("openat"), 1,
+                             SCMP_A2(SCMP_CMP_MASKED_EQ, flag, flag)) != 0)
             return false;
     }
-    return (readOnly || Fail(filter, "openat", EACCES)) && Fail(filter, "open", EACCES) &&
-           Fail(filter, "unlink", ENOENT) && Fail(filter, "ioctl", ENOTTY);
+    return seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("openat"), 1,
+                            SCMP_A2(SCMP_CMP_MASKED_EQ, writing, 0)) == 0 &&
+           Add(filter, SCMP_ACT_ERRNO(EACCES), "open") &&
+           Add(filter, SCMP_ACT_ERRNO(ENOENT), "unlink") &&
+           Add(filter, SCMP_ACT_ERRNO(ENOTTY), "ioctl");
+}
+
+// Filters may be added, which can only take more away.
+bool AllowStackingFilters(scmp_filter_ctx filter) {
+    for (int option : {PR_SET_NO_NEW_PRIVS, PR_SET_SECCOMP}) {
+        if (seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("prctl"), 1,
+                             SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(option))) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool BuildChild(scmp_filter_ctx filter) {
+    constexpr uint32 kBinaryTree = 2;
+    return seccomp_attr_set(filter, SCMP_FLTATR_CTL_OPTIMIZE, kBinaryTree) == 0 &&
+           AddAll(filter, SCMP_ACT_ALLOW, kAllowed) &&
+           AddAll(filter, SCMP_ACT_ALLOW, kFileLookups) && AllowThreads(filter) &&
+           AllowTakingARequest(filter) && AllowOpeningReadOnly(filter) &&
+           AllowStackingFilters(filter);
+}
+
+// Stacked on the first, whose answer stands unless this one's is stricter.
+bool BuildNoFiles(scmp_filter_ctx filter) {
+    for (const char* name : kFileLookups) {
+        if (std::string_view(name) != "newfstatat" && !Add(filter, SCMP_ACT_KILL_PROCESS, name))
+            return false;
+    }
+    return seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, Syscall("newfstatat"), 1,
+                            SCMP_A3(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, 0)) == 0 &&
+           Add(filter, SCMP_ACT_ERRNO(EACCES), "openat");
 }
 
 // The compiled instructions, which libseccomp writes only to a descriptor.
@@ -194,19 +228,21 @@ bool ApplyLimits(const decode_protocol::Limits& limits, uint64 fileBytes) {
     return applied;
 }
 
-SyscallFilter::SyscallFilter(std::string_view format) {
+bool ReadsFiles(std::string_view format) {
+    return format == "svg";
+}
+
+SyscallFilter::SyscallFilter(Kind kind) {
 #ifdef KIT_HAVE_SECCOMP
-    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
+    const bool child = kind == Kind::Child;
+    scmp_filter_ctx filter = seccomp_init(child ? SCMP_ACT_KILL_PROCESS : SCMP_ACT_ALLOW);
     if (filter == nullptr)
         return;
-    const bool svg = format == "svg";
-    const bool built = Allow(filter, kAllowed) &&
-                       (svg ? Allow(filter, kSvgAllowed) : AllowFstat(filter)) &&
-                       AllowThreads(filter) && AllowOpening(filter, svg);
+    const bool built = child ? BuildChild(filter) : BuildNoFiles(filter);
     compiled_ = built && Export(filter, &program_);
     seccomp_release(filter);
 #else
-    (void)format;
+    (void)kind;
     compiled_ = true;
 #endif
 }

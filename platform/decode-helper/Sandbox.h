@@ -1,5 +1,5 @@
-// What a decoding child runs under: resource limits, and a system-call filter that leaves
-// it the descriptors it was given and its memory, and nothing else.
+// What a decoding child runs under: resource limits, and system-call filters that leave it
+// the descriptors it was given and its memory, and little else.
 #pragma once
 
 #include <string_view>
@@ -17,13 +17,23 @@ void SilenceLibraryMessages();
 // space), the CPU time, no core files, and at most `fileBytes` written to any file.
 bool ApplyLimits(const decode_protocol::Limits& limits, uint64 fileBytes);
 
-// Allows what decoding needs: reading and writing descriptors already open, memory,
-// threads, and exiting. SVG's loader also gets to open files read-only, for the fonts of
-// its text. Compiled once, in the server, and installed in every child, where compiling
-// would cost a good part of a small picture's time.
+// Whether decoding `format` looks up and reads files of its own: SVG does, for the fonts
+// of its text.
+bool ReadsFiles(std::string_view format);
+
+// A child runs under two filters, stacked. The first, installed before the child waits for
+// a request, allows reading and writing descriptors already open, memory, threads,
+// exiting, taking one request from the control socket and setting the child's own limits,
+// and opening files read-only: for the module of a loader that the server had not loaded
+// yet, and for fonts. The second, installed once the child knows that its format reads no
+// files, takes opening and looking up files away again. Both are compiled once, in the
+// server, and the first is a binary tree over the system calls: the kernel runs a filter
+// for every system call as it installs it, to cache its answers, and a filter as long as
+// the first, searched in a line, takes it longer than a small picture's decoding.
 class SyscallFilter {
 public:
-    explicit SyscallFilter(std::string_view format);
+    enum class Kind { Child, NoFiles };
+    explicit SyscallFilter(Kind kind);
 
     // False when the filter could not be installed, or could not be compiled; true
     // without doing anything in a build without libseccomp.

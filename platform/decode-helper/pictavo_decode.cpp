@@ -10,6 +10,15 @@
 #include "DecodeServer.h"
 #include "Sandbox.h"
 
+// What a sanitizer build's leak checker is not to report at the server's exit: fontconfig's
+// configuration and caches, which pango's font map keeps for the rest of the process once the
+// server has warmed the SVG loader up on a picture with text. The hook is LeakSanitizer's own
+// and is only called in such a build.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
     struct stat control;
     if (argc != 1 || fstat(decode_protocol::kServerControlFd, &control) != 0 ||

@@ -33,6 +33,10 @@ public:
     status_t InitCheck() const { return status_; }
     bool IsReadable() const;
     bool IsWritable() const;
+    // The open file's descriptor, -1 when none is open. It stays valid while this BFile
+    // lives and is not set to another file; it belongs to the BFile, so the caller must
+    // not close it.
+    int FileDescriptor() const { return fd_; }
 
     // Read and Write use the file's own position, and retry after interruptions until the
     // whole request is done or the file ends.

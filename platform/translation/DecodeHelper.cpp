@@ -14,8 +14,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "File.h"
+#include "Transfer.h"
 
 extern char** environ;
 
@@ -24,7 +29,7 @@ namespace {
 using namespace decode_protocol;
 
 constexpr const char* kProgramName = "pictavo-decode";
-constexpr size_t kPumpBlock = 64 * 1024;
+constexpr size_t kCopyBlock = 64 * 1024;
 // How much longer than a child's wall time the program waits before it takes the helper
 // itself for stuck and starts another.
 constexpr int64 kServerGraceMilliseconds = 2000;
@@ -108,113 +113,67 @@ uint64 PixelRoom(uint64 maxPixels) {
     return maxPixels >= kMaxPixelBytes / 4 ? kMaxPixelBytes : maxPixels * 4;
 }
 
-// 0 once sent, else the errno of the failure.
-int SendRequest(int control, const Request& request, const int descriptors[]) {
-    alignas(struct cmsghdr) char ancillary[CMSG_SPACE(sizeof(int) * kDescriptorCount)] = {};
-    struct iovec vector = {const_cast<Request*>(&request), sizeof(request)};
-    struct msghdr message = {};
-    message.msg_iov = &vector;
-    message.msg_iovlen = 1;
-    message.msg_control = ancillary;
-    message.msg_controllen = sizeof(ancillary);
-    struct cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = SOL_SOCKET;
-    header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(sizeof(int) * kDescriptorCount);
-    std::memcpy(CMSG_DATA(header), descriptors, sizeof(int) * kDescriptorCount);
-    return sendmsg(control, &message, MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(sizeof(request))
-               ? 0
-               : errno;
+// A stream that is no file, copied into a memfd as far as one byte past the cap, which
+// tells a picture that goes on past the cap from one that ends there.
+OwnedFd CopyToMemory(BPositionIO* source, uint64 maxBytes) {
+    OwnedFd memory(memfd_create("pictavo-encoded", MFD_CLOEXEC));
+    if (!memory.IsValid())
+        return memory;
+    const uint64 limit = maxBytes < std::numeric_limits<uint64>::max() ? maxBytes + 1 : maxBytes;
+    std::vector<uint8> block(kCopyBlock);
+    for (uint64 at = 0; at < limit;) {
+        const ssize_t got = source->ReadAt(off_t(at), block.data(),
+                                           size_t(std::min<uint64>(block.size(), limit - at)));
+        if (got <= 0)
+            break;
+        if (!transfer::WriteAllAt(memory.Get(), block.data(), size_t(got), off_t(at)))
+            return OwnedFd();
+        at += uint64(got);
+    }
+    return memory;
 }
 
-// Moves the encoded picture into the child's input, a block at a time, as the socket
-// takes it. Ends when the stream does (the child then sees the end of its input) or when
-// the child has closed its input because it read all it needs.
-class Pump {
-public:
-    Pump(BPositionIO* source, int input) : source_(source), input_(input), block_(kPumpBlock) {}
-
-    bool Running() const { return running_; }
-
-    void Push() {
-        if (begin_ == end_ && !Refill())
-            return Stop();
-        const ssize_t sent =
-            send(input_, block_.data() + begin_, end_ - begin_, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent < 0 && (errno == EAGAIN || errno == EINTR))
-            return;
-        if (sent < 0)
-            return Stop();
-        begin_ += size_t(sent);
+// The child reads the picture's own file through a descriptor of its own, opened anew
+// read-only: it can neither write to the file nor move the position of the caller's
+// descriptor. Any other stream is copied.
+OwnedFd InputFor(BPositionIO* source, uint64 maxBytes) {
+    if (auto* file = dynamic_cast<BFile*>(source); file != nullptr && file->IsReadable()) {
+        const std::string path = "/proc/self/fd/" + std::to_string(file->FileDescriptor());
+        OwnedFd reopened(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+        if (reopened.IsValid())
+            return reopened;
     }
+    return CopyToMemory(source, maxBytes);
+}
 
-private:
-    bool Refill() {
-        const ssize_t got = source_->ReadAt(position_, block_.data(), block_.size());
-        if (got <= 0)
-            return false;
-        position_ += got;
-        begin_ = 0;
-        end_ = size_t(got);
-        return true;
-    }
-
-    void Stop() {
-        shutdown(input_, SHUT_WR);
-        running_ = false;
-    }
-
-    BPositionIO* source_;
-    int input_;
-    std::vector<uint8> block_;
-    off_t position_ = 0;
-    size_t begin_ = 0;
-    size_t end_ = 0;
-    bool running_ = true;
-};
-
-// Feeds the child and collects what it writes to its result pipe, until that pipe ends:
-// the child has finished or died. B_TIMED_OUT when `deadline` comes first.
-status_t Converse(BPositionIO* source, int input, int result, int64 deadline,
-                  std::vector<uint8>* answer) {
-    Pump pump(source, input);
-    uint8 buffer[sizeof(Result) + 1];
+// Waits until the child's result pipe ends, once the child has answered or has died, and
+// takes what it holds. Waiting for the end alone wakes this thread once, not once for the
+// record and again for the end. B_TIMED_OUT when `deadline` comes first.
+status_t AwaitResult(int result, int64 deadline, std::vector<uint8>* answer) {
     for (;;) {
         const int64 left = deadline - NowMilliseconds();
         if (left <= 0)
             return B_TIMED_OUT;
-        // A negative descriptor is left out: the ended input would report its hang-up.
-        struct pollfd watched[2] = {{result, POLLIN, 0}, {pump.Running() ? input : -1, POLLOUT, 0}};
-        if (poll(watched, 2, int(std::min<int64>(left, 1000))) < 0 && errno != EINTR)
+        struct pollfd watched = {result, 0, 0};
+        const int ready =
+            poll(&watched, 1, int(std::min<int64>(left, std::numeric_limits<int>::max())));
+        if (ready < 0 && errno != EINTR)
             return B_IO_ERROR;
-        if (pump.Running() && watched[1].revents != 0)
-            pump.Push();
-        if (watched[0].revents == 0)
-            continue;
-        const ssize_t got = read(result, buffer, sizeof(buffer));
-        if (got == 0)
-            return B_OK;
-        if (got < 0 && errno != EINTR && errno != EAGAIN)
-            return B_IO_ERROR;
-        // More than a record is garbage anyway; keeping one byte past it says so.
-        if (got > 0 && answer->size() <= sizeof(Result))
-            answer->insert(answer->end(), buffer,
-                           buffer + std::min(size_t(got), sizeof(Result) + 1 - answer->size()));
+        if (ready > 0)
+            break;
     }
-}
-
-bool ReadAllAt(int fd, uint8* out, size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t got = pread(fd, out, size, offset);
+    // More than a record is garbage anyway; keeping one byte past it says so.
+    uint8 buffer[sizeof(Result) + 1];
+    for (;;) {
+        const ssize_t got = read(result, buffer, sizeof(Result) + 1 - answer->size());
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
-            return false;
-        out += got;
-        size -= size_t(got);
-        offset += got;
+        if (got < 0)
+            return B_IO_ERROR;
+        answer->insert(answer->end(), buffer, buffer + got);
+        if (got == 0 || answer->size() > sizeof(Result))
+            return B_OK;
     }
-    return true;
 }
 
 status_t CopyPixels(int memory, const Result& result, BBitmap** outBitmap) {
@@ -227,11 +186,11 @@ status_t CopyPixels(int memory, const Result& result, BBitmap** outBitmap) {
     const size_t rowBytes = result.bytesPerRow;
     bool copied = true;
     if (size_t(bitmap->BytesPerRow()) == rowBytes) {
-        copied = ReadAllAt(memory, bits, rowBytes * result.height, 0);
+        copied = transfer::ReadAllAt(memory, bits, rowBytes * result.height, 0);
     } else {
         for (uint32 y = 0; y < result.height && copied; y++)
-            copied = ReadAllAt(memory, bits + size_t(y) * size_t(bitmap->BytesPerRow()), rowBytes,
-                               off_t(y) * off_t(rowBytes));
+            copied = transfer::ReadAllAt(memory, bits + size_t(y) * size_t(bitmap->BytesPerRow()),
+                                         rowBytes, off_t(y) * off_t(rowBytes));
     }
     if (!copied)
         return B_IO_ERROR;
@@ -268,32 +227,32 @@ status_t DecodeHelper::Decode(const char* format, BPositionIO* source, uint64 ma
                               BBitmap** outBitmap) {
     if (format == nullptr || std::strlen(format) >= kFormatNameSize || maxPixels == 0)
         return B_NO_TRANSLATOR;
-    const uint64 room = PixelRoom(maxPixels);
-    int input[2], result[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0)
+    OwnedFd input = InputFor(source, limits_.maxEncodedBytes);
+    if (!input.IsValid())
         return B_NO_MEMORY;
-    OwnedFd ourInput(input[0]), theirInput(input[1]);
+    const uint64 room = PixelRoom(maxPixels);
+    int result[2];
     if (pipe2(result, O_CLOEXEC) != 0)
         return B_NO_MEMORY;
     OwnedFd ourResult(result[0]), theirResult(result[1]);
     OwnedFd memory = MakePixelMemory(room);
     if (!memory.IsValid())
         return B_NO_MEMORY;
-    const int descriptors[kDescriptorCount] = {theirInput.Get(), theirResult.Get(), memory.Get()};
+    const int descriptors[kDescriptorCount] = {input.Get(), theirResult.Get(), memory.Get()};
     if (!Send(MakeRequest(format, maxPixels, limits_), descriptors))
         return B_NO_TRANSLATOR;
     // Only the child may hold the writing end, or the pipe would never end.
-    theirInput.Reset();
+    input.Reset();
     theirResult.Reset();
 
     std::vector<uint8> answer;
     const int64 deadline = NowMilliseconds() + limits_.wallMilliseconds + kServerGraceMilliseconds;
-    const status_t conversed = Converse(source, ourInput.Get(), ourResult.Get(), deadline, &answer);
-    if (conversed == B_TIMED_OUT) {
+    const status_t awaited = AwaitResult(ourResult.Get(), deadline, &answer);
+    if (awaited == B_TIMED_OUT) {
         std::lock_guard<std::mutex> lock(mutex_);
         StopServer();
     }
-    if (conversed != B_OK)
+    if (awaited != B_OK)
         return B_ILLEGAL_DATA;
     Result parsed;
     const status_t status = ParseResult(answer.data(), answer.size(), room, maxPixels, &parsed);

@@ -1,10 +1,11 @@
 // The kit's side of its decoding helper process, pictavo-decode: pictures that GdkPixbuf's
 // loaders read are decoded there, each in a sandboxed child under limits, so that a hostile
 // file can cost the program neither memory nor a crash. The helper is started on the first
-// request and restarted when it has died; its children read the file from a socket this
-// side fills, and leave the pixels in a memfd whose header is checked before anything of it
-// is used. A child that crashes, is killed, runs out of time or answers nonsense makes the
-// picture fail like any undecodable file, without a word.
+// request and restarted when it has died; its children read the picture's file themselves,
+// through a descriptor opened anew read-only for each (a stream that is no file is copied
+// into a memfd first), and leave the pixels in a memfd whose header is checked before
+// anything of it is used. A child that crashes, is killed, runs out of time or answers
+// nonsense makes the picture fail like any undecodable file, without a word.
 //
 // One helper serves any number of threads at once.
 #pragma once

@@ -5,12 +5,11 @@
 #include <unistd.h>
 
 #include <string>
-#include <vector>
 
 #include "DecodeFixtures.h"
+#include "EncodedInput.h"
 #include "GifWriter.h"
 #include "HostileFiles.h"
-#include "PixbufDecoder.h"
 
 namespace {
 
@@ -27,17 +26,16 @@ struct Read {
     size_t length;
 };
 
-// Reads `bytes` as the helper's child reads its input: from a descriptor, up to what the
-// header declares.
+// Reads `bytes` as the helper's child reads its input: from a file, mapped, up to what
+// the header declares.
 Read ReadAs(const char* format, const Bytes& bytes, uint64 maxPixels = kDefaultPixels,
             uint64 maxBytes = kNoCap) {
     const int fd = memfd_create("input", MFD_CLOEXEC);
     EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    lseek(fd, 0, SEEK_SET);
-    std::vector<uint8> data;
-    const status_t status = pixbuf_decoder::ReadEncoded(fd, format, maxPixels, maxBytes, &data);
+    EncodedInput input;
+    const status_t status = input.Map(fd, format, maxPixels, maxBytes);
     close(fd);
-    return {status, data.size()};
+    return {status, status == B_OK ? input.Size() : 0};
 }
 
 Bytes WithJunk(Bytes bytes) {

@@ -13,6 +13,7 @@
 
 #include "../platform/ScratchFolder.h"
 #include "DecodeFixtures.h"
+#include "File.h"
 #include "GifWriter.h"
 
 namespace {
@@ -30,9 +31,16 @@ void WritePixels(int pixels, uint32 count) {
 
 // Answers one request as `mode` says: a result record is written as it stands, whatever
 // its lies.
-void Answer(const std::string& mode, int result, int pixels) {
+void Answer(const std::string& mode, int input, int result, int pixels) {
     Result record = SuccessResult(3, 2);
     if (mode == "pixels") {
+        WritePixels(pixels, 6);
+    } else if (mode == "scribble") {
+        // What a child taken over could try with the picture's file: it answers honestly
+        // afterwards, so that only the file shows whether the attempt got anywhere.
+        [[maybe_unused]] const ssize_t written = pwrite(input, "XXXX", 4, 0);
+        [[maybe_unused]] const ssize_t appended = write(input, "XXXX", 4);
+        lseek(input, 0, SEEK_END);
         WritePixels(pixels, 6);
     } else if (mode == "oversized") {
         record = SuccessResult(1 << 16, 1 << 16);
@@ -68,7 +76,7 @@ int ServeFake(const std::string& mode) {
             pause();
             return 0;
         }
-        Answer(mode, descriptors[kResult], descriptors[kPixels]);
+        Answer(mode, descriptors[kInput], descriptors[kResult], descriptors[kPixels]);
         for (int descriptor : descriptors)
             close(descriptor);
     }
@@ -98,12 +106,16 @@ struct Outcome {
     std::unique_ptr<BBitmap> bitmap;
 };
 
+Outcome DecodeFrom(DecodeHelper& helper, BPositionIO* source) {
+    BBitmap* bitmap = nullptr;
+    const status_t status = helper.Decode("gif", source, 1 << 20, &bitmap);
+    return {status, std::unique_ptr<BBitmap>(bitmap)};
+}
+
 Outcome DecodeWith(DecodeHelper& helper) {
     const Bytes bytes = EncodeGif(fixtures::Quadrants(8, 8));
     BMemoryIO source(static_cast<const void*>(bytes.data()), bytes.size());
-    BBitmap* bitmap = nullptr;
-    const status_t status = helper.Decode("gif", &source, 1 << 20, &bitmap);
-    return {status, std::unique_ptr<BBitmap>(bitmap)};
+    return DecodeFrom(helper, &source);
 }
 
 DecodeHelper::Limits ShortWallTime() {
@@ -178,6 +190,26 @@ TEST(DecodeHelperFaults, AnswersAreCheckedBeforeTheirPixelsAreUsed) {
         EXPECT_EQ(lied.status, B_ILLEGAL_DATA) << strerror(lied.status);
         EXPECT_EQ(lied.bitmap, nullptr);
     }
+}
+
+TEST(DecodeHelperFaults, AChildCanNeitherChangeThePicturesFileNorMoveItsPosition) {
+    ScratchFolder scratch;
+    const Bytes gif = EncodeGif(fixtures::Quadrants(8, 8));
+    const std::string path = scratch / "picture.gif";
+    ASSERT_TRUE(WriteFile(path, gif));
+    BFile file(path.c_str(), B_READ_WRITE);
+    ASSERT_EQ(file.InitCheck(), B_OK);
+    ASSERT_EQ(file.Seek(5, SEEK_SET), 5);
+    FakeServer scribbler("scribble");
+    Outcome outcome = DecodeFrom(scribbler.Helper(), &file);
+    EXPECT_EQ(outcome.status, B_OK) << "the fake helper answers after its attempt";
+    EXPECT_EQ(file.Position(), 5);
+    off_t size = 0;
+    ASSERT_EQ(file.GetSize(&size), B_OK);
+    ASSERT_EQ(size, off_t(gif.size()));
+    Bytes now(gif.size());
+    ASSERT_EQ(file.ReadAt(0, now.data(), now.size()), ssize_t(now.size()));
+    EXPECT_TRUE(now == gif) << "the child wrote to the picture's file";
 }
 
 }  // namespace

@@ -100,6 +100,23 @@ TEST(DecodeHelper, FilesWhoseDataEndsEarlyAreRefused) {
     }
 }
 
+TEST(DecodeHelper, AFileIsReadFromItsStartAndKeepsItsPosition) {
+    ScratchFolder scratch;
+    const Bytes webp = EncodeWithGdkPixbuf(Textured(64, 48), "webp", {{"quality", "80"}});
+    const std::string path = scratch / "picture.webp";
+    ASSERT_TRUE(WriteFile(path, webp));
+    BFile file(path.c_str(), B_READ_ONLY);
+    ASSERT_EQ(file.InitCheck(), B_OK);
+    ASSERT_EQ(file.Seek(7, SEEK_SET), 7);
+    BBitmap* bitmap = nullptr;
+    ASSERT_EQ(DecodeHelper::Default().Decode("webp", &file,
+                                             BTranslatorRoster::kDefaultMaxImagePixels, &bitmap),
+              B_OK);
+    std::unique_ptr<BBitmap> owned(bitmap);
+    EXPECT_TRUE(Rows(*owned) == DecodedInProcess("webp", webp));
+    EXPECT_EQ(file.Position(), 7);
+}
+
 // A 2 GB file that holds nothing but a header: reading it whole would cost gigabytes.
 std::string SparseFile(const ScratchFolder& scratch, const char* name, const Bytes& header) {
     const std::string path = scratch / name;

@@ -47,8 +47,9 @@ inline void PutTiffEntry(Bytes& out, uint16 tag, uint16 type, uint32 count, uint
 }
 
 // An uncompressed RGB TIFF stored in `tile` × `tile` tiles, its directory after the
-// pixels, as ImageMagick writes them.
-inline Bytes TiledTiff(const RgbaImage& image, uint32 tile) {
+// pixels, as ImageMagick writes them; the last tile's byte count says `shortLast` bytes
+// fewer than the tile holds.
+inline Bytes TiledTiff(const RgbaImage& image, uint32 tile, uint32 shortLast = 0) {
     const uint32 width = uint32(image.Width()), height = uint32(image.Height());
     const uint32 across = (width + tile - 1) / tile, down = (height + tile - 1) / tile;
     const uint32 tileBytes = tile * tile * 3;
@@ -71,7 +72,7 @@ inline Bytes TiledTiff(const RgbaImage& image, uint32 tile) {
         PutLittle32(out, 8 + i * tileBytes);
     const uint32 countsOffset = uint32(out.size());
     for (uint32 i = 0; i < across * down; i++)
-        PutLittle32(out, tileBytes);
+        PutLittle32(out, i + 1 < across * down ? tileBytes : tileBytes - shortLast);
     const uint32 directory = uint32(out.size());
     out[4] = uint8(directory);
     out[5] = uint8(directory >> 8);
