@@ -232,7 +232,7 @@ private:
             {normal ? 5 : 1, &UserSession::DoubleClickFrame},
             {normal ? 5 : 1, &UserSession::SecondaryClickFrame},
             {1, &UserSession::PressBothButtons},
-            {14, &UserSession::PressFrameKey},
+            {14, &UserSession::PressShortcut},
             {10, &UserSession::UseMenu},
             // A user who has lost the frames from view brings them back.
             {state.frames > 0 && !state.titleShowing ? 12 : 1, &UserSession::ArrangeFrames},
@@ -370,10 +370,10 @@ private:
                 primaryFirst ? B_SECONDARY_MOUSE_BUTTON : B_PRIMARY_MOUSE_BUTTON);
     }
 
-    void PressFrameKey() {
+    void PressShortcut() {
         const std::string tab(1, char(B_TAB));
-        input_.BeginAction("frame key");
-        switch (random_.Weighted({15, 10, 8, 5, 10, 10, 14, 6, 5})) {
+        input_.BeginAction("shortcut");
+        switch (random_.Weighted({15, 10, 8, 5, 10, 10, 14, 6, 5, 4})) {
             case 0:
                 return input_.Key(window_, tab, kCtrl);
             case 1:
@@ -390,8 +390,11 @@ private:
                 return input_.Key(window_, "M", kCtrl | B_SHIFT_KEY);
             case 7:
                 return input_.Key(window_, std::string(1, char(B_ESCAPE)));
-            default:
+            case 8:
                 return input_.Key(window_, "o", kCtrl);
+            default:
+                // The key menu bar's first menu, opened from the keyboard.
+                return input_.FunctionKey(window_, B_F10_KEY, 0);
         }
     }
 
