@@ -28,6 +28,7 @@ CBitmapView::~CBitmapView() = default;
 // The bitmap covers the whole view, so the kit need not erase it first.
 void CBitmapView::AttachedToWindow() {
     SetViewColor(CColor::Transparent);
+    picture->NotifyTo(BMessenger(this));
 }
 
 void CBitmapView::Draw(BRect) {

@@ -30,9 +30,23 @@ CDecodeJob::CDecodeJob(const BTranslatorRoster& roster, entry_ref ref, FileStamp
       copyWidth(copyWidth),
       copyHeight(copyHeight) {}
 
+void CDecodeJob::Run() {
+    DecodeWhole();
+    if (IsFirstDecoding()) {
+        wholeReady.Raise();
+        if (result.full != nullptr)
+            result.preview = PreviewOf(result.full);
+        return;
+    }
+    if (result.full != nullptr && copyWidth > 0 && copyHeight > 0) {
+        result.copy = ScaleBitmap(*result.full, copyWidth, copyHeight, bitmap_scaling::smooth);
+        result.full = nullptr;
+    }
+}
+
 // The stamp is taken before and after reading: a file replaced or rewritten meanwhile may
 // have given a mixture of both, which is then not kept as this file's picture.
-void CDecodeJob::Run() {
+void CDecodeJob::DecodeWhole() {
     const std::optional<FileStamp> before = StampOf(ref);
     if (expected.has_value() && before != expected) {
         result.outcome = before.has_value() ? Outcome::Changed : Outcome::Unreadable;
@@ -55,15 +69,6 @@ void CDecodeJob::Run() {
     if (unchanged)
         result.stamp = after;
     result.full = std::move(picture);
-    if (IsFirstDecoding()) {
-        result.preview = PreviewOf(result.full);
-        if (result.preview == nullptr) {
-            result.full = nullptr;
-            return;
-        }
-    }
-    if (copyWidth > 0 && copyHeight > 0)
-        result.copy = ScaleBitmap(*result.full, copyWidth, copyHeight, bitmap_scaling::smooth);
     result.outcome = Outcome::Decoded;
 }
 

@@ -1,5 +1,6 @@
 // Decoding one picture file on a worker: the whole picture and, the first time, its preview;
-// when asked, also a copy at the size it is shown, made while the picture is at hand. A file
+// or, when decoding again for a picture shown smaller, only a copy at the size shown, made
+// while the picture is at hand and let go of at once. A file
 // decoded again must still be the one read the first time (the same stamp before and after
 // reading, a picture of the same size); otherwise the result says that it changed and holds
 // no pixels, so that what is kept of it stays as it was.
@@ -28,8 +29,10 @@ public:
 
     struct Result {
         Outcome outcome = Outcome::Unreadable;
+        // None when decoded again for a copy.
         std::shared_ptr<const BBitmap> full;
-        // The first decoding's preview: `full` itself when the picture is no larger.
+        // The first decoding's preview: `full` itself when the picture is no larger; null
+        // when there was no memory for it.
         std::shared_ptr<const BBitmap> preview;
         // Only when a copy was asked for and could be made.
         std::shared_ptr<const BBitmap> copy;
@@ -40,19 +43,28 @@ public:
     // The first decoding of `ref`. `roster` must outlive the job.
     CDecodeJob(const BTranslatorRoster& roster, entry_ref ref);
     // Decoding `ref` again: it must still be `stamp` and give a picture of `bounds`. With
-    // both copy sides positive, a copy of that size is made too.
+    // both copy sides positive the result is a copy of that size, without the whole picture.
     CDecodeJob(const BTranslatorRoster& roster, entry_ref ref, FileStamp stamp, BRect bounds,
                int32 copyWidth, int32 copyHeight);
 
     const entry_ref& Ref() const { return ref; }
     bool IsFirstDecoding() const { return !expected.has_value(); }
-    // Once Done().
+    // Once Done(); `full` and `stamp` of a first decoding already once WholeReady().
     const Result& Decoded() const { return result; }
+
+    // A first decoding tells as soon as the whole picture is decoded, before its preview is
+    // made, or once the decoding has failed (a null `full`): a picture can be shown before
+    // anything else is done with it. See CJobNotice.
+    void NotifyWhenWholeReady(const BMessenger& target, const BMessage& message) {
+        wholeReady.NotifyTo(target, message, Ticket());
+    }
+    bool WholeReady() const { return wholeReady.Raised(); }
 
 protected:
     void Run() override;
 
 private:
+    void DecodeWhole();
     bool IsWhatWasRead(const BBitmap& picture) const;
     static std::shared_ptr<const BBitmap> PreviewOf(const std::shared_ptr<const BBitmap>& full);
 
@@ -63,4 +75,5 @@ private:
     const int32 copyWidth;
     const int32 copyHeight;
     Result result;
+    CJobNotice wholeReady;
 };

@@ -44,15 +44,20 @@ uint64 BytesFor(int32 width, int32 height) {
 
 }  // namespace
 
-CPicture::CPicture(std::shared_ptr<CPictureCache> cache, entry_ref ref,
-                   const CDecodeJob::Result& decoded)
+CPicture::CPicture(std::shared_ptr<CPictureCache> cache, std::shared_ptr<CDecodeJob> firstDecoding)
     : cache(std::move(cache)),
-      ref(std::move(ref)),
-      stamp(decoded.stamp),
-      bounds(decoded.full->Bounds()),
-      preview(decoded.preview) {
-    if (decoded.full != decoded.preview)
-        KeepWhole(decoded.full);
+      ref(firstDecoding->Ref()),
+      stamp(firstDecoding->Decoded().stamp),
+      bounds(firstDecoding->Decoded().full->Bounds()),
+      preview(firstDecoding->Decoded().full) {
+    KeepWhole(firstDecoding->Decoded().full);
+    // A new frame shows its picture whole as soon as it is drawn; until then its pixels are
+    // what it is about to show.
+    shown = whole.bitmap.get();
+    decoding = std::move(firstDecoding);
+    this->cache->JobStarted();
+    if (decoding->Done())
+        TakeResult(decoding->Ticket());
 }
 
 CPicture::CPicture(std::unique_ptr<BBitmap> bitmap)
@@ -112,11 +117,8 @@ void CPicture::Shown(const BBitmap* bitmap) {
 void CPicture::Request(int32 width, int32 height, const BMessenger& notify) {
     if (HasJob() || Final(width, height) != nullptr)
         return;
-    if (Covers(*preview, width, height)) {
-        AddCopy(ScaleBitmap(*preview, width, height, bitmap_scaling::smooth));
-        return;
-    }
-    std::shared_ptr<const BBitmap> source = WholeAtHand();
+    std::shared_ptr<const BBitmap> source =
+        Covers(*preview, width, height) ? preview : WholeAtHand();
     if (source == nullptr && !CanReadFileAgain())
         source = Largest();
     if (source != nullptr) {
@@ -130,12 +132,15 @@ void CPicture::Request(int32 width, int32 height, const BMessenger& notify) {
         Submit(scaling, 0, notify);
         return;
     }
-    // Decoded again, with the copy made on the worker while the whole picture is at hand.
+    // Decoded again: for the whole picture, kept once decoded, room is made at once; for a
+    // copy, made on the worker while the whole picture is at hand, the room is only held
+    // for the while the worker has it, as a copy from a whole picture kept would be.
     const int32 wholeWidth = bounds.IntegerWidth() + 1, wholeHeight = bounds.IntegerHeight() + 1;
     const bool shownSmaller = width < wholeWidth || height < wholeHeight;
     const int32 copyWidth = shownSmaller ? width : 0, copyHeight = shownSmaller ? height : 0;
     const uint64 bytes = BytesFor(wholeWidth, wholeHeight) + BytesFor(copyWidth, copyHeight);
-    cache->MakeRoom(bytes);
+    if (!shownSmaller)
+        cache->MakeRoom(bytes);
     decoding =
         std::make_shared<CDecodeJob>(cache->Roster(), ref, *stamp, bounds, copyWidth, copyHeight);
     Submit(decoding, bytes, notify);
@@ -179,9 +184,25 @@ bool CPicture::TakeResult(uint64 ticket) {
     jobReserve = 0;
     if (scaled != nullptr)
         AddCopy(scaled->Copy());
+    else if (decoded->IsFirstDecoding())
+        TakePreview(decoded->Decoded());
     else
         TakeDecoded(decoded->Decoded());
     return true;
+}
+
+void CPicture::NotifyTo(const BMessenger& notify) {
+    if (AwaitsPreview())
+        decoding->NotifyWhenDone(notify, BMessage(kJobDone));
+}
+
+// Without memory for a preview the whole picture stays the preview, and is never dropped.
+void CPicture::TakePreview(const CDecodeJob::Result& decoded) {
+    if (decoded.preview == nullptr)
+        return;
+    preview = decoded.preview;
+    if (preview == whole.bitmap)
+        Release(whole);
 }
 
 // A file that changed or went away since is not read again: what is kept is all there is.
@@ -190,8 +211,10 @@ void CPicture::TakeDecoded(const CDecodeJob::Result& decoded) {
         stamp.reset();
         return;
     }
-    cache->MakeRoom(uint64(decoded.full->BitsLength()));
-    KeepWhole(decoded.full);
+    if (decoded.full != nullptr) {
+        cache->MakeRoom(uint64(decoded.full->BitsLength()));
+        KeepWhole(decoded.full);
+    }
     AddCopy(decoded.copy);
 }
 
@@ -208,7 +231,7 @@ void CPicture::DropPixels(const BBitmap* pixels) {
 }
 
 bool CPicture::MustKeep(const BBitmap* pixels) const {
-    if (!CanReadFileAgain())
+    if (!CanReadFileAgain() || pixels == preview.get())
         return true;
     return pixels == shown && onScreen && onScreen();
 }
@@ -300,21 +323,23 @@ std::shared_ptr<const BBitmap> CPicture::Largest() const {
     return largest;
 }
 
-// The smallest kept bitmap that covers the size, which shrinks with the least loss; the
-// largest when none does.
+// The smallest of the preview and the copies that covers the size, which shrinks with the
+// least loss; the largest of them when none does. Never the whole picture: a pass over all
+// its pixels is what drawing meanwhile is there to avoid.
 const BBitmap* CPicture::Nearest(int32 width, int32 height) const {
-    const BBitmap* nearest = nullptr;
+    const BBitmap* covering = nullptr;
+    const BBitmap* largest = preview.get();
     auto consider = [&](const BBitmap* bitmap) {
-        if (bitmap == nullptr || !Covers(*bitmap, width, height))
-            return;
-        if (nearest == nullptr || Area(*bitmap) < Area(*nearest))
-            nearest = bitmap;
+        if (Area(*bitmap) > Area(*largest))
+            largest = bitmap;
+        if (Covers(*bitmap, width, height) &&
+            (covering == nullptr || Area(*bitmap) < Area(*covering)))
+            covering = bitmap;
     };
-    consider(whole.bitmap.get());
     consider(preview.get());
     for (const Kept& copy : copies)
         consider(copy.bitmap.get());
-    return nearest != nullptr ? nearest : Largest().get();
+    return covering != nullptr ? covering : largest;
 }
 
 bool CPicture::CountsInCache(const BBitmap& bitmap) const {

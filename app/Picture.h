@@ -20,9 +20,9 @@
 
 class CPicture : public IPixelHolder {
 public:
-    // The picture of `ref` as its first decoding gave it, kept in `cache`.
-    CPicture(std::shared_ptr<CPictureCache> cache, entry_ref ref,
-             const CDecodeJob::Result& decoded);
+    // The picture its first decoding gave, kept in `cache`, once the whole picture is ready:
+    // while its preview is still being made the whole picture stands in for it and stays.
+    CPicture(std::shared_ptr<CPictureCache> cache, std::shared_ptr<CDecodeJob> firstDecoding);
     // A picture of no file and no cache: kept whole, its copies made when asked.
     explicit CPicture(std::unique_ptr<BBitmap> bitmap);
     // Cancels the work on its way and lets go of everything it kept.
@@ -40,17 +40,18 @@ public:
     // the file cannot be read again, the largest kept bitmap if none is larger. Null when a
     // better one has yet to be made (see Request).
     const BBitmap* Final(int32 width, int32 height);
-    // Something to draw for width x height meanwhile, at once and never null: the kept
-    // bitmap nearest in size, or a fast copy of it at that size when it is larger.
+    // Something to draw for width x height meanwhile, at once and never null: the preview or
+    // copy nearest in size, or a fast copy of it at that size when it is larger.
     const BBitmap* Meanwhile(int32 width, int32 height);
     // Records that `bitmap`, from Final or Meanwhile, is what is on screen now.
     void Shown(const BBitmap* bitmap);
 
-    // Sets going what makes Final(width, height) return a bitmap: a copy from the preview
-    // made at once when the preview is large enough, else a job on the workers: a copy of
-    // the whole picture, or, when that was dropped, the file decoded again. Without a cache
-    // every copy is made at once. One job at a time: while one runs nothing new starts. Its
-    // end is sent to `notify` as a 'pJOB' message; hand it to TakeResult.
+    // Sets going what makes Final(width, height) return a bitmap: a job on the workers that
+    // makes a copy of the preview when it is large enough (shrinking it further costs a
+    // fraction of a millisecond where the whole picture costs a pass over all its pixels),
+    // else of the whole picture, or, when that was dropped, decodes the file again. Without
+    // a cache every copy is made at once. One job at a time: while one runs nothing new
+    // starts. Its end is sent to `notify` as a 'pJOB' message; hand it to TakeResult.
     void Request(int32 width, int32 height, const BMessenger& notify);
     // Takes what the job of `ticket` brought; false when the ticket is not this picture's.
     bool TakeResult(uint64 ticket);
@@ -58,6 +59,8 @@ public:
 
     // Says whether the picture is on screen, for keeping what it is drawn from.
     void SetOnScreenTest(std::function<bool()> test) { onScreen = std::move(test); }
+    // Where the end of the work begun before the picture was shown goes: the preview's.
+    void NotifyTo(const BMessenger& notify);
 
     bool KeepsWhole() const { return whole.bitmap != nullptr; }
     int32 CountCopies() const { return int32(copies.size()); }
@@ -89,6 +92,8 @@ private:
     void Submit(std::shared_ptr<CPictureJob> newJob, uint64 reserve, const BMessenger& notify);
     void CancelJob();
     void TakeDecoded(const CDecodeJob::Result& decoded);
+    void TakePreview(const CDecodeJob::Result& decoded);
+    bool AwaitsPreview() const { return decoding != nullptr && decoding->IsFirstDecoding(); }
     bool CountsInCache(const BBitmap& bitmap) const;
 
     std::shared_ptr<CPictureCache> cache;

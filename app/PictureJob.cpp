@@ -6,36 +6,32 @@ std::atomic<uint64> nextTicket{1};
 
 }  // namespace
 
-CPictureJob::CPictureJob() : ticket(nextTicket.fetch_add(1, std::memory_order_relaxed)) {}
-
-CPictureJob::~CPictureJob() = default;
-
-void CPictureJob::NotifyWhenDone(const BMessenger& newTarget, const BMessage& newMessage) {
-    std::lock_guard lock(notifying);
+void CJobNotice::NotifyTo(const BMessenger& newTarget, const BMessage& newMessage, uint64 ticket) {
+    std::lock_guard guard(lock);
     target = newTarget;
     message = newMessage;
     message.RemoveName("ticket");
     message.AddInt64("ticket", int64(ticket));
-    wantsNotice = true;
-    if (Done()) {
-        wantsNotice = false;
+    wanted = !Raised();
+    if (!wanted)
+        target.SendMessage(&message);
+}
+
+void CJobNotice::Raise() {
+    std::lock_guard guard(lock);
+    raised.store(true, std::memory_order_release);
+    if (wanted) {
+        wanted = false;
         target.SendMessage(&message);
     }
 }
+
+CPictureJob::CPictureJob() : ticket(nextTicket.fetch_add(1, std::memory_order_relaxed)) {}
+
+CPictureJob::~CPictureJob() = default;
 
 void CPictureJob::Perform() {
     if (!Cancelled())
         Run();
-    Finish();
-}
-
-// Marked done under the lock, so that a notification asked for at the same moment is sent
-// exactly once: either here or by NotifyWhenDone.
-void CPictureJob::Finish() {
-    std::lock_guard lock(notifying);
-    done.store(true, std::memory_order_release);
-    if (wantsNotice) {
-        wantsNotice = false;
-        target.SendMessage(&message);
-    }
+    done.Raise();
 }

@@ -10,6 +10,26 @@
 #include "Message.h"
 #include "Messenger.h"
 
+// A moment in a job that another thread may ask to hear of: raised once, on a worker, it
+// sends the message to whoever asked, at once when asked after it was raised.
+class CJobNotice {
+public:
+    // A later call replaces an earlier one whose message has not been sent yet. The message
+    // gets `ticket` as the int64 "ticket".
+    void NotifyTo(const BMessenger& target, const BMessage& message, uint64 ticket);
+    // Raised under the lock, so that a notice asked for at the same moment is sent exactly
+    // once: either here or by NotifyTo.
+    void Raise();
+    bool Raised() const { return raised.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> raised{false};
+    std::mutex lock;
+    BMessenger target;
+    BMessage message;
+    bool wanted = false;
+};
+
 class CPictureJob {
 public:
     CPictureJob();
@@ -20,13 +40,13 @@ public:
     // A number no other job of the process has, for telling results apart in messages.
     uint64 Ticket() const { return ticket; }
 
-    // Sends `message` to `target` once the job is done, at once when it is done already;
-    // a later call replaces an earlier one that has not been sent yet. The message gets the
-    // ticket as the int64 "ticket".
-    void NotifyWhenDone(const BMessenger& target, const BMessage& message);
+    // Sends `message` to `target` once the job is done; see CJobNotice.
+    void NotifyWhenDone(const BMessenger& target, const BMessage& message) {
+        done.NotifyTo(target, message, ticket);
+    }
     // Whether Run has finished (or was skipped because the job was cancelled); once true,
     // the result may be read from any thread.
-    bool Done() const { return done.load(std::memory_order_acquire); }
+    bool Done() const { return done.Raised(); }
 
     // A job nobody waits for any more: the pool skips it if it has not started.
     void Cancel() { cancelled.store(true, std::memory_order_relaxed); }
@@ -40,13 +60,7 @@ protected:
     virtual void Run() = 0;
 
 private:
-    void Finish();
-
     const uint64 ticket;
-    std::atomic<bool> done{false};
+    CJobNotice done;
     std::atomic<bool> cancelled{false};
-    std::mutex notifying;
-    BMessenger target;
-    BMessage message;
-    bool wantsNotice = false;
 };

@@ -105,7 +105,7 @@ void CPictureLoader::Start(Waiting& file) {
     }
     file.reserved = estimate;
     cache->Reserve(estimate);
-    file.job->NotifyWhenDone(BMessenger(this), BMessage(kDecoded));
+    file.job->NotifyWhenWholeReady(BMessenger(this), BMessage(kDecoded));
 }
 
 void CPictureLoader::HandOver() {
@@ -117,9 +117,8 @@ void CPictureLoader::HandOver() {
         waiting.pop_front();
         started--;
         cache->Unreserve(file.reserved);
-        const CDecodeJob::Result& decoded = file.job->Decoded();
-        if (decoded.outcome == CDecodeJob::Outcome::Decoded)
-            ready.push_back(std::make_unique<CPicture>(cache, file.ref, decoded));
+        if (file.job->Decoded().full != nullptr)
+            ready.push_back(std::make_unique<CPicture>(cache, std::move(file.job)));
     }
     handedOver += ready.size();
     if (!ready.empty())
@@ -130,8 +129,9 @@ void CPictureLoader::HandOver() {
     }
 }
 
+// The picture is shown as soon as it is decoded; its preview follows.
 bool CPictureLoader::FirstIsReady() const {
-    return started > 0 && waiting.front().job->Done();
+    return started > 0 && waiting.front().job->WholeReady();
 }
 
 // Every batch costs the window a pass over all its frames, to clip and draw them: batches

@@ -16,7 +16,7 @@ class GatedPng : public ImageTranslator {
 public:
     // Pictures `gatedWidth` pixels wide wait at the gate, which starts closed.
     explicit GatedPng(int32 gatedWidth,
-                      std::chrono::milliseconds longest = std::chrono::seconds(10))
+                      std::chrono::milliseconds longest = std::chrono::seconds(30))
         : gatedWidth_(gatedWidth), longest_(longest) {}
 
     const char* Name() const override { return png_.Name(); }

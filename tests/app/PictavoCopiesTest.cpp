@@ -51,8 +51,7 @@ protected:
 };
 
 // A copy no larger than the preview is made from the preview, itself a smooth scaling of the
-// whole picture: shrinking it further costs a fraction of a millisecond where the whole
-// picture costs a pass over all its pixels.
+// whole picture.
 TEST_F(PictavoCopies, AFrameShownSmallerShowsAFreshSmoothScaleOfTheWholePicture) {
     const struct {
         int32 width, height;
@@ -95,10 +94,9 @@ TEST_F(PictavoCopies, EachSizeShownMakesOneCopyAndTheCacheCountsTheLargeOnes) {
     EXPECT_EQ(FinalAt(600, 450), first);
     EXPECT_EQ(Shown(frame), FreshScale(path, 600, 450));
 
-    // From the preview, at once and not counted.
+    // From the preview, and not counted.
     ShowAt(frame, 200, 150);
-    harness.WaitIdle(window);
-    EXPECT_EQ(PendingJobs(), 0);
+    WaitUntilSettled(harness, window);
     EXPECT_NE(FinalAt(200, 150), nullptr);
     EXPECT_LT(BytesOf(200, 150), kPreviewBytes);
     EXPECT_EQ(CopyBytes(), BytesOf(600, 450) + BytesOf(550, 400));

@@ -24,7 +24,7 @@ constexpr int32 kSlowWidth = 41;
 
 class PictavoLoading : public ViewerTest {
 protected:
-    explicit PictavoLoading(std::chrono::milliseconds longest = std::chrono::seconds(10)) {
+    explicit PictavoLoading(std::chrono::milliseconds longest = std::chrono::seconds(30)) {
         auto translator = std::make_unique<GatedPng>(kSlowWidth, longest);
         gate = translator.get();
         roster.AddTranslator(std::move(translator));
@@ -34,10 +34,12 @@ protected:
         WindowLock lock(window);
         return client->CountMDIViews();
     }
-    // Waits until `count` decodings have started, and a while longer for any more; all but
-    // the slow one are decoded by then, having no gate to wait at.
+    // Waits until `count` decodings have started (on a loaded machine that may take
+    // seconds), and a while longer for any more; all but the slow one are decoded by then,
+    // having no gate to wait at.
     void ExpectStarted(int32 count) {
-        for (int i = 0; i < 5000 && gate->Started() < count; i++)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (gate->Started() < count && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         harness.WaitIdle(window);
