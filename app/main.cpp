@@ -23,7 +23,10 @@ constexpr const char* kUsage =
     "  PICTAVO_SCREENSHOT=FILE  run without a display: open the images, write the\n"
     "                           window to FILE as PNG and exit\n"
     "  KIT_MAX_IMAGE_PIXELS=N   refuse images of more than N pixels\n"
-    "                           (default 268435456)\n";
+    "                           (default 268435456)\n"
+    "  KIT_IMAGE_MEMORY_MB=N    keep at most N MiB of whole pictures and large copies;\n"
+    "                           the others are decoded again when shown (default a\n"
+    "                           quarter of the memory, at most 1024)\n";
 
 // The fonts and the pictures load while SDL connects to the display, which takes longer
 // than either.

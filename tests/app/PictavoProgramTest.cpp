@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -230,6 +231,35 @@ TEST(PictavoProgram, AThousandPathsOnOneCommandLineOpenAndTheProgramEndsCleanly)
     const int32 top = ClientTop(*picture);
     const uint32 front = PixelOf(*picture, 35 + 4, top + 55 + 4);
     EXPECT_TRUE(fixtures::ColourNear(Unpacked(front), kBlue, 8)) << std::hex << front;
+}
+
+// The budget is read once: a value the program cannot take is said once on standard error and
+// the default used; the smallest budget still shows every picture, the last in front.
+TEST(PictavoProgram, AMemoryBudgetItCannotTakeIsSaidOnceAndTheSmallestStillShowsThePictures) {
+    ImageFolder folder;
+    const std::string red = folder.Png("red.png", Solid(200, 150, kRed));
+    const std::string blue = folder.Png("blue.png", Solid(900, 600, kBlue));
+    const struct {
+        const char* value;
+        bool complains;
+    } cases[] = {{"0", true}, {"-5", true}, {"lots", true}, {"1", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string shot = folder / "shot.png";
+        const Outcome outcome =
+            RunProgram(folder, {red, blue, red, blue},
+                       {{"PICTAVO_SCREENSHOT", shot}, {"KIT_IMAGE_MEMORY_MB", c.value}});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const size_t lines = size_t(std::count(outcome.err.begin(), outcome.err.end(), '\n'));
+        EXPECT_EQ(lines, c.complains ? 1u : 0u) << outcome.err;
+        if (c.complains) {
+            EXPECT_EQ(outcome.err.rfind("KIT_IMAGE_MEMORY_MB is not a whole number", 0), 0u);
+        }
+        std::unique_ptr<BBitmap> picture = ReadPng(shot);
+        ASSERT_NE(picture, nullptr);
+        const int32 top = ClientTop(*picture);
+        EXPECT_EQ(PixelOf(*picture, 35 + 300, top + 55 + 300), Packed(kBlue));
+    }
 }
 
 }  // namespace
