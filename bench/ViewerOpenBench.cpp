@@ -56,7 +56,13 @@ public:
         }
         if (messenger_.SendMessage(&refs) != B_OK)
             return false;
-        messenger_.WaitForIdle();
+        // The files are decoded on the window's workers while the window is idle.
+        for (bool settled = false; !settled;) {
+            messenger_.WaitForIdle();
+            window_->Lock();
+            settled = window_->PicturesSettled();
+            window_->Unlock();
+        }
         window_->Lock();
         const bool all = client_->CountMDIViews() == int32(paths.size());
         window_->Unlock();
