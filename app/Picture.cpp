@@ -197,12 +197,14 @@ void CPicture::NotifyTo(const BMessenger& notify) {
 }
 
 // Without memory for a preview the whole picture stays the preview, and is never dropped.
+// With one, the whole picture may go, and if the budget had to hold it meanwhile, it goes now.
 void CPicture::TakePreview(const CDecodeJob::Result& decoded) {
     if (decoded.preview == nullptr)
         return;
     preview = decoded.preview;
     if (preview == whole.bitmap)
         Release(whole);
+    cache->MakeRoom(0);
 }
 
 // A file that changed or went away since is not read again: what is kept is all there is.

@@ -86,10 +86,12 @@ void CPictureLoader::Decoded(uint64 ticket) {
 
 // Started files wait with their pictures for those before them, so the room they take in the
 // budget bounds what is held for order. One is started in any case, so that loading goes on
-// when the budget is too small for it.
+// when the budget is too small for it. Until the first picture is shown only one decodes at a
+// time: decodings side by side share the memory's bandwidth, and slowed the first picture
+// of 200 photographs to twice the time it takes alone.
 void CPictureLoader::StartMore() {
     while (started < waiting.size() && started < kMostStarted) {
-        if (!cache->MakeRoom(estimate) && started > 0)
+        if (started > 0 && (handedOver == 0 || !cache->MakeRoom(estimate)))
             return;
         Start(waiting[started]);
         started++;

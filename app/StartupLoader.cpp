@@ -1,7 +1,5 @@
 #include "StartupLoader.h"
 
-#include <algorithm>
-
 #include "Font.h"
 #include "Message.h"
 #include "PathArguments.h"
@@ -10,19 +8,16 @@
 CStartupLoader::CStartupLoader(int32 argc, char** argv)
     : pool(std::make_shared<CDecodePool>()), fonts([] { LoadFonts(); }) {
     const BMessage refs = RefsFromArguments(argc, argv);
-    const BTranslatorRoster& roster = *BTranslatorRoster::Default();
-    const int32 most = 2 * pool->WorkerCount();
     entry_ref ref;
-    for (int32 i = 0; i < most && refs.FindRef("refs", i, &ref) == B_OK; i++) {
-        auto job = std::make_shared<CDecodeJob>(roster, ref);
-        unclaimed.push_back(job);
-        pool->Submit(std::move(job));
-    }
+    if (refs.FindRef("refs", 0, &ref) != B_OK)
+        return;
+    first = std::make_shared<CDecodeJob>(*BTranslatorRoster::Default(), ref);
+    pool->Submit(first);
 }
 
 CStartupLoader::~CStartupLoader() {
-    for (const std::shared_ptr<CDecodeJob>& job : unclaimed)
-        job->Cancel();
+    if (first != nullptr)
+        first->Cancel();
 }
 
 // A font loads its face when first measured: reading fontconfig's configuration and the
@@ -35,17 +30,12 @@ void CStartupLoader::LoadFonts() {
 
 std::shared_ptr<CDecodeJob> CStartupLoader::Claim(const entry_ref& ref) {
     std::lock_guard lock(claiming);
-    auto found = std::find_if(unclaimed.begin(), unclaimed.end(),
-                              [&ref](const auto& job) { return job->Ref() == ref; });
-    if (found == unclaimed.end())
+    if (first == nullptr || first->Ref() != ref)
         return nullptr;
-    std::shared_ptr<CDecodeJob> job = std::move(*found);
-    unclaimed.erase(found);
-    return job;
+    return std::move(first);
 }
 
 bool CStartupLoader::UnclaimedDone() {
     std::lock_guard lock(claiming);
-    return std::all_of(unclaimed.begin(), unclaimed.end(),
-                       [](const auto& job) { return job->Done(); });
+    return first == nullptr || first->Done();
 }

@@ -50,16 +50,31 @@ protected:
     GatedPng* gate;
 };
 
-// The slow picture comes first: the three after it are decoded long before it, and wait.
-// Meanwhile the window opens its menus; then all four come in the order they were named.
-TEST_F(PictavoLoading, ASlowFirstDecodingHoldsBackTheOthersAndAllComeInTheReferencesOrder) {
+// Until the first picture is shown, one file decodes at a time; so a slow first picture holds
+// back the decoding of the others.
+TEST_F(PictavoLoading, UntilTheFirstPictureIsShownOneFileDecodesAtATime) {
     Start(0, &roster);
     Send({folder.Png("slow.png", Solid(kSlowWidth, 30, kRed)),
-          folder.Png("b.png", Solid(40, 30, kGreen)), folder.Png("c.png", Solid(40, 30, kBlue)),
-          folder.Png("d.png", Solid(40, 30, kWhite))});
+          folder.Png("b.png", Solid(40, 30, kGreen)), folder.Png("c.png", Solid(40, 30, kBlue))});
     gate->WaitUntilOneWaits();
-    ExpectStarted(4);
+    ExpectStarted(1);
     EXPECT_EQ(FrameCount(), 0);
+    gate->Open();
+    WaitUntilSettled(harness, window);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"c.png", "b.png", "slow.png"}));
+}
+
+// The slow picture comes second: the three after it are decoded long before it, and wait.
+// Meanwhile the window opens its menus; then all come in the order they were named.
+TEST_F(PictavoLoading, ASlowDecodingHoldsBackThoseAfterItAndAllComeInTheReferencesOrder) {
+    Start(0, &roster);
+    Send({folder.Png("a.png", Solid(40, 30, kRed)),
+          folder.Png("slow.png", Solid(kSlowWidth, 30, kRed)),
+          folder.Png("c.png", Solid(40, 30, kGreen)), folder.Png("d.png", Solid(40, 30, kBlue)),
+          folder.Png("e.png", Solid(40, 30, kWhite))});
+    gate->WaitUntilOneWaits();
+    ExpectStarted(5);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"a.png"}));
 
     BPoint windowMenu;
     {
@@ -76,10 +91,10 @@ TEST_F(PictavoLoading, ASlowFirstDecodingHoldsBackTheOthersAndAllComeInTheRefere
 
     gate->Open();
     WaitUntilSettled(harness, window);
-    EXPECT_EQ(Titles(), (std::vector<std::string>{"d.png", "c.png", "b.png", "slow.png"}));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"e.png", "d.png", "c.png", "slow.png", "a.png"}));
     WindowLock lock(window);
     EXPECT_TRUE(Frames().front()->Active());
-    EXPECT_STREQ(window->Title(), "MDI Pictavo - d.png");
+    EXPECT_STREQ(window->Title(), "MDI Pictavo - e.png");
 }
 
 // Ten thousand paths, one in ten a small picture and the others missing, behind a slow

@@ -163,8 +163,8 @@ TEST_F(PictavoWindowTest, OpensFilesInTheirOrderTheLastActiveAndInFront) {
     EXPECT_EQ(ImagePixel(frames[2], BPoint(100, 80)), Packed(kRed));
 }
 
-// The program's window, given the loader that decoded the command line's images while the
-// display started.
+// The program's window, given the loader that decoded the command line's first image while
+// the display started.
 class PictavoWindowStartupTest : public PictavoWindowTest {
 protected:
     void SetUp() override {
@@ -181,8 +181,8 @@ protected:
 };
 
 // What the window shows of red.png is the picture decoded ahead, not the file as it is
-// now; a file the command line did not name is decoded by the window itself.
-TEST_F(PictavoWindowStartupTest, TakesTheCommandLinesImagesFromTheLoader) {
+// now; a file the command line did not name first is decoded by the window itself.
+TEST_F(PictavoWindowStartupTest, TakesTheCommandLinesFirstImageFromTheLoader) {
     folder.Png("red.png", Solid(40, 30, kBlue));
     const std::string green = folder.Png("green.png", Solid(20, 10, kGreen));
     Open({red, green});

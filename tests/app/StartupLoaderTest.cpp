@@ -1,5 +1,5 @@
-// The start-up loader: the command line's images decoded ahead of the window on the
-// workers, each decoding claimed once for each time the command line names its image.
+// The start-up loader: the command line's first image decoded ahead of the window on the
+// workers, its decoding claimed once.
 #include "StartupLoader.h"
 
 #include <gtest/gtest.h>
@@ -39,52 +39,42 @@ Picture Describe(const std::shared_ptr<CDecodeJob>& job) {
             Packed(fixtures::PixelAt(*bitmap, 0, 0))};
 }
 
-// Claimed in another order than the command line's, some twice, one not at all (the loader
-// cancels it at the end): each claim of a path gets the next decoding started for it, and
-// once they are used up the loader has nothing more for that path.
-TEST(StartupLoader, HandsOverEachDecodingOfTheCommandLineOnceForEachTimeItIsNamed) {
+// Only the first image the command line names is decoded ahead: claimed by its path once,
+// decoded or found broken; nothing else is there to claim.
+TEST(StartupLoader, HandsOverTheDecodingOfTheFirstImageOnceToWhoNamesIt) {
     ImageFolder folder;
     const std::string red = folder.Png("red.png", Solid(40, 30, kRed));
     const std::string blue = folder.Png("blue.png", Solid(24, 16, kBlue));
     const std::string broken = folder.Write("broken.png", Truncated(EncodePng(Solid(8, 8, kRed))));
-    const std::string untaken = folder.Png("untaken.png", Solid(16, 16, kGreen));
     const std::string missing = folder / "missing.png";
-    const std::string notNamed = folder.Png("other.png", Solid(12, 6, kGreen));
-    Arguments arguments({red, missing, broken, blue, red, untaken});
-    CStartupLoader loader(arguments.Count(), arguments.Vector());
-
-    const Picture redPicture{40, 30, Packed(kRed)};
-    const Picture bluePicture{24, 16, Packed(kBlue)};
-    struct Claim {
-        std::string path;
-        bool claimed;
-        Picture expected;
+    const struct {
+        std::vector<std::string> arguments;
+        Picture first;
+    } cases[] = {
+        {{red, blue, red}, {40, 30, Packed(kRed)}},
+        {{broken, red}, {}},
+        {{missing, red}, {}},
     };
-    const Claim claims[] = {
-        {blue, true, bluePicture}, {red, true, redPicture}, {missing, true, {}},
-        {broken, true, {}},        {red, true, redPicture}, {red, false, {}},
-        {blue, false, {}},         {notNamed, false, {}},
-    };
-    for (const Claim& claim : claims) {
-        SCOPED_TRACE(claim.path);
-        const std::shared_ptr<CDecodeJob> job = loader.Claim(entry_ref(claim.path.c_str()));
-        EXPECT_EQ(job != nullptr, claim.claimed);
-        EXPECT_EQ(Describe(job), claim.expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        Arguments arguments(c.arguments);
+        CStartupLoader loader(arguments.Count(), arguments.Vector());
+        EXPECT_EQ(loader.Claim(entry_ref(blue.c_str())), nullptr);
+        const std::shared_ptr<CDecodeJob> job =
+            loader.Claim(entry_ref(c.arguments.front().c_str()));
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(Describe(job), c.first);
+        EXPECT_EQ(loader.Claim(entry_ref(c.arguments.front().c_str())), nullptr);
+        EXPECT_EQ(loader.Claim(entry_ref(c.arguments.back().c_str())), nullptr);
     }
 }
 
-// Enough to keep the workers busy until the window's loader takes over, and no more.
-TEST(StartupLoader, StartsTwoDecodingsForEachWorker) {
-    ImageFolder folder;
-    const std::string small = folder.Png("small.png", Solid(4, 4, kRed));
-    const int32 most = 2 * CDecodePool::DefaultWorkerCount();
-    Arguments arguments(std::vector<std::string>(size_t(most) + 5, small));
+// Without a path there is nothing to decode, and the workers are there all the same.
+TEST(StartupLoader, WithoutPathsDecodesNothing) {
+    Arguments arguments({});
     CStartupLoader loader(arguments.Count(), arguments.Vector());
-
-    int32 claimed = 0;
-    while (loader.Claim(entry_ref(small.c_str())) != nullptr)
-        claimed++;
-    EXPECT_EQ(claimed, most);
+    EXPECT_TRUE(loader.UnclaimedDone());
+    EXPECT_GT(loader.Pool()->WorkerCount(), 0);
 }
 
 }  // namespace
