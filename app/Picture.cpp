@@ -163,6 +163,10 @@ void CPicture::CancelJob() {
         scaling->Cancel();
     if (decoding != nullptr)
         decoding->Cancel();
+    EndJob();
+}
+
+void CPicture::EndJob() {
     scaling = nullptr;
     decoding = nullptr;
     cache->Unreserve(jobReserve);
@@ -177,11 +181,7 @@ bool CPicture::TakeResult(uint64 ticket) {
         scaled != nullptr ? static_cast<CPictureJob*>(scaled.get()) : decoded.get();
     if (current == nullptr || current->Ticket() != ticket || !current->Done())
         return false;
-    scaling = nullptr;
-    decoding = nullptr;
-    cache->Unreserve(jobReserve);
-    cache->JobEnded();
-    jobReserve = 0;
+    EndJob();
     if (scaled != nullptr)
         AddCopy(scaled->Copy());
     else if (decoded->IsFirstDecoding())

@@ -91,6 +91,7 @@ private:
     const BBitmap* Nearest(int32 width, int32 height) const;
     void Submit(std::shared_ptr<CPictureJob> newJob, uint64 reserve, const BMessenger& notify);
     void CancelJob();
+    void EndJob();
     void TakeDecoded(const CDecodeJob::Result& decoded);
     void TakePreview(const CDecodeJob::Result& decoded);
     bool AwaitsPreview() const { return decoding != nullptr && decoding->IsFirstDecoding(); }

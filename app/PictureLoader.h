@@ -1,9 +1,10 @@
 // Opens the files of references messages as pictures, in the messages' order, without the
-// window ever waiting for a decoder: the files are decoded on the workers, a few at a time as
-// the memory budget allows, and the pictures go to the window as soon as each one and all
-// before it are decoded, together when several are ready at once. A picture decoded early
-// waits for the ones before it; a file that cannot be decoded is skipped silently. A handler
-// of the window, on whose thread it lives; what is on its way when it goes is cancelled.
+// window ever waiting for a decoder: the files are decoded on the workers, as many at once as
+// the memory budget has room for (one until the first picture is handed over), and the pictures
+// go to the window as soon as each one and all before it are decoded, in batches when
+// several are ready at once. A picture decoded early waits for the ones before it; a file
+// that cannot be decoded is skipped silently. A handler of the window, on whose thread it
+// lives; what is on its way when it goes is cancelled.
 #pragma once
 
 #include <deque>

@@ -6,9 +6,9 @@
 #   frame shows it;
 # - every frame in (the window named after the last file, which ends active), against the
 #   sum of TurboJPEG's bare decoding of the same files on one thread (bare-jpeg-decode),
-#   divided by the viewer's workers, one per core and at most eight (goal <= 1.3 x);
-#   the bare decoding runs between the viewer's starts, and beside it, for what the machine's
-#   cores and memory give at once, the same decoding on as many threads as workers;
+#   divided by the viewer's workers, one per core and at most eight (goal <= 1.3 x); the
+#   bare decoding runs after the viewer's starts, and beside it, for what the machine's cores
+#   and memory give at once, the same decoding on as many threads as workers;
 # - Ctrl+Q sent at moments during the load and after it: the time until the process has
 #   ended (goal <= 0.5 s);
 # - the peak resident memory of a run that opens them all and quits (goal <= 1.5 GB).
@@ -76,11 +76,26 @@ load() {  # load FILE...: "first-frame-seconds all-in-seconds"
 
 single=() first=() all=() bare=() together=()
 load "${files[0]}" >/dev/null
-for ((round = 0; round < rounds; round++)); do
-    single+=("$(load "${files[0]}" | cut -d' ' -f1)")
+one_photo() { single+=("$(load "${files[0]}" | cut -d' ' -f1)"); }
+all_photos() {
+    local shown in
     read -r shown in <<<"$(load "${files[@]}")"
     first+=("$shown")
     all+=("$in")
+}
+# The two starts take turns at going first; the bare decodings run after them, since the
+# gigabytes they go through change how fast the kernel hands out fresh memory to what runs
+# next.
+for ((round = 0; round < rounds; round++)); do
+    if ((round % 2 == 0)); then
+        one_photo
+        all_photos
+    else
+        all_photos
+        one_photo
+    fi
+done
+for ((round = 0; round < rounds; round++)); do
     bare+=("$("$build/bench/bare-jpeg-decode" "${files[@]}")")
     together+=("$("$build/bench/bare-jpeg-decode" --threads "$workers" "${files[@]}")")
 done
