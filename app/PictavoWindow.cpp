@@ -137,7 +137,8 @@ void CPictavoWindow::MakeLoader() {
         startupImages != nullptr ? startupImages->Pool() : std::make_shared<CDecodePool>();
     cache = std::make_shared<CPictureCache>(pictureBudget, std::move(pool), *roster);
     loader = std::make_unique<CPictureLoader>(
-        cache, roster == BTranslatorRoster::Default() ? startupImages : nullptr,
+        cache,
+        startupImages != nullptr && &startupImages->Roster() == roster ? startupImages : nullptr,
         [this](std::vector<std::unique_ptr<CPicture>>&& pictures) {
             AddFrames(std::move(pictures));
         });

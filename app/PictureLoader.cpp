@@ -63,25 +63,33 @@ void CPictureLoader::MessageReceived(BMessage* message) {
     }
 }
 
-// The room set aside for the picture becomes what it really takes.
 void CPictureLoader::Decoded(uint64 ticket) {
     for (size_t i = 0; i < started; i++) {
-        Waiting& file = waiting[i];
-        if (file.job->Ticket() != ticket)
-            continue;
-        const std::shared_ptr<const BBitmap>& full = file.job->Decoded().full;
-        const uint64 bytes = full != nullptr ? uint64(full->BitsLength()) : 0;
-        cache->Unreserve(file.reserved);
-        cache->Reserve(bytes);
-        file.reserved = bytes;
-        if (bytes > 0) {
-            estimate = sawPicture ? std::max(estimate, bytes) : bytes;
-            sawPicture = true;
+        if (waiting[i].job->Ticket() == ticket) {
+            Measure(waiting[i]);
+            break;
         }
-        break;
     }
     HandOver();
     StartMore();
+}
+
+// The room set aside for the picture becomes what it really takes. A file may be handed over
+// before its message arrives, when it was decoded by the time it came first; it is measured
+// then, so that the next ones are expected to take what it took.
+void CPictureLoader::Measure(Waiting& file) {
+    if (file.measured)
+        return;
+    file.measured = true;
+    const std::shared_ptr<const BBitmap>& full = file.job->Decoded().full;
+    const uint64 bytes = full != nullptr ? uint64(full->BitsLength()) : 0;
+    cache->Unreserve(file.reserved);
+    cache->Reserve(bytes);
+    file.reserved = bytes;
+    if (bytes > 0) {
+        estimate = sawPicture ? std::max(estimate, bytes) : bytes;
+        sawPicture = true;
+    }
 }
 
 // Started files wait with their pictures for those before them, so the room they take in the
@@ -118,6 +126,7 @@ void CPictureLoader::HandOver() {
         Waiting file = std::move(waiting.front());
         waiting.pop_front();
         started--;
+        Measure(file);
         cache->Unreserve(file.reserved);
         if (file.job->Decoded().full != nullptr)
             ready.push_back(std::make_unique<CPicture>(cache, std::move(file.job)));

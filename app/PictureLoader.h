@@ -43,9 +43,11 @@ private:
         entry_ref ref;
         std::shared_ptr<CDecodeJob> job;  // null until started
         uint64 reserved = 0;
+        bool measured = false;
     };
 
     void Decoded(uint64 ticket);
+    void Measure(Waiting& file);
     // Starts decoding files while there is room for them.
     void StartMore();
     void Start(Waiting& file);

@@ -3,15 +3,14 @@
 #include "Font.h"
 #include "Message.h"
 #include "PathArguments.h"
-#include "TranslatorRoster.h"
 
-CStartupLoader::CStartupLoader(int32 argc, char** argv)
-    : pool(std::make_shared<CDecodePool>()), fonts([] { LoadFonts(); }) {
+CStartupLoader::CStartupLoader(int32 argc, char** argv, const BTranslatorRoster& roster)
+    : roster(roster), pool(std::make_shared<CDecodePool>()), fonts([] { LoadFonts(); }) {
     const BMessage refs = RefsFromArguments(argc, argv);
     entry_ref ref;
     if (refs.FindRef("refs", 0, &ref) != B_OK)
         return;
-    first = std::make_shared<CDecodeJob>(*BTranslatorRoster::Default(), ref);
+    first = std::make_shared<CDecodeJob>(roster, ref);
     pool->Submit(first);
 }
 

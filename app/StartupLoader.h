@@ -13,18 +13,22 @@
 #include "DecodePool.h"
 #include "EntryRef.h"
 #include "SupportDefs.h"
+#include "TranslatorRoster.h"
 
 class CStartupLoader {
 public:
-    // Starts the fonts' thread and the decoding of the first of argv[1] to argv[argc - 1]
-    // that RefsFromArguments makes a reference of; the window's loader starts the others
-    // once that picture is shown.
-    CStartupLoader(int32 argc, char** argv);
+    // Starts the fonts' thread and the decoding, by `roster`, of the first of argv[1] to
+    // argv[argc - 1] that RefsFromArguments makes a reference of; the window's loader starts
+    // the others once that picture is shown. `roster` must outlive the loader.
+    CStartupLoader(int32 argc, char** argv,
+                   const BTranslatorRoster& roster = *BTranslatorRoster::Default());
     ~CStartupLoader();
     CStartupLoader(const CStartupLoader&) = delete;
     CStartupLoader& operator=(const CStartupLoader&) = delete;
 
     std::shared_ptr<CDecodePool> Pool() const { return pool; }
+    // What decodes the first image: a window decoding with other translators claims nothing.
+    const BTranslatorRoster& Roster() const { return roster; }
 
     // The decoding of `ref` started here, if the command line named `ref` first and that
     // decoding has not been claimed yet; null otherwise.
@@ -35,6 +39,7 @@ public:
 private:
     static void LoadFonts();
 
+    const BTranslatorRoster& roster;
     std::shared_ptr<CDecodePool> pool;
     std::mutex claiming;
     std::shared_ptr<CDecodeJob> first;

@@ -99,19 +99,30 @@ TEST_F(PictavoLoading, ASlowDecodingHoldsBackThoseAfterItAndAllComeInTheReferenc
 
 // Ten thousand paths, one in ten a small picture and the others missing, behind a slow
 // picture: the pictures decoded ahead of it, waiting with their pixels, hold no more than
-// the budget, 64 KiB here, room for the slow one and 15 small ones.
-TEST_F(PictavoLoading, TenThousandPathsAtOnceHoldNoMoreThanTheBudgetWhileTheyWait) {
+// the budget, 64 KiB here, room for the slow one and 15 small ones. The first picture shows
+// what the others take, whether its decoding ends before the paths reach the window (decoded
+// ahead while the display started) or after.
+class PictavoLoadingBudget : public PictavoLoading, public ::testing::WithParamInterface<bool> {
+};
+
+TEST_P(PictavoLoadingBudget, TenThousandPathsAtOnceHoldNoMoreThanTheBudgetWhileTheyWait) {
     constexpr uint64 kBudget = 64 << 10;
     constexpr int32 kSide = 32;
     constexpr int32 kFits = int32(kBudget / (kSide * kSide * 4));
-    Start(kBudget, &roster);
     const std::string small = folder.Png("small.png", Solid(kSide, kSide, kBlue));
     std::vector<std::string> paths;
-    // The first picture shows what the others take.
     paths.push_back(small);
     paths.push_back(folder.Png("slow.png", Solid(kSlowWidth, kSide, kRed)));
     for (int i = 2; i < 10000; i++)
         paths.push_back(i % 10 == 0 ? small : folder / ("missing-" + std::to_string(i)));
+    const bool decodedAhead = GetParam();
+    Arguments arguments({small});
+    if (decodedAhead) {
+        startup.emplace(arguments.Count(), arguments.Vector(), roster);
+        while (!startup->UnclaimedDone())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Start(kBudget, &roster);
     Send(paths);
     gate->WaitUntilOneWaits();
     ExpectStarted(1 + kFits);
@@ -122,6 +133,11 @@ TEST_F(PictavoLoading, TenThousandPathsAtOnceHoldNoMoreThanTheBudgetWhileTheyWai
     EXPECT_EQ(FrameCount(), 2 + 999);
     EXPECT_EQ(Titles().end()[-2], "slow.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstPicture, PictavoLoadingBudget, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DecodedAhead" : "DecodedByTheWindow";
+                         });
 
 // Every tenth file of the folder is broken; the other 900 open in their order.
 TEST_F(PictavoLoading, AThousandFilesEveryTenthBrokenOpenInOrder) {
