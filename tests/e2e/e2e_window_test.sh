@@ -2,7 +2,7 @@
 # Drives e2e_window on a virtual X display, as a user would: waits for its window, reads
 # the colours of its views from screenshots, clicks and types into it with xdotool, resizes
 # it, and checks that Ctrl+Q and the close button each end it with exit status 0.
-# Usage (inside xvfb-run): e2e_window_test.sh PROGRAM CLOSE-REQUEST OUTPUT-DIR
+# Usage (under on_xvfb.sh): e2e_window_test.sh PROGRAM CLOSE-REQUEST OUTPUT-DIR
 set -u
 
 program=$1

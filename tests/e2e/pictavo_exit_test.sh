@@ -3,7 +3,7 @@
 # that it goes promptly and cleanly: Ctrl+Q with a thousand pictures open, whose frames the
 # window is still tearing down when the application quits, and Ctrl+Q while the File menu is
 # open, which closes the menu and quits.
-# Usage (inside xvfb-run): pictavo_exit_test.sh PROGRAM OUTPUT-DIR
+# Usage (under on_xvfb.sh): pictavo_exit_test.sh PROGRAM OUTPUT-DIR
 set -u
 
 program=$1

@@ -4,7 +4,7 @@
 # double click and brings it back from the Window menu, maximizes it and restores it with
 # the restore button, closes it by its close box, then switches frames with Ctrl+Tab and
 # Ctrl+F6, and closes one with Ctrl+W. After each step it reads the screen back.
-# Usage (inside xvfb-run): pictavo_frames_test.sh PROGRAM SAMPLES-DIR OUTPUT-DIR
+# Usage (under on_xvfb.sh): pictavo_frames_test.sh PROGRAM SAMPLES-DIR OUTPUT-DIR
 set -u
 
 program=$1

@@ -3,7 +3,7 @@
 # closed, on a bare X server where no window manager hands the focus back: Ctrl+O opens the
 # panel, Escape (typed to whatever has the focus) closes it, and Ctrl+Q, typed the same way,
 # ends the program with status 0.
-# Usage (inside xvfb-run): pictavo_panel_focus_test.sh PROGRAM OUTPUT-DIR
+# Usage (under on_xvfb.sh): pictavo_panel_focus_test.sh PROGRAM OUTPUT-DIR
 set -u
 
 program=$1

@@ -3,7 +3,7 @@
 # pictures, checks the front picture's pixels on screen against the file, opens the Window
 # menu and chooses the frame behind, checks that it came to the front, and checks that
 # Ctrl+Q and the close button each end the program with exit status 0.
-# Usage (inside xvfb-run): pictavo_test.sh PROGRAM CLOSE-REQUEST SAMPLES-DIR OUTPUT-DIR
+# Usage (under on_xvfb.sh): pictavo_test.sh PROGRAM CLOSE-REQUEST SAMPLES-DIR OUTPUT-DIR
 set -u
 
 program=$1
