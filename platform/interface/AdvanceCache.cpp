@@ -9,12 +9,12 @@ AdvanceCache& AdvanceCache::Default() {
     return cache;
 }
 
-int64 AdvanceCache::Advance(const FontFace& face, const char* string, int32 length) {
+double AdvanceCache::Advance(const FontFace& face, const char* string, int32 length) {
     if (string == nullptr || length <= 0)
         return 0;
     const std::string_view text(string, strnlen(string, size_t(length)));
     if (text.size() > kLongestCachedText)
-        return ShapedText(face, text.data(), int32(text.size())).Advance();
+        return MeasureEms(face, text);
     {
         std::lock_guard lock(mutex_);
         const Advances& advances = faces_[&face];
@@ -23,7 +23,7 @@ int64 AdvanceCache::Advance(const FontFace& face, const char* string, int32 leng
             return known->second;
     }
 
-    const int64 advance = ShapedText(face, text.data(), int32(text.size())).Advance();
+    const double advance = MeasureEms(face, text);
     std::lock_guard lock(mutex_);
     Advances& advances = faces_[&face];
     // Emptied rather than aged: cheap, and what is still in use comes straight back.

@@ -1,4 +1,4 @@
-// Remembers how far shaped strings advance, per font file and in font units (so one entry
+// Remembers how far shaped strings advance, per main font file and in ems (so one entry
 // serves every size): measuring a frame title again costs a hash lookup instead of a
 // HarfBuzz shaping. Bounded, thread-safe, process-wide.
 #pragma once
@@ -15,9 +15,9 @@ class AdvanceCache {
 public:
     static AdvanceCache& Default();
 
-    // The advance of at most `length` bytes of `string` (ending early at a NUL), exactly as
-    // ShapedText computes it.
-    int64 Advance(const FontFace& face, const char* string, int32 length);
+    // The advance in ems of at most `length` bytes of `string` (ending early at a NUL) in
+    // `face` and its fallbacks, exactly as MeasureEms computes it.
+    double Advance(const FontFace& face, const char* string, int32 length);
 
 private:
     // Lets a string_view find a std::string key without building one.
@@ -27,7 +27,7 @@ private:
             return std::hash<std::string_view>()(text);
         }
     };
-    using Advances = std::unordered_map<std::string, int64, TextHash, std::equal_to<>>;
+    using Advances = std::unordered_map<std::string, double, TextHash, std::equal_to<>>;
 
     AdvanceCache() = default;
 

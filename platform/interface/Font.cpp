@@ -99,7 +99,7 @@ float BFont::StringWidth(const char* string, int32 length) const {
     const FontFace* face = LoadedFace();
     if (face == nullptr)
         return 0;
-    return face->ToPixels(AdvanceCache::Default().Advance(*face, string, length), size_);
+    return FontFace::EmsToPixels(AdvanceCache::Default().Advance(*face, string, length), size_);
 }
 
 void BFont::GetHeight(font_height* height) const {

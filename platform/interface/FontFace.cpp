@@ -62,6 +62,11 @@ FontFace::~FontFace() {
     hb_blob_destroy(blob_);
 }
 
+bool FontFace::HasCharacter(uint32 codepoint) const {
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(shapingFont_, codepoint, &glyph) && glyph != 0;
+}
+
 float FontFace::ToPixels(int64 units, float size) const {
     return float(double(units) * size / unitsPerEm_);
 }

@@ -51,8 +51,15 @@ public:
     uint16 Face() const { return info_.face; }
 
     hb_font_t* ShapingFont() const { return shapingFont_; }
-    // Font units to pixels at `size`. Every width and pen position goes through this one
+    // Whether the font maps the character to a glyph of its own.
+    bool HasCharacter(uint32 codepoint) const;
+    // Font units to ems. Text mixing fonts adds up its runs in ems, since each font has
+    // units of its own.
+    double ToEms(int64 units) const { return double(units) / unitsPerEm_; }
+    // Ems to pixels at `size`. Every width and pen position goes through this one
     // function, so that measuring and drawing agree exactly.
+    static float EmsToPixels(double ems, float size) { return float(ems * size); }
+    // Font units to pixels at `size`, for the font's own metrics.
     float ToPixels(int64 units, float size) const;
     void GetHeight(float size, font_height* height) const;
 

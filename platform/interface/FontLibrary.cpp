@@ -39,6 +39,17 @@ uint16 FaceFlags(int weight, int slant) {
     return face != 0 ? face : B_REGULAR_FACE;
 }
 
+FontFileInfo InfoOf(FcPattern* font) {
+    FontFileInfo info;
+    info.path = StringValue(font, FC_FILE);
+    info.index = IntegerValue(font, FC_INDEX, 0);
+    info.family = StringValue(font, FC_FAMILY);
+    info.style = StringValue(font, FC_STYLE);
+    info.face = FaceFlags(IntegerValue(font, FC_WEIGHT, FC_WEIGHT_REGULAR),
+                          IntegerValue(font, FC_SLANT, FC_SLANT_ROMAN));
+    return info;
+}
+
 FcPattern* RequestPattern(const char* family, const char* style, uint16 face) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, Fc(family));
@@ -68,6 +79,8 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
+    for (auto& [primary, order] : fallbackOrders_)
+        FcFontSetDestroy(order);
     faces_.clear();
     if (freeType_ != nullptr)
         FT_Done_FreeType(freeType_);
@@ -96,6 +109,56 @@ FontLibrary::MatchResult FontLibrary::Find(const char* family, const char* style
     return result;
 }
 
+const FontFace* FontLibrary::FallbackFor(const FontFace& primary, uint32 codepoint) {
+    std::lock_guard lock(mutex_);
+    const FallbackKey key{&primary, codepoint};
+    auto known = fallbacks_.find(key);
+    if (known != fallbacks_.end())
+        return known->second;
+    const FontFace* found = FindFallback(primary, codepoint);
+    fallbacks_.emplace(key, found);
+    return found;
+}
+
+const FontFace* FontLibrary::FindFallback(const FontFace& primary, uint32 codepoint) {
+    FcFontSet* order = FallbackOrder(primary);
+    if (order == nullptr)
+        return nullptr;
+    for (int i = 0; i < order->nfont; i++) {
+        FcPattern* font = order->fonts[i];
+        FcCharSet* characters = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch ||
+            !FcCharSetHasChar(characters, codepoint))
+            continue;
+        FontFileInfo info = InfoOf(font);
+        if (info.path.empty())
+            continue;
+        const FontFace* face = FaceFor(std::move(info));
+        // Fontconfig's character sets can promise what the font's own map lacks.
+        if (face != nullptr && face != &primary && face->HasCharacter(codepoint))
+            return face;
+    }
+    return nullptr;
+}
+
+FcFontSet* FontLibrary::FallbackOrder(const FontFace& primary) {
+    auto known = fallbackOrders_.find(&primary);
+    if (known != fallbackOrders_.end())
+        return known->second;
+    FcFontSet* order = nullptr;
+    if (fontconfig_ != nullptr) {
+        FcPattern* pattern =
+            RequestPattern(primary.Family().c_str(), primary.Style().c_str(), primary.Face());
+        FcConfigSubstitute(fontconfig_, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult status = FcResultNoMatch;
+        order = FcFontSort(fontconfig_, pattern, FcTrue, nullptr, &status);
+        FcPatternDestroy(pattern);
+    }
+    fallbackOrders_.emplace(&primary, order);
+    return order;
+}
+
 FontLibrary::MatchResult FontLibrary::AskFontconfig(const char* family, const char* style,
                                                     uint16 face) {
     if (fontconfig_ == nullptr || freeType_ == nullptr)
@@ -109,13 +172,7 @@ FontLibrary::MatchResult FontLibrary::AskFontconfig(const char* family, const ch
     if (match == nullptr)
         return {};
 
-    FontFileInfo info;
-    info.path = StringValue(match, FC_FILE);
-    info.index = IntegerValue(match, FC_INDEX, 0);
-    info.family = StringValue(match, FC_FAMILY);
-    info.style = StringValue(match, FC_STYLE);
-    info.face = FaceFlags(IntegerValue(match, FC_WEIGHT, FC_WEIGHT_REGULAR),
-                          IntegerValue(match, FC_SLANT, FC_SLANT_ROMAN));
+    FontFileInfo info = InfoOf(match);
     const bool exact =
         HasName(match, FC_FAMILY, family) && (style[0] == '\0' || HasName(match, FC_STYLE, style));
     FcPatternDestroy(match);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "FontFace.h"
 
@@ -21,6 +22,10 @@ public:
     // Like Match, but null unless the match really has that family (and style, if given),
     // so that a misspelt name is reported instead of silently replaced.
     const FontFace* MatchExactly(const char* family, const char* style, uint16 face);
+    // The font to draw `codepoint` with where `primary` lacks it: the first of the fonts
+    // fontconfig ranks after `primary` that has it. Null when no installed font has it.
+    // Asked of fontconfig once per font and character.
+    const FontFace* FallbackFor(const FontFace& primary, uint32 codepoint);
 
 private:
     struct MatchResult {
@@ -33,6 +38,19 @@ private:
     MatchResult Find(const char* family, const char* style, uint16 face);
     MatchResult AskFontconfig(const char* family, const char* style, uint16 face);
     const FontFace* FaceFor(FontFileInfo info);
+    FcFontSet* FallbackOrder(const FontFace& primary);
+    const FontFace* FindFallback(const FontFace& primary, uint32 codepoint);
+
+    struct FallbackKey {
+        const FontFace* primary;
+        uint32 codepoint;
+        bool operator==(const FallbackKey&) const = default;
+    };
+    struct FallbackKeyHash {
+        size_t operator()(const FallbackKey& key) const {
+            return std::hash<const void*>()(key.primary) ^ (size_t(key.codepoint) * 0x9e3779b9u);
+        }
+    };
 
     std::mutex mutex_;
     // Separate from mutex_: rasterising must not wait for a fontconfig query.
@@ -41,4 +59,7 @@ private:
     FcConfig* fontconfig_ = nullptr;
     std::map<std::string, std::unique_ptr<FontFace>> faces_;  // by path and index
     std::map<std::string, MatchResult> matches_;              // by request
+    // Every installed font ranked by fontconfig for a primary font, from the best.
+    std::unordered_map<const FontFace*, FcFontSet*> fallbackOrders_;
+    std::unordered_map<FallbackKey, const FontFace*, FallbackKeyHash> fallbacks_;
 };

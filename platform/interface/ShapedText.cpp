@@ -1,6 +1,5 @@
 #include "ShapedText.h"
 
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -26,17 +25,14 @@ void ReturnBuffer(hb_buffer_t* buffer) {
 
 }  // namespace
 
-ShapedText::ShapedText(const FontFace& face, const char* string, int32 length)
-    : buffer_(TakeBuffer()) {
-    if (string == nullptr || length <= 0)
-        return;
-    const int32 bytes = int32(strnlen(string, size_t(length)));
-    if (bytes == 0)
+ShapedText::ShapedText(std::string_view text, const FontRun& run) : buffer_(TakeBuffer()) {
+    if (run.length <= 0)
         return;
     hb_buffer_clear_contents(buffer_);
-    hb_buffer_add_utf8(buffer_, string, bytes, 0, bytes);
+    hb_buffer_add_utf8(buffer_, text.data(), int(text.size()), unsigned(run.start), run.length);
+    hb_buffer_set_direction(buffer_, run.direction);
     hb_buffer_guess_segment_properties(buffer_);
-    hb_shape(face.ShapingFont(), buffer_, nullptr, 0);
+    hb_shape(run.face->ShapingFont(), buffer_, nullptr, 0);
 
     unsigned int count = 0;
     infos_ = hb_buffer_get_glyph_infos(buffer_, &count);
@@ -48,4 +44,11 @@ ShapedText::ShapedText(const FontFace& face, const char* string, int32 length)
 
 ShapedText::~ShapedText() {
     ReturnBuffer(buffer_);
+}
+
+double MeasureEms(const FontFace& primary, std::string_view text) {
+    double ems = 0;
+    for (const FontRun& run : FontRuns(primary, text))
+        ems += run.face->ToEms(ShapedText(text, run).Advance());
+    return ems;
 }

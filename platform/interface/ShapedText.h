@@ -1,17 +1,21 @@
-// UTF-8 text shaped by HarfBuzz with one font file: glyphs and positions in font units.
-// Measuring and drawing both read this, so kerning and ligatures agree between them. The
-// glyph buffer is a per-thread spare, so shaping allocates nothing once warmed up.
+// One run of UTF-8 text shaped by HarfBuzz in its font: glyphs and positions in that
+// font's units. Measuring and drawing both read this, so kerning and ligatures agree
+// between them. The glyph buffer is a per-thread spare, so shaping allocates nothing once
+// warmed up.
 #pragma once
 
 #include <hb.h>
 
+#include <string_view>
+
 #include "FontFace.h"
+#include "FontRuns.h"
 
 class ShapedText {
 public:
-    // Shapes at most `length` bytes, ending early at a NUL; null text or a length below 1
-    // shapes nothing. Malformed UTF-8 becomes U+FFFD glyphs.
-    ShapedText(const FontFace& face, const char* string, int32 length);
+    // Shapes `run` of `text`; the text around the run is context, so that Arabic letters
+    // join across a change of font. Malformed UTF-8 becomes U+FFFD glyphs.
+    ShapedText(std::string_view text, const FontRun& run);
     ~ShapedText();
     ShapedText(const ShapedText&) = delete;
     ShapedText& operator=(const ShapedText&) = delete;
@@ -19,7 +23,7 @@ public:
     uint32 GlyphCount() const { return count_; }
     const hb_glyph_info_t& Glyph(uint32 index) const { return infos_[index]; }
     const hb_glyph_position_t& Position(uint32 index) const { return positions_[index]; }
-    // The pen's travel over the whole text.
+    // The pen's travel over the whole run.
     int64 Advance() const { return advance_; }
 
 private:
@@ -29,3 +33,7 @@ private:
     const hb_glyph_position_t* positions_ = nullptr;
     int64 advance_ = 0;
 };
+
+// The width in ems of `text` laid out in runs from `primary` and its fallbacks; drawing
+// adds up the same runs in the same order.
+double MeasureEms(const FontFace& primary, std::string_view text);

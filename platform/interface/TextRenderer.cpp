@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
+#include "FontRuns.h"
 #include "GlyphCache.h"
 #include "Pixel.h"
 #include "ShapedText.h"
@@ -80,26 +83,17 @@ bool IsOnCanvas(float x, float y) {
     return std::fabs(x) < kFarthestPosition && std::fabs(y) < kFarthestPosition;
 }
 
-}  // namespace
-
-float DrawText(const BFont& font, pixman_image_t* target, const pixman_region32_t* clip,
-               BPoint baseline, const char* string, int32 length, rgb_color color) {
-    const FontFace* face = font.LoadedFace();
-    if (face == nullptr)
-        return 0;
-    const ShapedText text(*face, string, length);
-    const float size = font.Size();
-    if (target == nullptr || text.GlyphCount() == 0)
-        return face->ToPixels(text.Advance(), size);
-
+// Draws one shaped run whose pen starts `startEms` right of `baseline`.
+void DrawRun(GlyphPainter& painter, const FontFace& face, const ShapedText& text, BPoint baseline,
+             double startEms, float size) {
     GlyphCache& cache = GlyphCache::Default();
-    GlyphPainter painter(target, clip, color);
     const int32 size26 = int32(std::lround(size * 64));
     int64 pen = 0;
     for (uint32 i = 0; i < text.GlyphCount(); i++) {
         const hb_glyph_position_t& position = text.Position(i);
-        const float x = baseline.x + face->ToPixels(pen + position.x_offset, size);
-        const float y = baseline.y - face->ToPixels(position.y_offset, size);
+        const float x =
+            baseline.x + FontFace::EmsToPixels(startEms + face.ToEms(pen + position.x_offset), size);
+        const float y = baseline.y - face.ToPixels(position.y_offset, size);
         pen += position.x_advance;
         if (!IsOnCanvas(x, y))
             continue;
@@ -109,9 +103,30 @@ float DrawText(const BFont& font, pixman_image_t* target, const pixman_region32_
         const int64 steps = std::llround(double(x) * GlyphCache::kSubpixelSteps);
         const int32 column = int32(steps >> 2);
         const int32 subpixel = int32(steps & (GlyphCache::kSubpixelSteps - 1));
-        const auto glyph = cache.Find(*face, size26, text.Glyph(i).codepoint, subpixel);
+        const auto glyph = cache.Find(face, size26, text.Glyph(i).codepoint, subpixel);
         // The base line runs along the top of the row its coordinate lies in, as every edge.
         painter.Paint(*glyph, column, pixel::Of(y));
     }
-    return face->ToPixels(pen, size);
+}
+
+}  // namespace
+
+float DrawText(const BFont& font, pixman_image_t* target, const pixman_region32_t* clip,
+               BPoint baseline, const char* string, int32 length, rgb_color color) {
+    const FontFace* primary = font.LoadedFace();
+    if (primary == nullptr || string == nullptr || length <= 0)
+        return 0;
+    const std::string_view text(string, strnlen(string, size_t(length)));
+    const float size = font.Size();
+    if (target == nullptr)
+        return FontFace::EmsToPixels(MeasureEms(*primary, text), size);
+
+    GlyphPainter painter(target, clip, color);
+    double ems = 0;
+    for (const FontRun& run : FontRuns(*primary, text)) {
+        const ShapedText shaped(text, run);
+        DrawRun(painter, *run.face, shaped, baseline, ems, size);
+        ems += run.face->ToEms(shaped.Advance());
+    }
+    return FontFace::EmsToPixels(ems, size);
 }

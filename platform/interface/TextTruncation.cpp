@@ -4,10 +4,7 @@
 
 #include "Font.h"
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at `at`, or 1 when there is none.
-size_t SequenceLength(std::string_view text, size_t at) {
+size_t Utf8SequenceLength(std::string_view text, size_t at) {
     const uint8 lead = uint8(text[at]);
     size_t length = 1;
     uint8 low = 0x80;  // the range allowed for the second byte
@@ -33,10 +30,12 @@ size_t SequenceLength(std::string_view text, size_t at) {
     return length;
 }
 
+namespace {
+
 // Where each character starts, followed by the text's length.
 std::vector<size_t> CharacterBoundaries(std::string_view text) {
     std::vector<size_t> boundaries;
-    for (size_t at = 0; at < text.size(); at += SequenceLength(text, at))
+    for (size_t at = 0; at < text.size(); at += Utf8SequenceLength(text, at))
         boundaries.push_back(at);
     boundaries.push_back(text.size());
     return boundaries;

@@ -8,6 +8,10 @@
 
 #include "SupportDefs.h"
 
+// The length of the well-formed UTF-8 sequence at `at`, or 1 when there is none: such a
+// byte counts as a character of its own.
+size_t Utf8SequenceLength(std::string_view text, size_t at);
+
 inline constexpr std::string_view kEllipsis = "\xe2\x80\xa6";  // U+2026
 
 // `text` itself when widthOf(text) <= width. Otherwise the text with characters replaced
