@@ -121,6 +121,7 @@ const FontFace* FontLibrary::FallbackFor(const FontFace& primary, uint32 codepoi
 }
 
 const FontFace* FontLibrary::FindFallback(const FontFace& primary, uint32 codepoint) {
+    fallbackQueries_.fetch_add(1, std::memory_order_relaxed);
     FcFontSet* order = FallbackOrder(primary);
     if (order == nullptr)
         return nullptr;

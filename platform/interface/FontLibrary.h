@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,8 @@ public:
     // fontconfig ranks after `primary` that has it. Null when no installed font has it.
     // Asked of fontconfig once per font and character.
     const FontFace* FallbackFor(const FontFace& primary, uint32 codepoint);
+    // Fallbacks looked up so far by the whole process: text drawn again must not add to it.
+    static uint64 FallbackQueries() { return fallbackQueries_.load(std::memory_order_relaxed); }
 
 private:
     struct MatchResult {
@@ -51,6 +54,8 @@ private:
             return std::hash<const void*>()(key.primary) ^ (size_t(key.codepoint) * 0x9e3779b9u);
         }
     };
+
+    static inline std::atomic<uint64> fallbackQueries_ = 0;
 
     std::mutex mutex_;
     // Separate from mutex_: rasterising must not wait for a fontconfig query.

@@ -7,11 +7,15 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "FontLibrary.h"
+#include "FontRuns.h"
 #include "GlyphCache.h"
+#include "ShapedText.h"
 #include "TextRenderer.h"
 
 namespace {
@@ -376,8 +380,9 @@ TEST(BFont, GetTruncatedStringsFillsCallerBuffersOfDocumentedSize) {
 }
 
 TEST(DrawText, AdvanceEqualsStringWidth) {
-    const std::string texts[] = {"Hello, World", "AVAVAV To", "Größe × €", "",
-                                 "\xff\xfe",     "ffi fl"};
+    const std::string texts[] = {"Hello, World",     "AVAVAV To",          "Größe × €", "",
+                                 "\xff\xfe",         "ffi fl",             "写真 2024.jpg",
+                                 "صورة جديدة.png", "Café 写真 صورة 12"};
     const BPoint baselines[] = {BPoint(3, 20), BPoint(3.4f, 20.6f), BPoint(-7.25f, 15)};
     Canvas canvas(200, 30);
     for (const BFont* font : {be_plain_font, be_bold_font, be_fixed_font}) {
@@ -521,6 +526,123 @@ TEST(DrawText, ThreadsDrawingAtOnceGetTheSamePixels) {
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches, 0);
+}
+
+// U+10FFFD, in a private use plane that no installed font draws: what the main font
+// draws for it is its missing-glyph box.
+const std::string kNoFontHasIt = "\xf4\x8f\xbf\xbd";
+
+std::unique_ptr<Canvas> DrawnAlone(const std::string& text) {
+    auto canvas = std::make_unique<Canvas>(60, 40);
+    BFont font;
+    font.SetSize(20);
+    Draw(font, *canvas, BPoint(8, 28), text);
+    return canvas;
+}
+
+TEST(FallbackFonts, CharactersTheMainFontLacksAreDrawnFromAFontThatHasThem) {
+    const auto missing = DrawnAlone(kNoFontHasIt);
+    ASSERT_FALSE(missing->IsBlank()) << "the missing-glyph box has ink";
+    // Japanese from the CJK fallback; Arabic from the main font itself.
+    const std::string characters[] = {"写", "真", "あ", "ア", "ص", "ة"};
+    std::vector<std::unique_ptr<Canvas>> drawn;
+    for (const std::string& character : characters) {
+        SCOPED_TRACE(character);
+        drawn.push_back(DrawnAlone(character));
+        EXPECT_FALSE(drawn.back()->IsBlank());
+        EXPECT_FALSE(*drawn.back() == *missing) << "drawn as the missing-glyph box";
+        for (size_t other = 0; other + 1 < drawn.size(); other++)
+            EXPECT_FALSE(*drawn.back() == *drawn[other]) << "the same image as " << characters[other];
+    }
+}
+
+TEST(FallbackFonts, EveryCharacterOfJapaneseAndArabicNamesHasAGlyph) {
+    const FontFace& primary = *be_plain_font->LoadedFace();
+    for (const std::string text : {"写真 2024.jpg", "夏の海・富士山.png", "صورة جديدة.jpg",
+                                   "مرحبا 写真 photo"}) {
+        SCOPED_TRACE(text);
+        for (const FontRun& run : FontRuns(primary, text)) {
+            const ShapedText shaped(text, run);
+            EXPECT_GT(shaped.GlyphCount(), 0u);
+            for (uint32 i = 0; i < shaped.GlyphCount(); i++)
+                EXPECT_NE(shaped.Glyph(i).codepoint, 0u) << "glyph " << i << " of a run";
+        }
+    }
+    // Where no font has the character, the main font's missing glyph stays.
+    const FontRuns runs(primary, kNoFontHasIt);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs.begin()->face, &primary);
+}
+
+struct ExpectedRun {
+    std::string text;
+    bool fallback;
+    bool rightToLeft;
+};
+
+struct RunsCase {
+    std::string text;
+    std::vector<ExpectedRun> runs;
+};
+
+class Runs : public testing::TestWithParam<RunsCase> {};
+
+TEST_P(Runs, FollowTheFontThatHasEachCharacterAndTheDirectionOfItsScript) {
+    const RunsCase& expected = GetParam();
+    const FontFace& primary = *be_plain_font->LoadedFace();
+    const FontRuns runs(primary, expected.text);
+    ASSERT_EQ(runs.size(), expected.runs.size());
+    for (size_t i = 0; i < runs.size(); i++) {
+        const FontRun& run = runs.begin()[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected.text.substr(size_t(run.start), size_t(run.length)), expected.runs[i].text);
+        EXPECT_EQ(run.face != &primary, expected.runs[i].fallback);
+        EXPECT_EQ(run.direction == HB_DIRECTION_RTL, expected.runs[i].rightToLeft);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Runs,
+    testing::Values(RunsCase{"photo 12.jpg", {{"photo 12.jpg", false, false}}},
+                    RunsCase{"ab写真cd", {{"ab", false, false}, {"写真", true, false}, {"cd", false, false}}},
+                    RunsCase{"صورة.jpg", {{"صورة", false, true}, {".jpg", false, false}}},
+                    // The space between two Arabic words is read right to left with them.
+                    RunsCase{"صورة جديدة.jpg", {{"صورة جديدة", false, true}, {".jpg", false, false}}},
+                    // Digits run left to right, and so does what lies between them and Latin.
+                    RunsCase{"صورة 2024.jpg", {{"صورة", false, true}, {" 2024.jpg", false, false}}},
+                    // A combining accent stays with its letter.
+                    RunsCase{"e\xcc\x81t\xc3\xa9", {{"e\xcc\x81t\xc3\xa9", false, false}}},
+                    RunsCase{"", {}}));
+
+TEST(FallbackFonts, ArabicLettersJoinAcrossTheWord) {
+    const FontFace& primary = *be_plain_font->LoadedFace();
+    auto glyphOfFirstLetter = [&](const std::string& text) {
+        const FontRun run = *FontRuns(primary, text).begin();
+        const ShapedText shaped(text, run);
+        for (uint32 i = 0; i < shaped.GlyphCount(); i++) {
+            if (shaped.Glyph(i).cluster == 0)
+                return shaped.Glyph(i).codepoint;
+        }
+        return 0u;
+    };
+    // Sad alone is its isolated form; at the start of "صورة" its initial form.
+    EXPECT_NE(glyphOfFirstLetter("ص"), glyphOfFirstLetter("صورة"));
+}
+
+TEST(FallbackFonts, FontconfigIsAskedOncePerCharacter) {
+    BFont font;
+    font.SetSize(17);
+    Canvas canvas(300, 40);
+    const std::string title = "桜の写真 — 京都";
+    Draw(font, canvas, BPoint(3, 28), title);
+    const uint64 before = FontLibrary::FallbackQueries();
+    for (int i = 0; i < 3; i++) {
+        Canvas again(300, 40);
+        Draw(font, again, BPoint(3, 28), title);
+        EXPECT_TRUE(again == canvas);
+    }
+    font.StringWidth("写真の桜");
+    EXPECT_EQ(FontLibrary::FallbackQueries(), before);
 }
 
 }  // namespace
