@@ -1,5 +1,7 @@
 // StringWidth of a typical 40-character frame title; the time column is nanoseconds a call.
-// Judged by the counter "rasterised": measuring must shape text without rendering a glyph.
+// Judged by the counter "rasterised": measuring must shape text without rendering a glyph;
+// titles the main font cannot draw all of, by "fallback_lookups" too: once a character's
+// fallback font is known, measuring asks fontconfig nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <string_view>
 
 #include "Font.h"
+#include "FontLibrary.h"
 #include "GlyphCache.h"
 
 namespace {
@@ -39,6 +42,27 @@ void BM_StringWidthOfNewTitles(benchmark::State& state) {
     state.counters["rasterised"] = double(GlyphCache::RasterizedCount() - rasterisedBefore);
 }
 BENCHMARK(BM_StringWidthOfNewTitles);
+
+// A Japanese title of 14 characters: three runs, two of them in the CJK fallback font.
+constexpr std::string_view kJapaneseTitle = "京都の桜 2023 春の写真.jpg";
+
+void BM_StringWidthOfNewJapaneseTitles(benchmark::State& state) {
+    const BFont& font = *be_plain_font;
+    std::string title(kJapaneseTitle);
+    benchmark::DoNotOptimize(font.StringWidth(title.c_str()));  // finds the fallback untimed
+    const uint64 rasterisedBefore = GlyphCache::RasterizedCount();
+    const uint64 lookupsBefore = FontLibrary::FallbackQueries();
+    uint32 serial = 0;
+    for (auto _ : state) {
+        // "2023" becomes four hex digits.
+        snprintf(title.data() + 13, 5, "%04x", serial++ & 0xffff);
+        title[17] = ' ';
+        benchmark::DoNotOptimize(font.StringWidth(title.c_str()));
+    }
+    state.counters["rasterised"] = double(GlyphCache::RasterizedCount() - rasterisedBefore);
+    state.counters["fallback_lookups"] = double(FontLibrary::FallbackQueries() - lookupsBefore);
+}
+BENCHMARK(BM_StringWidthOfNewJapaneseTitles);
 
 }  // namespace
 

@@ -51,6 +51,10 @@ std::unique_ptr<FontFace> FontFace::Load(FT_Library library, std::mutex& freeTyp
     face->shapingFont_ = hb_font_create(face->shapingFace_);
     hb_font_set_scale(face->shapingFont_, face->unitsPerEm_, face->unitsPerEm_);
     hb_font_make_immutable(face->shapingFont_);
+    for (uint32 codepoint = 0; codepoint < 128; codepoint++) {
+        if (face->MapsCharacter(codepoint))
+            face->asciiCoverage_[codepoint >> 6] |= uint64(1) << (codepoint & 63);
+    }
     return face;
 }
 
@@ -62,7 +66,7 @@ FontFace::~FontFace() {
     hb_blob_destroy(blob_);
 }
 
-bool FontFace::HasCharacter(uint32 codepoint) const {
+bool FontFace::MapsCharacter(uint32 codepoint) const {
     hb_codepoint_t glyph = 0;
     return hb_font_get_nominal_glyph(shapingFont_, codepoint, &glyph) && glyph != 0;
 }

@@ -52,7 +52,10 @@ public:
 
     hb_font_t* ShapingFont() const { return shapingFont_; }
     // Whether the font maps the character to a glyph of its own.
-    bool HasCharacter(uint32 codepoint) const;
+    bool HasCharacter(uint32 codepoint) const {
+        return codepoint < 128 ? ((asciiCoverage_[codepoint >> 6] >> (codepoint & 63)) & 1) != 0
+                               : MapsCharacter(codepoint);
+    }
     // Font units to ems. Text mixing fonts adds up its runs in ems, since each font has
     // units of its own.
     double ToEms(int64 units) const { return double(units) / unitsPerEm_; }
@@ -72,8 +75,12 @@ private:
     FontFace(std::mutex& freeTypeLock, FontFileInfo info)
         : info_(std::move(info)), freeTypeLock_(freeTypeLock) {}
 
+    bool MapsCharacter(uint32 codepoint) const;
+
     FontFileInfo info_;
     std::mutex& freeTypeLock_;
+    // Which ASCII characters the font has, bit by bit: most text is ASCII.
+    uint64 asciiCoverage_[2] = {};
     hb_blob_t* blob_ = nullptr;
     hb_face_t* shapingFace_ = nullptr;
     hb_font_t* shapingFont_ = nullptr;

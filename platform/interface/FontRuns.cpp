@@ -33,7 +33,18 @@ uint32 DecodeAt(std::string_view text, size_t at, size_t length) {
     return codepoint;
 }
 
+Kind KindOfAscii(uint32 codepoint) {
+    if ((codepoint | 0x20) >= 'a' && (codepoint | 0x20) <= 'z')
+        return Kind::LeftToRight;
+    if (codepoint >= '0' && codepoint <= '9')
+        return Kind::Digit;
+    // Control characters are formats to Unicode, and join what is around them.
+    return codepoint < 0x20 || codepoint == 0x7f ? Kind::Mark : Kind::Neutral;
+}
+
 Kind KindOf(uint32 codepoint) {
+    if (codepoint < 128)
+        return KindOfAscii(codepoint);
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
     switch (hb_unicode_general_category(unicode, codepoint)) {
         case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
