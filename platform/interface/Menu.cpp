@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "MenuItem.h"
 #include "MenuMetrics.h"
 #include "MenuTracker.h"
 #include "Messenger.h"
+#include "Window.h"
 
 using namespace menu_metrics;
 
@@ -198,11 +200,22 @@ void BMenu::InvalidateLayout() {
     layoutValid_ = false;
 }
 
+float BMenu::LabelWidthLimit() const {
+    const BMenu* outermost = this;
+    while (outermost->Supermenu() != nullptr)
+        outermost = outermost->Supermenu();
+    const BWindow* window = outermost->Window();
+    return window != nullptr ? window->Bounds().Width() / 2
+                             : std::numeric_limits<float>::infinity();
+}
+
 void BMenu::LayoutIfNeeded() {
-    if (layoutValid_)
+    const float labelLimit = LabelWidthLimit();
+    if (layoutValid_ && labelLimit == laidOutLabelLimit_)
         return;
     // Valid from here on: items may ask for their frames while they are measured.
     layoutValid_ = true;
+    laidOutLabelLimit_ = labelLimit;
     if (layout_ == B_ITEMS_IN_COLUMN)
         LayoutColumn();
     else

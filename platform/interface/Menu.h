@@ -78,6 +78,10 @@ private:
     friend class MenuTracker;
 
     void LayoutIfNeeded();
+    // How wide a label may be before it is cut short: half the width of the window the
+    // outermost menu is in, so that a menu of long names stays inside the window; no limit
+    // outside a window.
+    float LabelWidthLimit() const;
     void LayoutColumn();
     void LayoutRow();
     void ItemsChanged();
@@ -105,6 +109,8 @@ private:
     BMenuItem* selected_ = nullptr;
     bool enabled_ = true;
     bool layoutValid_ = false;
+    // The label width limit the layout was made for: the window may have been resized since.
+    float laidOutLabelLimit_ = 0;
     // The laid out size, as a BRect's width and height.
     float width_ = 0;
     float height_ = 0;

@@ -122,7 +122,7 @@ void BMenuItem::GetContentSize(float* width, float* height) {
     font_height metrics;
     font.GetHeight(&metrics);
     if (width != nullptr)
-        *width = font.StringWidth(label_.c_str());
+        *width = font.StringWidth(ShownLabel(font).c_str());
     if (height != nullptr)
         *height = LabelHeight(metrics);
 }
@@ -134,13 +134,22 @@ void BMenuItem::DrawContent() {
     font_height metrics;
     menu_->GetFontHeight(&metrics);
     float baseline = top.y + BaselineOffset(metrics);
-    menu_->DrawString(label_.c_str(), BPoint(top.x, baseline));
+    BFont font;
+    menu_->GetFont(&font);
+    menu_->DrawString(ShownLabel(font).c_str(), BPoint(top.x, baseline));
     std::string shortcut = ShortcutText();
     if (shortcut.empty() || menu_->Layout() != B_ITEMS_IN_COLUMN)
         return;
     float right = Frame().right - kItemRightPad + 1;
     menu_->DrawString(shortcut.c_str(),
                       BPoint(right - menu_->StringWidth(shortcut.c_str()), baseline));
+}
+
+std::string BMenuItem::ShownLabel(const BFont& font) const {
+    std::string shown = label_;
+    if (menu_ != nullptr)
+        font.TruncateString(&shown, B_TRUNCATE_END, menu_->LabelWidthLimit());
+    return shown;
 }
 
 std::string BMenuItem::ShortcutText() const {

@@ -10,6 +10,7 @@
 #include "Invoker.h"
 #include "Rect.h"
 
+class BFont;
 class BMenu;
 class BMessage;
 
@@ -46,10 +47,10 @@ public:
     status_t Invoke(BMessage* message = nullptr) override;
 
 protected:
-    // The size of what DrawContent draws: the label's width in the menu's current font and
-    // that font's height.
+    // The size of what DrawContent draws: the width of the label as shown in the menu's
+    // current font and that font's height.
     virtual void GetContentSize(float* width, float* height);
-    // Draws the label with its top at the menu's pen position (the menu puts the pen at
+    // Draws the label as shown (see ShownLabel) with its top at the menu's pen position (the menu puts the pen at
     // ContentLocation() first) in the menu's current font, colours and drawing mode, then
     // the shortcut text right-aligned in the item on the label's base line.
     virtual void DrawContent();
@@ -62,6 +63,9 @@ protected:
 private:
     friend class BMenu;
 
+    // The label, cut short at its end with an ellipsis where it is wider in `font` than the
+    // menu lets labels be.
+    std::string ShownLabel(const BFont& font) const;
     // "Ctrl+O", "Ctrl+Shift+O"; empty without a shortcut.
     std::string ShortcutText() const;
     void InvalidateInMenu() const;

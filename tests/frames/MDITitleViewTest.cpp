@@ -442,3 +442,27 @@ TEST_F(TitlePixels, VeryLongAndMalformedTitlesAreDrawnWithinTheBar) {
         EXPECT_TRUE(client->CloseView(frame));
     }
 }
+
+// Names the main font can draw only in part: each character comes from a font that has it,
+// never as the missing-glyph box (whose copy with that character swapped for a character no
+// font has would then look the same).
+TEST_F(TitlePixels, JapaneseAndArabicTitlesShowEveryCharacter) {
+    constexpr float kWideBar = 300;
+    CMDITitleView* bar = AddBar(BPoint(40, 30), kWideBar, "");
+    auto* frame = static_cast<CMDIView*>(bar->Target());
+    auto titlePixels = [&](const std::string& title) {
+        {
+            WindowLock lock(window);
+            frame->SetTitle(title.c_str());
+        }
+        harness.WaitIdle(window);
+        return harness::PixelsIn(window, Pixels(bar, BRect(0, 0, kWideBar, BarHeight(bar))));
+    };
+    for (const std::string name : {"写真の海.jpg", "صورة جديدة.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint32> shown = titlePixels(name);
+        harness::SaveWindow(window, name.substr(0, 3) == "写" ? "japanese" : "arabic");
+        for (const std::string& missing : harness::WithOneCharacterMissing(name))
+            EXPECT_NE(titlePixels(missing), shown) << "a character drawn as a box in " << missing;
+    }
+}

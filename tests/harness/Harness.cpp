@@ -218,4 +218,26 @@ std::vector<std::string> RefPaths(const BMessage& message) {
     return paths;
 }
 
+std::vector<uint32> PixelsIn(BWindow* window, BRect rect) {
+    std::vector<uint32> pixels;
+    for (int32 y = int32(rect.top); y <= int32(rect.bottom); y++) {
+        for (int32 x = int32(rect.left); x <= int32(rect.right); x++)
+            pixels.push_back(window->PixelAt(x, y));
+    }
+    return pixels;
+}
+
+std::vector<std::string> WithOneCharacterMissing(const std::string& text) {
+    std::vector<std::string> copies;
+    for (size_t at = 0; at < text.size(); at++) {
+        if (uint8(text[at]) < 0xc0)
+            continue;
+        size_t end = at + 1;
+        while (end < text.size() && (uint8(text[end]) & 0xc0) == 0x80)
+            end++;
+        copies.push_back(text.substr(0, at) + kNoFontHasIt + text.substr(end));
+    }
+    return copies;
+}
+
 }  // namespace harness

@@ -89,4 +89,15 @@ std::string SaveWindow(BWindow* window, const std::string& suffix = "");
 // The paths of a message's "refs" entries, in order.
 std::vector<std::string> RefPaths(const BMessage& message);
 
+// The window's pixels in `rect` (edges included), row by row, as 0x00rrggbb.
+std::vector<uint32> PixelsIn(BWindow* window, BRect rect);
+
+// U+10FFFD, in a private use plane that no installed font draws: a font shows its
+// missing-glyph box for it, the same box as for every other character it lacks.
+inline const std::string kNoFontHasIt = "\xf4\x8f\xbf\xbd";
+// `text` once for each of its non-ASCII characters, with that character swapped for
+// kNoFontHasIt. Text whose every character is drawn from a font that has it looks different
+// from each of these; a character drawn as a missing-glyph box looks the same as its copy.
+std::vector<std::string> WithOneCharacterMissing(const std::string& text);
+
 }  // namespace harness

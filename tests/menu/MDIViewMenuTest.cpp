@@ -370,3 +370,100 @@ TEST_F(MDIViewMenuTest, AnActiveFrameGetsTheActiveIconEvenWhenHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+class ForeignTitles : public MDIViewMenuTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    // The window pixels of an open item's label, right of its icon.
+    std::vector<uint32> LabelPixels(BMenuItem* item) {
+        const BRect frame = ItemFrameInWindow(item);
+        const float labelLeft = GlyphCornerInWindow(item).x + 27;
+        return harness::PixelsIn(window, BRect(labelLeft, frame.top, frame.right - 2, frame.bottom));
+    }
+};
+
+}  // namespace
+
+// Each character of a listed title comes from a font that has it: the same title with one
+// character swapped for a character no font has, listed beside it, looks different.
+TEST_P(ForeignTitles, AreListedWithEveryCharacterShown) {
+    Show();
+    const std::string& title = GetParam();
+    std::vector<CMDIView*> copies;
+    for (const std::string& missing : harness::WithOneCharacterMissing(title))
+        copies.push_back(AddFrame(missing.c_str()));
+    CMDIView* frame = AddFrame(title.c_str());
+    {
+        WindowLock lock(window);
+        client->ActivateView(copies.front());  // the same icon for all the others
+    }
+    OpenWindowMenu();
+    harness::SaveWindow(window, title.substr(0, 3) == "写" ? "japanese" : "arabic");
+    const std::vector<uint32> shown = LabelPixels(ItemFor(frame));
+    for (size_t i = 1; i < copies.size(); i++)
+        EXPECT_NE(LabelPixels(ItemFor(copies[i])), shown) << copies[i]->Title();
+    EXPECT_NE(LabelPixels(ItemFor(copies[0])), shown) << copies[0]->Title();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ForeignTitles,
+                         ::testing::Values("写真の海.jpg", "صورة جديدة.jpg"),
+                         [](const auto& info) { return info.index == 0 ? "Japanese" : "Arabic"; });
+
+// A file name of 200 characters is cut short at its end with an ellipsis, its label no
+// wider than half the window, so that the menu stays inside the window; choosing it still
+// finds its frame by the whole title. Narrowing the window narrows the label too.
+TEST_F(MDIViewMenuTest, ALongTitleIsCutShortToHalfTheWindowsWidth) {
+    Show();
+    std::string title;
+    while (title.size() < 200)
+        title += "Wide mountain lake at dawn ";
+    title.resize(196);
+    title += ".jpg";
+    CMDIView* frame = AddFrame(title.c_str());
+    AddFrame("short");
+    for (const float windowWidth : {499.0f, 299.0f}) {
+        SCOPED_TRACE(windowWidth);
+        {
+            WindowLock lock(window);
+            window->ResizeTo(windowWidth, 399);
+        }
+        harness.WaitIdle(window);
+        OpenWindowMenu();
+        BMenuItem* item = ItemFor(frame);
+        const BRect itemFrame = ItemFrameInWindow(item);
+        BRect menuFrame;
+        {
+            WindowLock lock(window);
+            menuFrame = menu->ConvertToWindow(menu->Bounds());
+            EXPECT_EQ(std::string(item->Label()), title);
+        }
+        EXPECT_GE(menuFrame.left, 0);
+        EXPECT_LE(menuFrame.right, windowWidth);
+
+        // The label's ink: filling its room, and ending in three dots on the base line.
+        const float labelLeft = GlyphCornerInWindow(item).x + 27;
+        const uint32 background = window->PixelAt(int32(itemFrame.right) - 2, int32(itemFrame.top) + 1);
+        auto inkIn = [&](float left, float top, float right, float bottom) {
+            for (uint32 pixel : harness::PixelsIn(window, BRect(left, top, right, bottom))) {
+                if (pixel != background)
+                    return true;
+            }
+            return false;
+        };
+        float lastInk = itemFrame.right - 2;
+        while (lastInk > labelLeft && !inkIn(lastInk, itemFrame.top, lastInk, itemFrame.bottom))
+            lastInk--;
+        EXPECT_LE(lastInk, labelLeft + windowWidth / 2);
+        EXPECT_GT(lastInk, labelLeft + windowWidth / 2 - 15) << "the label fills its room";
+        font_height metrics;
+        be_plain_font->GetHeight(&metrics);
+        const float baseLine = itemFrame.top + 2 + std::floor(metrics.ascent);
+        EXPECT_FALSE(inkIn(lastInk - 8, itemFrame.top + 1, lastInk, baseLine - 4))
+            << "only dots at the end";
+        EXPECT_TRUE(inkIn(lastInk - 8, baseLine - 3, lastInk, baseLine));
+        harness::SaveWindow(window, std::to_string(int(windowWidth)));
+        harness.KeyDown(window, std::string(1, char(B_ESCAPE)));
+        harness.WaitIdle(window);
+    }
+}

@@ -15,6 +15,7 @@
 #include "FontLibrary.h"
 #include "FontRuns.h"
 #include "GlyphCache.h"
+#include "Harness.h"
 #include "ShapedText.h"
 #include "TextRenderer.h"
 
@@ -528,10 +529,6 @@ TEST(DrawText, ThreadsDrawingAtOnceGetTheSamePixels) {
     EXPECT_EQ(mismatches, 0);
 }
 
-// U+10FFFD, in a private use plane that no installed font draws: what the main font
-// draws for it is its missing-glyph box.
-const std::string kNoFontHasIt = "\xf4\x8f\xbf\xbd";
-
 std::unique_ptr<Canvas> DrawnAlone(const std::string& text) {
     auto canvas = std::make_unique<Canvas>(60, 40);
     BFont font;
@@ -541,7 +538,7 @@ std::unique_ptr<Canvas> DrawnAlone(const std::string& text) {
 }
 
 TEST(FallbackFonts, CharactersTheMainFontLacksAreDrawnFromAFontThatHasThem) {
-    const auto missing = DrawnAlone(kNoFontHasIt);
+    const auto missing = DrawnAlone(harness::kNoFontHasIt);
     ASSERT_FALSE(missing->IsBlank()) << "the missing-glyph box has ink";
     // Japanese from the CJK fallback; Arabic from the main font itself.
     const std::string characters[] = {"写", "真", "あ", "ア", "ص", "ة"};
@@ -569,7 +566,7 @@ TEST(FallbackFonts, EveryCharacterOfJapaneseAndArabicNamesHasAGlyph) {
         }
     }
     // Where no font has the character, the main font's missing glyph stays.
-    const FontRuns runs(primary, kNoFontHasIt);
+    const FontRuns runs(primary, harness::kNoFontHasIt);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs.begin()->face, &primary);
 }

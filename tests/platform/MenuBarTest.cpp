@@ -737,7 +737,7 @@ TEST_F(MenuBarTest, ChangingAnOpenMenuClosesWhatHungOnIt) {
 
 TEST_F(MenuBarTest, AMenuNearTheRightEdgeIsShiftedLeft) {
     BMenu* wide = new BMenu("Wide");
-    wide->AddItem(new BMenuItem("An item with a long label", nullptr));
+    wide->AddItem(new BMenuItem("A wider item", nullptr));
     float right = 0, width = 0;
     {
         WindowLock lock(window);
@@ -747,6 +747,9 @@ TEST_F(MenuBarTest, AMenuNearTheRightEdgeIsShiftedLeft) {
         right = bar->ConvertToWindow(bar->ItemAt(2)->Frame()).left + width - 20;
         ASSERT_GT(right, width);
         window->ResizeTo(right, 299);
+        float narrowed = 0;
+        wide->GetPreferredSize(&narrowed, nullptr);
+        ASSERT_EQ(narrowed, width) << "the label is still narrower than half the window";
     }
     harness.Click(window, BarItem(2));
     ASSERT_TRUE(IsOpen(wide));
