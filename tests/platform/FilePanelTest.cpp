@@ -948,3 +948,37 @@ TEST_F(FilePanelTest, ThePanelIsAGreyDialogWithTheDefaultButtonMarked) {
     EXPECT_GT(button->Frame().Width(), button->StringWidth("Open these images"));
     EXPECT_LT(Window()->FindView("cancel")->Frame().right, button->Frame().left);
 }
+
+// Each character of a listed name comes from a font that has it: the same name with one
+// character swapped for a character no font has, listed beside it, looks different.
+TEST_F(FilePanelTest, JapaneseAndArabicNamesAreListedWithEveryCharacterShown) {
+    const std::string names[] = {"写真の海.jpg", "صورة جديدة.jpg"};
+    tree.MakeFolder("names");
+    for (const std::string& name : names) {
+        tree.MakeFile("names/" + name);
+        for (const std::string& missing : harness::WithOneCharacterMissing(name))
+            tree.MakeFile("names/" + missing);
+    }
+    MakePanel(0, true, nullptr, true, tree.Path() + "/names");
+    ShowPanel();
+    harness::SaveWindow(Window());
+    auto namePixels = [&](const std::string& name) {
+        WindowLock lock(Window());
+        const std::vector<FolderEntry>& entries = List()->Entries();
+        for (size_t row = 0; row < entries.size(); row++) {
+            if (entries[row].name != name)
+                continue;
+            const BRect frame = List()->ConvertToWindow(List()->RowFrame(int32(row)));
+            return harness::PixelsIn(Window(), BRect(frame.left + 24, frame.top, frame.right - 2,
+                                                     frame.bottom));
+        }
+        ADD_FAILURE() << name << " is not listed";
+        return std::vector<uint32>();
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::vector<uint32> shown = namePixels(name);
+        for (const std::string& missing : harness::WithOneCharacterMissing(name))
+            EXPECT_NE(namePixels(missing), shown) << missing;
+    }
+}
