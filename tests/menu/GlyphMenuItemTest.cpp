@@ -78,15 +78,6 @@ BRect InkBounds(BWindow* window, BRect rect) {
     return ink;
 }
 
-std::vector<uint32> Pixels(BWindow* window, BRect rect) {
-    std::vector<uint32> pixels;
-    for (int32 y = int32(rect.top); y <= int32(rect.bottom); y++) {
-        for (int32 x = int32(rect.left); x <= int32(rect.right); x++)
-            pixels.push_back(window->PixelAt(x, y));
-    }
-    return pixels;
-}
-
 class GlyphMenuItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,7 +133,7 @@ TEST_F(GlyphMenuItemTest, WithoutAGlyphItMeasuresAndDrawsLikeAPlainItem) {
     ASSERT_EQ(plainFrame.Width(), glyphlessFrame.Width());
     ASSERT_EQ(plainFrame.Height(), glyphlessFrame.Height());
     ASSERT_TRUE(InkBounds(window, plainFrame).IsValid());
-    EXPECT_EQ(Pixels(window, glyphlessFrame), Pixels(window, plainFrame));
+    EXPECT_EQ(harness::PixelsIn(window, glyphlessFrame), harness::PixelsIn(window, plainFrame));
 }
 
 TEST_F(GlyphMenuItemTest, ABoldLabelIsMeasuredAndDrawnInBoldAndTheMenuGetsItsFontBack) {
