@@ -62,7 +62,7 @@ thread_id BApplication::Run() {
     started_ = true;
     port_->AdoptCallingThread();
     QueueStartMessages();
-    backend::Current().Run([this] { return DispatchPendingMessages(); });
+    backend::Current().Run([this] { return DispatchPendingMessages(); }, BMessenger(nullptr, this));
     // Also when the display failed: nothing may reach the backend from here on.
     port_->Close();
     port_->MarkFinished();

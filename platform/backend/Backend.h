@@ -72,8 +72,9 @@ public:
                                                         const char* title) = 0;
 
     // Runs on the main thread until `drain` returns false. `drain` handles the application's
-    // queued messages; it is called at the start and after every Wake().
-    virtual void Run(const std::function<bool()>& drain) = 0;
+    // queued messages; it is called at the start and after every Wake(). Files dropped on a
+    // window go to `application`.
+    virtual void Run(const std::function<bool()>& drain, const BMessenger& application) = 0;
     // Any thread: makes Run call `drain` soon.
     virtual void Wake() = 0;
 

@@ -74,7 +74,7 @@ protected:
 
 private:
     friend class BMenuItem;
-    friend class BWindow;
+    friend class BMenuBar;
     friend class MenuTracker;
 
     void LayoutIfNeeded();

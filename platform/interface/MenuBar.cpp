@@ -28,6 +28,11 @@ void BMenuBar::DetachedFromWindow() {
     BMenu::DetachedFromWindow();
 }
 
+void BWindow::SetKeyMenuBar(BMenuBar* bar) {
+    keyMenuBar_ = bar;
+    keyMenu_ = bar;
+}
+
 void BMenuBar::StartMenuBar(int32 index) {
     MenuTracker::StartFromKeyboard(this, index);
 }

@@ -6,8 +6,9 @@
 #pragma once
 
 #include "Menu.h"
+#include "WindowMenus.h"
 
-class BMenuBar : public BMenu {
+class BMenuBar : public BMenu, public KeyMenu {
 public:
     BMenuBar(BRect frame, const char* name,
              uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
@@ -23,6 +24,10 @@ public:
     void StartMenuBar(int32 index);
 
 private:
+    void OpenFromKeyboard() override { StartMenuBar(0); }
+    bool ChooseShortcut(uint32 key, uint32 modifiers) override {
+        return InvokeShortcut(key, modifiers);
+    }
     void ResizeToFit();
 
     bool resizeToFit_;

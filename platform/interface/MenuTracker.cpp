@@ -106,8 +106,10 @@ MenuTracker* MenuTracker::Create(BMenu* root) {
     BWindow* window = root->Window();
     if (window == nullptr || window->menuTracker_ != nullptr)
         return nullptr;
-    window->menuTracker_ = std::make_unique<MenuTracker>(window, root);
-    return window->menuTracker_.get();
+    auto tracker = std::make_unique<MenuTracker>(window, root);
+    MenuTracker* created = tracker.get();
+    window->menuTracker_ = std::move(tracker);
+    return created;
 }
 
 void MenuTracker::Start(BMenu* root, int32 index) {

@@ -38,13 +38,14 @@
 
 #include "MenuPopup.h"
 #include "Rect.h"
+#include "WindowMenus.h"
 
 class BMenu;
 class BMenuItem;
 class BMessage;
 class BWindow;
 
-class MenuTracker {
+class MenuTracker : public MenuSession {
 public:
     // Opens the menus of `root`, a menu that stays in its window, at its item `index`, from
     // the press being dispatched. Does nothing while the window tracks menus already.
@@ -55,15 +56,12 @@ public:
 
     MenuTracker(BWindow* window, BMenu* root);
     // Closes what is open without telling the window: it is being destroyed.
-    ~MenuTracker();
+    ~MenuTracker() override;
     MenuTracker(const MenuTracker&) = delete;
     MenuTracker& operator=(const MenuTracker&) = delete;
 
-    // Takes the window's input while menus are open. False for what the window handles
-    // itself (everything but input, and input once the menus have closed).
-    bool HandleMessage(BMessage* message);
-    // The menus are closed and the button that closed them is released.
-    bool IsFinished() const { return closed_ && buttons_ == 0; }
+    bool HandleMessage(BMessage* message) override;
+    bool IsFinished() const override { return closed_ && buttons_ == 0; }
 
     // From the menus of this session: items were added, removed or changed; a menu is being
     // destroyed.

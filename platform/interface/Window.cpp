@@ -7,11 +7,10 @@
 #include "Application.h"
 #include "BackBuffer.h"
 #include "Backend.h"
-#include "MenuBar.h"
-#include "MenuTracker.h"
 #include "Message.h"
 #include "Painter.h"
 #include "View.h"
+#include "WindowMenus.h"
 
 namespace {
 
@@ -610,10 +609,10 @@ void BWindow::DispatchKey(BMessage* message) {
 bool BWindow::OpenKeyMenuBar(BMessage* message) {
     const char* bytes = message->GetString("bytes", "");
     uint32 modifiers = uint32(message->GetInt32("modifiers", 0));
-    if (keyMenuBar_ == nullptr || bytes[0] != B_FUNCTION_KEY ||
+    if (keyMenu_ == nullptr || bytes[0] != B_FUNCTION_KEY ||
         message->GetInt32("key", 0) != B_F10_KEY || (modifiers & B_COMMAND_KEY))
         return false;
-    keyMenuBar_->StartMenuBar(0);
+    keyMenu_->OpenFromKeyboard();
     return true;
 }
 
@@ -669,5 +668,5 @@ bool BWindow::HandleShortcut(BMessage* message) {
             return true;
         }
     }
-    return keyMenuBar_ != nullptr && keyMenuBar_->InvokeShortcut(key, modifiers);
+    return keyMenu_ != nullptr && keyMenu_->ChooseShortcut(key, modifiers);
 }

@@ -14,6 +14,8 @@
 
 class BMenuBar;
 class BView;
+class KeyMenu;
+class MenuSession;
 class MenuTracker;
 
 namespace backend {
@@ -119,7 +121,8 @@ public:
     void RemoveShortcut(uint32 key, uint32 modifiers);
 
     BMenuBar* KeyMenuBar() const { return keyMenuBar_; }
-    void SetKeyMenuBar(BMenuBar* bar) { keyMenuBar_ = bar; }
+    // Defined with the menu bar: the window knows it otherwise only as its KeyMenu.
+    void SetKeyMenuBar(BMenuBar* bar);
 
     // Hooks.
     virtual void WindowActivated(bool active);
@@ -202,8 +205,10 @@ private:
     bool captureInside_ = false;
     uint32 buttonsHeld_ = 0;
     BMenuBar* keyMenuBar_ = nullptr;
+    // The same bar, as what the window's key handling asks of it.
+    KeyMenu* keyMenu_ = nullptr;
     // The open menus, while there are any.
-    std::unique_ptr<MenuTracker> menuTracker_;
+    std::unique_ptr<MenuSession> menuTracker_;
     std::vector<Shortcut> shortcuts_;
 
     std::shared_ptr<backend::BackBuffer> buffer_;

@@ -85,7 +85,7 @@ std::unique_ptr<DisplayWindow> OffscreenBackend::CreateWindow(const WindowLink& 
     return std::make_unique<OffscreenWindow>(*this, link, frame, title);
 }
 
-void OffscreenBackend::Run(const std::function<bool()>& drain) {
+void OffscreenBackend::Run(const std::function<bool()>& drain, const BMessenger&) {
     while (drain()) {
         std::unique_lock lock(wakeMutex_);
         wakeCondition_.wait(lock, [this] { return woken_; });

@@ -22,7 +22,7 @@ public:
     const char* Name() const override { return "offscreen"; }
     std::unique_ptr<DisplayWindow> CreateWindow(const WindowLink& link, BRect frame,
                                                 const char* title) override;
-    void Run(const std::function<bool()>& drain) override;
+    void Run(const std::function<bool()>& drain, const BMessenger& application) override;
     void Wake() override;
     BRect ScreenFrame() const override { return BRect(0, 0, 1919, 1079); }
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "AppDefs.h"
-#include "Application.h"
 #include "Errors.h"
 #include "Message.h"
 #include "SdlDisplayWindow.h"
@@ -126,7 +125,8 @@ void SdlBackend::Wake() {
     SDL_PushEvent(&event);
 }
 
-void SdlBackend::Run(const std::function<bool()>& drain) {
+void SdlBackend::Run(const std::function<bool()>& drain, const BMessenger& application) {
+    application_ = application;
     if (!drain())
         return;
     SDL_Event event;
@@ -223,8 +223,7 @@ void SdlBackend::PostDrop(BMessage& refs) {
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     refs.AddPoint("where", BPoint(x, y));
-    if (be_app != nullptr)
-        be_app->PostMessage(&refs);
+    application_.SendMessage(&refs);
 }
 
 }  // namespace backend

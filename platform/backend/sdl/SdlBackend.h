@@ -35,7 +35,7 @@ public:
     const char* Name() const override { return "sdl"; }
     std::unique_ptr<DisplayWindow> CreateWindow(const WindowLink& link, BRect frame,
                                                 const char* title) override;
-    void Run(const std::function<bool()>& drain) override;
+    void Run(const std::function<bool()>& drain, const BMessenger& application) override;
     void Wake() override;
     BRect ScreenFrame() const override;
 
@@ -64,6 +64,8 @@ private:
     // By SDL window id; only the main thread uses it.
     std::map<uint32, std::shared_ptr<SdlWindow>> windows_;
     DropCollector drops_;
+    // Where drops go, for the time Run runs.
+    BMessenger application_;
     // SDL's modifier keys as of the event being handled. SDL's own state has already moved
     // on to the end of the batch of events it read, so a Shift released right after a click
     // would otherwise be missing from the click.
