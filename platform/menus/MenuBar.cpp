@@ -2,11 +2,25 @@
 
 #include "MenuTracker.h"
 #include "Window.h"
+#include "WindowMenus.h"
+
+class BMenuBar::Keys final : public KeyMenu {
+public:
+    explicit Keys(BMenuBar& bar) : bar_(bar) {}
+    void OpenFromKeyboard() override { bar_.StartMenuBar(0); }
+    bool ChooseShortcut(uint32 key, uint32 modifiers) override {
+        return bar_.InvokeKeyShortcut(key, modifiers);
+    }
+
+private:
+    BMenuBar& bar_;
+};
 
 BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
                    bool resizeToFit)
     : BMenu(frame, name, resizingMode, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE, layout),
-      resizeToFit_(resizeToFit) {}
+      resizeToFit_(resizeToFit),
+      keys_(std::make_unique<Keys>(*this)) {}
 
 // By the time the view detaches itself, it is no longer a BMenuBar to be told.
 BMenuBar::~BMenuBar() {
@@ -30,11 +44,15 @@ void BMenuBar::DetachedFromWindow() {
 
 void BWindow::SetKeyMenuBar(BMenuBar* bar) {
     keyMenuBar_ = bar;
-    keyMenu_ = bar;
+    keyMenu_ = bar != nullptr ? bar->keys_.get() : nullptr;
 }
 
 void BMenuBar::StartMenuBar(int32 index) {
     MenuTracker::StartFromKeyboard(this, index);
+}
+
+bool BMenuBar::InvokeKeyShortcut(uint32 key, uint32 modifiers) {
+    return InvokeShortcut(key, modifiers);
 }
 
 // A row spans its parent from where it starts; a column takes its preferred size.

@@ -5,10 +5,11 @@
 // key menu bar's items answer the window's Ctrl shortcuts, and F10 opens its first menu.
 #pragma once
 
-#include "Menu.h"
-#include "WindowMenus.h"
+#include <memory>
 
-class BMenuBar : public BMenu, public KeyMenu {
+#include "Menu.h"
+
+class BMenuBar : public BMenu {
 public:
     BMenuBar(BRect frame, const char* name,
              uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
@@ -24,11 +25,13 @@ public:
     void StartMenuBar(int32 index);
 
 private:
-    void OpenFromKeyboard() override { StartMenuBar(0); }
-    bool ChooseShortcut(uint32 key, uint32 modifiers) override {
-        return InvokeShortcut(key, modifiers);
-    }
+    friend class BWindow;
+    class Keys;
+
+    bool InvokeKeyShortcut(uint32 key, uint32 modifiers);
     void ResizeToFit();
 
     bool resizeToFit_;
+    // What the window's key handling asks of the bar.
+    std::unique_ptr<Keys> keys_;
 };
