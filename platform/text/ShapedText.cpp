@@ -30,7 +30,7 @@ ShapedText::ShapedText(std::string_view text, const FontRun& run) : buffer_(Take
         return;
     hb_buffer_clear_contents(buffer_);
     hb_buffer_add_utf8(buffer_, text.data(), int(text.size()), unsigned(run.start), run.length);
-    hb_buffer_set_direction(buffer_, run.direction);
+    hb_buffer_set_direction(buffer_, run.Direction());
     hb_buffer_guess_segment_properties(buffer_);
     hb_shape(run.face->ShapingFont(), buffer_, nullptr, 0);
 

@@ -501,7 +501,8 @@ TEST(DrawText, NothingToDrawDrawsNothing) {
 }
 
 TEST(DrawText, ThreadsDrawingAtOnceGetTheSamePixels) {
-    const std::string text = "Concurrent 123 AV";
+    // Characters the main font lacks too, whose fallback the threads look up at once.
+    const std::string text = "Concurrent 123 AV 東西南北";
     BFont font;
     font.SetSize(19);
     Canvas reference(200, 40);
@@ -556,7 +557,7 @@ TEST(FallbackFonts, CharactersTheMainFontLacksAreDrawnFromAFontThatHasThem) {
 TEST(FallbackFonts, EveryCharacterOfJapaneseAndArabicNamesHasAGlyph) {
     const FontFace& primary = *be_plain_font->LoadedFace();
     for (const std::string text : {"写真 2024.jpg", "夏の海・富士山.png", "صورة جديدة.jpg",
-                                   "مرحبا 写真 photo"}) {
+                                   "مرحبا 写真 photo", "صورة 2024.jpg"}) {
         SCOPED_TRACE(text);
         for (const FontRun& run : FontRuns(primary, text)) {
             const ShapedText shaped(text, run);
@@ -584,6 +585,7 @@ struct RunsCase {
 
 class Runs : public testing::TestWithParam<RunsCase> {};
 
+// From left to right: right-to-left runs stand where the bidirectional algorithm puts them.
 TEST_P(Runs, FollowTheFontThatHasEachCharacterAndTheDirectionOfItsScript) {
     const RunsCase& expected = GetParam();
     const FontFace& primary = *be_plain_font->LoadedFace();
@@ -594,7 +596,7 @@ TEST_P(Runs, FollowTheFontThatHasEachCharacterAndTheDirectionOfItsScript) {
         SCOPED_TRACE(i);
         EXPECT_EQ(expected.text.substr(size_t(run.start), size_t(run.length)), expected.runs[i].text);
         EXPECT_EQ(run.face != &primary, expected.runs[i].fallback);
-        EXPECT_EQ(run.direction == HB_DIRECTION_RTL, expected.runs[i].rightToLeft);
+        EXPECT_EQ(run.Direction() == HB_DIRECTION_RTL, expected.runs[i].rightToLeft);
     }
 }
 
@@ -605,11 +607,30 @@ INSTANTIATE_TEST_SUITE_P(
                     RunsCase{"صورة.jpg", {{"صورة", false, true}, {".jpg", false, false}}},
                     // The space between two Arabic words is read right to left with them.
                     RunsCase{"صورة جديدة.jpg", {{"صورة جديدة", false, true}, {".jpg", false, false}}},
-                    // Digits run left to right, and so does what lies between them and Latin.
-                    RunsCase{"صورة 2024.jpg", {{"صورة", false, true}, {" 2024.jpg", false, false}}},
+                    // A number read after an Arabic word stands left of it, its digits left
+                    // to right.
+                    RunsCase{"صورة 2024.jpg",
+                             {{"2024", false, false}, {"صورة ", false, true}, {".jpg", false, false}}},
+                    RunsCase{"写真 صورة", {{"写真 ", true, false}, {"صورة", false, true}}},
+                    RunsCase{"שלום 1.png", {{"1", false, false}, {"שלום ", false, true}, {".png", false, false}}},
                     // A combining accent stays with its letter.
                     RunsCase{"e\xcc\x81t\xc3\xa9", {{"e\xcc\x81t\xc3\xa9", false, false}}},
                     RunsCase{"", {}}));
+
+// What a reader of Arabic expects of "picture 2024.jpg": the number left of the word, as
+// if written alone there.
+TEST(FallbackFonts, ANumberAfterAnArabicWordStandsLeftOfIt) {
+    const std::string name = "صورة 2024.jpg";
+    Canvas whole(200, 40);
+    Draw(*be_plain_font, whole, BPoint(10, 28), name);
+    Canvas number(200, 40);
+    const float numberWidth = Draw(*be_plain_font, number, BPoint(10, 28), "2024");
+    ASSERT_FALSE(number.IsBlank());
+    for (int32 y = 0; y < 40; y++) {
+        for (int32 x = 0; x < 10 + int32(numberWidth) - 1; x++)
+            ASSERT_EQ(whole.Pixel(x, y), number.Pixel(x, y)) << "at " << x << ", " << y;
+    }
+}
 
 TEST(FallbackFonts, ArabicLettersJoinAcrossTheWord) {
     const FontFace& primary = *be_plain_font->LoadedFace();

@@ -1,7 +1,8 @@
 // Text cut into runs that one font draws in one direction: where the main font lacks a
-// character, the font fontconfig falls back to for it draws that character. Measuring,
-// truncating and drawing all go through the same runs, so what is measured is what is
-// drawn.
+// character, the font fontconfig falls back to for it draws that character, and the
+// Unicode bidirectional algorithm (FriBidi, on a left-to-right line) decides which runs read
+// right to left and where they stand. Measuring, truncating and drawing all go through the
+// same runs, so what is measured is what is drawn.
 #pragma once
 
 #include <hb.h>
@@ -16,16 +17,14 @@ struct FontRun {
     const FontFace* face;
     int32 start;   // bytes from the start of the text
     int32 length;  // bytes
-    // Right to left for Arabic and Hebrew and the spaces and punctuation between them;
-    // digits always run left to right.
-    hb_direction_t direction;
+    uint8 level;   // the bidirectional embedding level: odd reads right to left
+    hb_direction_t Direction() const { return (level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR; }
 };
 
 class FontRuns {
 public:
-    // The runs of `text`, in its order, which is also the order they are laid out from
-    // left to right. The run list is a per-thread spare, so a warmed-up thread allocates
-    // nothing here.
+    // The runs of `text` in the order they are laid out from left to right. The run list is
+    // a per-thread spare, so a warmed-up thread allocates nothing here.
     FontRuns(const FontFace& primary, std::string_view text);
     ~FontRuns();
     FontRuns(const FontRuns&) = delete;
