@@ -2,7 +2,9 @@
 # Runs a command on a virtual X display of its own, 1280 x 1024 at 24 bits, and ends the
 # server after it. Xvfb chooses a free display number itself (-displayfd): xvfb-run -a
 # searches the lock files first, and end-to-end tests started side by side could pick the
-# same number and draw on one another's server.
+# same number and draw on one another's server. The server does not reset when its last
+# client leaves (-noreset): a test that shuts its display connection down and opens it again
+# would otherwise be turned away while the server starts anew.
 # Usage: on_xvfb.sh COMMAND [ARGUMENT...]; exits with the command's status.
 set -euo pipefail
 
@@ -14,7 +16,7 @@ finish() {
 }
 trap finish EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number" 2>/dev/null &
 server=$!
 deadline=$((SECONDS + 30))
 until [ -s "$number" ]; do
