@@ -264,7 +264,7 @@ TEST(BFont, CopiesCompareEqualUntilChanged) {
 TEST(BFont, TruncateEndKeepsTheLongestPrefixThatFits) {
     const BFont& font = *be_plain_font;
     const std::string texts[] = {"Holiday photos at Lake Geneva", "Größe: 5 × 7 €", "AVAVAVAV",
-                                 "日本語のファイル名"};
+                                 "日本語のファイル名", "写真 2024 summer.jpg", "صورة 12.jpg"};
     for (const std::string& text : texts) {
         const float full = font.StringWidth(text.c_str());
         for (float width = 0; width < full + 2; width += 0.75f) {
