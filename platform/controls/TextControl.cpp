@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Message.h"
+#include "TextRenderer.h"
 #include "Window.h"
 
 namespace {
@@ -93,28 +94,34 @@ float BTextControl::TextBaseline() const {
     return std::floor((box.top + box.bottom + metrics.ascent - metrics.descent) / 2 + 0.5f);
 }
 
-float BTextControl::TextWidth(int32 length) const {
-    return StringWidth(editor_.Text().c_str(), length);
+float BTextControl::CaretX(int32 offset) const {
+    BFont font;
+    GetFont(&font);
+    const std::string& text = editor_.Text();
+    return CaretPosition(font, text.c_str(), int32(text.size()), offset);
 }
 
+// The boundary whose caret is nearest: right-to-left text has its carets in falling order.
 int32 BTextControl::OffsetAt(float x) const {
     const float target = x - TextLeft();
-    int32 offset = 0;
     const int32 size = int32(editor_.Text().size());
-    while (offset < size) {
-        const int32 next = editor_.NextBoundary(offset);
-        // Past the middle of a character the caret goes after it.
-        if ((TextWidth(offset) + TextWidth(next)) / 2 > target)
-            break;
-        offset = next;
+    int32 nearest = 0;
+    float nearestDistance = std::fabs(CaretX(0) - target);
+    for (int32 offset = 0; offset < size;) {
+        offset = editor_.NextBoundary(offset);
+        const float distance = std::fabs(CaretX(offset) - target);
+        if (distance < nearestDistance) {
+            nearest = offset;
+            nearestDistance = distance;
+        }
     }
-    return offset;
+    return nearest;
 }
 
 void BTextControl::KeepCaretVisible() {
     const float room = std::max(TextRect().Width() - 2 * kTextInset, 0.0f);
-    const float caret = TextWidth(editor_.Caret());
-    const float whole = TextWidth(int32(editor_.Text().size()));
+    const float caret = CaretX(editor_.Caret());
+    const float whole = StringWidth(editor_.Text().c_str(), int32(editor_.Text().size()));
     if (caret - scrollX_ > room)
         scrollX_ = caret - room;
     if (caret < scrollX_)
@@ -182,14 +189,16 @@ void BTextControl::DrawText(BRect box) {
     if (editor_.HasSelection()) {
         SetHighColor(
             tint_color(ui_color(B_DOCUMENT_BACKGROUND_COLOR), B_HIGHLIGHT_BACKGROUND_TINT));
-        FillRect(BRect(TextLeft() + TextWidth(editor_.SelectionStart()), top,
-                       TextLeft() + TextWidth(editor_.SelectionEnd()) - 1, bottom));
+        const float start = CaretX(editor_.SelectionStart());
+        const float end = CaretX(editor_.SelectionEnd());
+        FillRect(BRect(TextLeft() + std::min(start, end), top,
+                       TextLeft() + std::max(start, end) - 1, bottom));
     }
     SetHighColor(IsEnabled() ? ui_color(B_DOCUMENT_TEXT_COLOR)
                              : tint_color(ViewColor(), B_DISABLED_LABEL_TINT));
     DrawString(editor_.Text().c_str(), int32(editor_.Text().size()), BPoint(TextLeft(), baseline));
     if (IsFocus() && !editor_.HasSelection()) {
-        const float x = std::floor(TextLeft() + TextWidth(editor_.Caret()));
+        const float x = std::floor(TextLeft() + CaretX(editor_.Caret()));
         StrokeLine(BPoint(x, top), BPoint(x, bottom));
     }
     ConstrainClippingRegion(nullptr);

@@ -50,7 +50,8 @@ private:
     void KeepCaretVisible();
     // The byte offset of the boundary nearest to a local x coordinate.
     int32 OffsetAt(float x) const;
-    float TextWidth(int32 length) const;
+    // Where the caret before byte `offset` stands, right of the text's start.
+    float CaretX(int32 offset) const;
     float TextLeft() const;
     float TextBaseline() const;
     void DrawBox(BRect box);

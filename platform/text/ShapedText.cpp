@@ -1,5 +1,6 @@
 #include "ShapedText.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -50,5 +51,29 @@ double MeasureEms(const FontFace& primary, std::string_view text) {
     double ems = 0;
     for (const FontRun& run : FontRuns(primary, text))
         ems += run.face->ToEms(ShapedText(text, run).Advance());
+    return ems;
+}
+
+double CaretEms(const FontFace& primary, std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    double ems = 0;
+    for (const FontRun& run : FontRuns(primary, text)) {
+        const size_t start = size_t(run.start);
+        const size_t end = start + size_t(run.length);
+        const ShapedText shaped(text, run);
+        // The run of the character after the caret, or of the last one at the end.
+        if (offset < start || offset > end || (offset == end && end < text.size())) {
+            ems += run.face->ToEms(shaped.Advance());
+            continue;
+        }
+        const bool rightToLeft = run.Direction() == HB_DIRECTION_RTL;
+        int64 left = 0;
+        for (uint32 i = 0; i < shaped.GlyphCount(); i++) {
+            const size_t cluster = shaped.Glyph(i).cluster;
+            if (rightToLeft ? cluster >= offset : cluster < offset)
+                left += shaped.Position(i).x_advance;
+        }
+        return ems + run.face->ToEms(left);
+    }
     return ems;
 }

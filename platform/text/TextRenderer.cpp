@@ -130,3 +130,12 @@ float DrawText(const BFont& font, pixman_image_t* target, const pixman_region32_
     }
     return FontFace::EmsToPixels(ems, size);
 }
+
+float CaretPosition(const BFont& font, const char* string, int32 length, int32 offset) {
+    const FontFace* primary = font.LoadedFace();
+    if (primary == nullptr || string == nullptr || length <= 0)
+        return 0;
+    const std::string_view text(string, strnlen(string, size_t(length)));
+    return FontFace::EmsToPixels(CaretEms(*primary, text, size_t(std::max(offset, 0))),
+                                 font.Size());
+}

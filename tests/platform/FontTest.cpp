@@ -632,6 +632,35 @@ TEST(FallbackFonts, ANumberAfterAnArabicWordStandsLeftOfIt) {
     }
 }
 
+// Carets stand between the glyphs as drawn: from left to right in Latin and Japanese, from
+// right to left in Arabic, and where the runs meet.
+TEST(FallbackFonts, CaretsFollowTheDirectionOfEachRun) {
+    const BFont& font = *be_plain_font;
+    auto caret = [&](const std::string& text, size_t offset) {
+        return CaretPosition(font, text.c_str(), int32(text.size()), int32(offset));
+    };
+    for (const std::string text : {"photo", "写真の海"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(caret(text, 0), 0.0f);
+        EXPECT_EQ(caret(text, text.size()), font.StringWidth(text.c_str()));
+        const size_t second = text[0] < 0 ? 3 : 1;
+        EXPECT_GT(caret(text, second), 0.0f);
+        EXPECT_LT(caret(text, second), caret(text, text.size()));
+    }
+    const std::string word = "صورة";  // four letters of two bytes
+    const float wordWidth = font.StringWidth(word.c_str());
+    EXPECT_FLOAT_EQ(caret(word, 0), wordWidth) << "before the first letter: at the right end";
+    EXPECT_EQ(caret(word, word.size()), 0.0f) << "after the last letter: at the left end";
+    for (size_t offset = 2; offset <= word.size(); offset += 2)
+        EXPECT_LT(caret(word, offset), caret(word, offset - 2));
+
+    const std::string name = word + ".jpg";
+    EXPECT_FLOAT_EQ(caret(name, 0), wordWidth);
+    EXPECT_FLOAT_EQ(caret(name, word.size()), wordWidth) << "the Latin run starts there";
+    EXPECT_FLOAT_EQ(caret(name, name.size()), font.StringWidth(name.c_str()));
+    EXPECT_EQ(caret("", 0), 0.0f);
+}
+
 TEST(FallbackFonts, ArabicLettersJoinAcrossTheWord) {
     const FontFace& primary = *be_plain_font->LoadedFace();
     auto glyphOfFirstLetter = [&](const std::string& text) {

@@ -216,6 +216,23 @@ TEST_F(TextControlTest, AClickFocusesAndPlacesTheCaretWhereTypingGoesAndEnterInv
     EXPECT_EQ(window->Entered(), std::vector<std::string>{"stuat"});
 }
 
+// Arabic reads from right to left: a click at the text's left end puts the caret after its
+// last letter, one at its right end before the first, and typing goes there.
+TEST_F(TextControlTest, ClicksInArabicTextFindTheCaretFromTheRight) {
+    const std::string word = "صورة";
+    {
+        WindowLock lock(window);
+        window->field->SetText(word.c_str());
+    }
+    harness.Click(window, InBox(1));
+    EXPECT_EQ(Selection(), std::make_pair(int32(word.size()), int32(word.size())));
+    harness.AdvanceClock(window, 1000000);  // not a double click
+    harness.Click(window, InBox(WidthOf(word) - 1));
+    EXPECT_EQ(Selection(), std::make_pair(int32(0), int32(0)));
+    Type("1");
+    EXPECT_EQ(Text(), "1" + word);
+}
+
 TEST_F(TextControlTest, SelectionsByShiftKeysDragAndDoubleClickAreReplacedByTyping) {
     harness.Click(window, InBox(0));
     Type(Key(B_END), B_SHIFT_KEY);

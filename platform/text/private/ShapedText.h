@@ -37,3 +37,9 @@ private:
 // The width in ems of `text` laid out in runs from `primary` and its fallbacks; drawing
 // adds up the same runs in the same order.
 double MeasureEms(const FontFace& primary, std::string_view text);
+
+// How far right of the text's start the caret before byte `offset` stands, in ems, in the
+// same runs: in a right-to-left run the characters after the caret are the ones left of it.
+// At the end of the text the caret follows the last character; an offset past it counts
+// as the end.
+double CaretEms(const FontFace& primary, std::string_view text, size_t offset);

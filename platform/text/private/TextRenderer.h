@@ -18,3 +18,8 @@
 // different targets.
 float DrawText(const BFont& font, pixman_image_t* target, const pixman_region32_t* clip,
                BPoint baseline, const char* string, int32 length, rgb_color color);
+
+// Where the caret before byte `offset` of `length` bytes of `string` stands, in pixels right
+// of where DrawText starts the text: between the glyphs DrawText draws, also in right-to-left
+// runs. 0 for empty text.
+float CaretPosition(const BFont& font, const char* string, int32 length, int32 offset);
