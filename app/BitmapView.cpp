@@ -1,6 +1,8 @@
 #include "BitmapView.h"
 
+#include "BitmapRotation.h"
 #include "Color.h"
+#include "FrameSizing.h"
 #include "Messenger.h"
 #include "Region.h"
 #include "ZOrderedView.h"
@@ -32,20 +34,85 @@ void CBitmapView::AttachedToWindow() {
 }
 
 void CBitmapView::Draw(BRect) {
+    const BRect pictureRect = PictureRect();
+    if (pictureRect != Bounds())
+        DrawLetterbox(pictureRect);
     int32 width, height;
-    if (!ShownSize(&width, &height))
+    if (!ShownSize(pictureRect, &width, &height))
         return;
-    const BBitmap* bitmap = BitmapToDraw(width, height);
+    // The picture's own pixels lie the other way round while it is on its side.
+    const bool onSide = quarterTurns % 2 == 1;
+    const BBitmap* bitmap = BitmapToDraw(onSide ? height : width, onSide ? width : height);
     picture->Shown(bitmap);
     if (picture->HasAlpha()) {
         // With a transparent view colour nothing is beneath the image's transparent parts
         // but whatever the buffer held before: give them a background of their own.
-        DrawTransparencyBackground();
+        DrawTransparencyBackground(pictureRect);
         SetDrawingMode(B_OP_ALPHA);
     } else {
         SetDrawingMode(B_OP_COPY);
     }
-    DrawBitmap(bitmap, Bounds());
+    DrawBitmap(Turned(bitmap), pictureRect);
+}
+
+BRect CBitmapView::PictureBounds() const {
+    const BRect bounds = picture->Bounds();
+    if (quarterTurns % 2 == 0)
+        return bounds;
+    return BRect(0, 0, bounds.Height(), bounds.Width());
+}
+
+void CBitmapView::Rotate(int32 turns) {
+    quarterTurns = ((quarterTurns + turns) % 4 + 4) % 4;
+    turned.reset();
+    Invalidate();
+}
+
+void CBitmapView::SetKeepProportions(bool keep) {
+    if (keep == keepProportions)
+        return;
+    keepProportions = keep;
+    Invalidate();
+}
+
+rgb_color CBitmapView::LetterboxColor() {
+    return make_color(128, 128, 128);
+}
+
+// Whole pixels, so that the copy drawn there is drawn pixel for pixel.
+BRect CBitmapView::PictureRect() const {
+    const BRect bounds = Bounds();
+    if (!keepProportions)
+        return bounds;
+    const BRect shown = PictureBounds();
+    const PixelSize room{bounds.IntegerWidth() + 1, bounds.IntegerHeight() + 1};
+    const PixelSize fitted = ProportionalFit(
+        room, PixelSize{shown.IntegerWidth() + 1, shown.IntegerHeight() + 1});
+    const float left = bounds.left + float((room.width - fitted.width) / 2);
+    const float top = bounds.top + float((room.height - fitted.height) / 2);
+    return BRect(left, top, left + float(fitted.width - 1), top + float(fitted.height - 1));
+}
+
+const BBitmap* CBitmapView::Turned(const BBitmap* bitmap) {
+    if (quarterTurns == 0) {
+        turned.reset();
+        turnedFrom.reset();
+        return bitmap;
+    }
+    const std::shared_ptr<const BBitmap> source = turnedFrom.lock();
+    if (turned == nullptr || source == nullptr || source.get() != bitmap) {
+        turned = RotateBitmap(*bitmap, quarterTurns);
+        turnedFrom = picture->Share(bitmap);
+    }
+    return turned != nullptr ? turned.get() : bitmap;
+}
+
+void CBitmapView::DrawLetterbox(BRect pictureRect) {
+    BRegion around(Bounds());
+    around.Exclude(pictureRect);
+    SetDrawingMode(B_OP_COPY);
+    SetHighColor(LetterboxColor());
+    FillRegion(&around);
 }
 
 const BBitmap* CBitmapView::BitmapToDraw(int32 width, int32 height) {
@@ -75,9 +142,9 @@ void CBitmapView::SetLiveResize(bool live) {
         Invalidate();
 }
 
-bool CBitmapView::ShownSize(int32* width, int32* height) const {
+bool CBitmapView::ShownSize(BRect rect, int32* width, int32* height) const {
     int32 pixels[4];
-    if (!ConvertToWindow(Bounds()).PixelEdges(pixels))
+    if (!ConvertToWindow(rect).PixelEdges(pixels))
         return false;
     *width = pixels[2] - pixels[0] + 1;
     *height = pixels[3] - pixels[1] + 1;
@@ -96,10 +163,10 @@ bool CBitmapView::IsOnScreen() const {
     return !visible.IsEmpty();
 }
 
-void CBitmapView::DrawTransparencyBackground() {
+void CBitmapView::DrawTransparencyBackground(BRect pictureRect) {
     const rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
     SetDrawingMode(B_OP_COPY);
     SetHighColor(panel);
     SetLowColor(tint_color(panel, B_LIGHTEN_1_TINT));
-    FillRect(Bounds(), kChecks);
+    FillRect(pictureRect, kChecks);
 }

@@ -4,6 +4,7 @@
 
 #include "PathArguments.h"
 #include "PictavoWindow.h"
+#include "ViewSettings.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ CPictavoApp::~CPictavoApp() = default;
 void CPictavoApp::ReadyToRun() {
     window = new CPictavoWindow(kMainWindowFrame);
     window->UseStartupImages(startupImages);
+    window->UseSettingsFile(ViewSettingsPath());
     windowMessenger = BMessenger(window);
     window->Show();
 }

@@ -1,13 +1,18 @@
-// The viewer's main window: a menu bar with the File and Window menus above an MDI client
-// area in a scroll view. Every references message it receives opens each file it names in
+// The viewer's main window: a menu bar with the File, Window and View menus above an MDI
+// client area in a scroll view. The View menu resizes, zooms and turns the active frame's
+// picture, switches full screen, and holds two choices kept in the settings file: pictures
+// drawn with their proportions kept, and new pictures fitted into the window. Every references message it receives opens each file it names in
 // a new child frame, in order, as the workers decode them, while the window goes on
 // answering; "Open..." shows an Open panel for more, "Close" closes the active frame. Owns
 // the panel and the loader; the frames' pictures share the window's picture cache.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "PictureViewCommands.h"
+#include "ViewSettings.h"
 #include "Window.h"
 
 class BFilePanel;
@@ -19,6 +24,7 @@ class CPicture;
 class CPictureCache;
 class CPictureLoader;
 class CStartupLoader;
+class CViewInputFilter;
 
 inline constexpr uint32 MSG_FILE_OPEN = 'mFOP';
 
@@ -31,8 +37,17 @@ public:
     // Asks the application to quit too: closing the main window ends the program.
     bool QuitRequested() override;
     // Rebuilds the Window menu's list of frames; "Close" is enabled while there is an active
-    // frame that can be closed.
+    // frame that can be closed, the View menu's frame items while there is an active frame
+    // that is shown, Tile and Stack while a frame is shown.
     void MenusBeginning() override;
+    // Enables every item again, so that a shortcut finds its item whatever changed since;
+    // the commands themselves check that they have something to act on.
+    void MenusEnded() override;
+
+    // Reads the View menu's choices from `path` and keeps them there from then on; without
+    // it they start off and are not kept. Set before Show.
+    void UseSettingsFile(const std::string& path);
+    const ViewSettings& Settings() const { return settings; }
 
     // Takes the decodings that `loader` started ahead instead of starting them again, and
     // uses its workers; not owned, and must outlive the window. Set before Show.
@@ -55,6 +70,15 @@ public:
 private:
     BMenu* BuildFileMenu();
     BMenu* BuildWindowMenu();
+    BMenu* BuildViewMenu();
+    // A View command; false when `message` is none.
+    bool HandleViewCommand(BMessage* message);
+    // The frame a View command acts on: the one it names, if that is one of the client
+    // area's frames, else the active frame; null when there is none.
+    CMDIView* CommandFrame(const BMessage* message) const;
+    void ApplySettings();
+    void SaveSettings();
+    void ToggleFullScreen();
     void LoadRefs(const BMessage* message);
     void MakeLoader();
     // Frames for the pictures, in their order; the last one ends active and in front.
@@ -63,6 +87,17 @@ private:
 
     CMDIClientView* clientView;
     BMenuItem* closeItem = nullptr;  // in the File menu
+    // Enabled while the active frame is shown.
+    std::vector<BMenuItem*> frameItems;
+    // Enabled while a frame is shown: Tile, Stack.
+    std::vector<BMenuItem*> arrangeItems;
+    BMenuItem* keepProportionsItem = nullptr;
+    BMenuItem* fitNewItem = nullptr;
+    BMenuItem* fullScreenItem = nullptr;
+    CPictureViewCommands viewCommands;
+    std::unique_ptr<CViewInputFilter> inputFilter;
+    ViewSettings settings;
+    std::string settingsPath;  // empty: the settings are not kept
     std::unique_ptr<BFilePanel> filePanel;
     CStartupLoader* startupImages = nullptr;
     uint64 pictureBudget;

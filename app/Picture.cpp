@@ -114,6 +114,20 @@ void CPicture::Shown(const BBitmap* bitmap) {
     }
 }
 
+std::shared_ptr<const BBitmap> CPicture::Share(const BBitmap* bitmap) const {
+    if (bitmap == nullptr)
+        return nullptr;
+    for (const std::shared_ptr<const BBitmap>* kept : {&preview, &whole.bitmap, &meanwhile.bitmap}) {
+        if (kept->get() == bitmap)
+            return *kept;
+    }
+    for (const Kept& copy : copies) {
+        if (copy.bitmap.get() == bitmap)
+            return copy.bitmap;
+    }
+    return nullptr;
+}
+
 void CPicture::Request(int32 width, int32 height, const BMessenger& notify) {
     if (HasJob() || Final(width, height) != nullptr)
         return;

@@ -45,6 +45,10 @@ public:
     const BBitmap* Meanwhile(int32 width, int32 height);
     // Records that `bitmap`, from Final or Meanwhile, is what is on screen now.
     void Shown(const BBitmap* bitmap);
+    // The bitmap that `bitmap`, from Final or Meanwhile, points to, shared; null for any
+    // other pointer. Whoever keeps something made from it can tell by a weak pointer when it
+    // is gone.
+    std::shared_ptr<const BBitmap> Share(const BBitmap* bitmap) const;
 
     // Sets going what makes Final(width, height) return a bitmap: a job on the workers that
     // makes a copy of the preview when it is large enough (shrinking it further costs a

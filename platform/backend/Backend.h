@@ -57,6 +57,9 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void Activate() = 0;
+    // Full screen or back; `frame` is where the window then lies, the screen's frame or the
+    // one it goes back to.
+    virtual void SetFullScreen(bool on, BRect frame) = 0;
     // The window has drawn `dirty` (window coordinates) into its back buffer.
     virtual void Present(const BRegion& dirty) = 0;
 };

@@ -48,12 +48,14 @@ bool IsSupported(color_space space) {
     return space == B_RGB32 || space == B_RGBA32 || space == B_RGB24;
 }
 
-// Plain copying at 1:1, bilinear sampling otherwise: after the halvings every source pixel
-// lies within a sample's reach.
+// Plain copying at 1:1 and for sharp enlargements, bilinear sampling otherwise: after the
+// halvings every source pixel lies within a sample's reach. The scales are source pixels per
+// copied pixel.
 void SetFilter(pixman_image_t* image, double scaleX, double scaleY) {
-    const bool whole = scaleX == 1.0 && scaleY == 1.0;
-    pixman_image_set_filter(image, whole ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr,
-                            0);
+    const bool nearest =
+        (scaleX == 1.0 && scaleY == 1.0) || EnlargesSharply(1.0 / scaleX, 1.0 / scaleY);
+    pixman_image_set_filter(image, nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                            nullptr, 0);
 }
 
 // Fills all of `to` (width x height) from `from`, whose pixel centres lie `scaleX` by
@@ -157,6 +159,11 @@ std::unique_ptr<BBitmap> NewCopy(int32 width, int32 height, color_space sourceSp
 }
 
 }  // namespace
+
+bool EnlargesSharply(double scaleX, double scaleY) {
+    constexpr double kSharpFrom = 2.0;
+    return scaleX >= kSharpFrom && scaleY >= kSharpFrom;
+}
 
 std::unique_ptr<BBitmap> ScaleBitmap(const BBitmap& source, int32 width, int32 height,
                                      bitmap_scaling scaling) {

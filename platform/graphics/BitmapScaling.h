@@ -19,9 +19,16 @@ enum class bitmap_scaling {
     fast,
 };
 
+// Whether a copy `scaleX` x `scaleY` times the source's size (copy pixels per source pixel)
+// shows the source's pixels as sharp squares, nearest sampling, instead of blurring them: at
+// twice the size or more on both axes a small picture is looked at for its pixels. Shrinking
+// and slight enlargements stay smooth. Every scaled copy and scaled drawing of the kit
+// follows it.
+bool EnlargesSharply(double scaleX, double scaleY);
+
 // A new bitmap of `width` x `height` pixels holding all of `source`, stretched or shrunk on
 // each axis on its own: B_RGBA32 with straight alpha when `source` is B_RGBA32, B_RGB32
-// otherwise. Null when `source` is not valid, a side is not positive or the pixels cannot be
+// otherwise; enlarged sharply as EnlargesSharply says. Null when `source` is not valid, a side is not positive or the pixels cannot be
 // had. The smooth way needs, besides the copy, a few rows of the source at each halving and
 // the last halved picture (at most four times the copy's pixels). Reads only the source's
 // Bits(), so any thread may scale a bitmap while others draw it.

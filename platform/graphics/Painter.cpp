@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "BitmapScaling.h"
 #include "Pixel.h"
 
 namespace {
@@ -254,8 +255,9 @@ pixman_fixed_t Fixed(double value) {
     return pixman_double_to_fixed(value);
 }
 
+// The scales are source pixels per destination pixel.
 void SetScalingFilter(pixman_image_t* image, double scaleX, double scaleY) {
-    if (scaleX == 1.0 && scaleY == 1.0) {
+    if ((scaleX == 1.0 && scaleY == 1.0) || EnlargesSharply(1.0 / scaleX, 1.0 / scaleY)) {
         pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
         return;
     }

@@ -140,6 +140,23 @@ void BWindow::ResizeBy(float dx, float dy) {
     ResizeTo(frame_.Width() + dx, frame_.Height() + dy);
 }
 
+void BWindow::SetFullScreen(bool on) {
+    if (on == IsFullScreen())
+        return;
+    const BRect target = on ? backend::Current().ScreenFrame() : *restoreFrame_;
+    if (on)
+        restoreFrame_ = frame_;
+    else
+        restoreFrame_.reset();
+    ResizeContent(target.Width(), target.Height());
+    if (target.LeftTop() != frame_.LeftTop()) {
+        frame_.OffsetTo(target.LeftTop());
+        LayoutChanged();
+        FrameMoved(frame_.LeftTop());
+    }
+    display_->SetFullScreen(on, frame_);
+}
+
 void BWindow::ResizeContent(float width, float height) {
     width = std::max(width, 0.0f);
     height = std::max(height, 0.0f);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,11 @@ public:
     void MoveBy(float dx, float dy);
     void ResizeTo(float width, float height);
     void ResizeBy(float dx, float dy);
+    // Full screen the window covers the whole screen without the window manager's frame;
+    // turned off it goes back to the frame it had. Without a window manager the window is
+    // only moved and resized.
+    void SetFullScreen(bool on);
+    bool IsFullScreen() const { return restoreFrame_.has_value(); }
 
     void ConvertToScreen(BPoint* point) const;
     BPoint ConvertToScreen(BPoint point) const;
@@ -194,6 +200,8 @@ private:
     uint32 flags_;
     uint32 workspace_;
     BRect frame_;
+    // Where the window goes back to when full screen ends; set only while full screen.
+    std::optional<BRect> restoreFrame_;
     bool hidden_ = true;
     bool everShown_ = false;
     bool active_ = false;

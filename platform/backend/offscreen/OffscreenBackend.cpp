@@ -28,6 +28,7 @@ public:
         std::lock_guard lock(mutex_);
         frame_ = frame;
     }
+    void SetFullScreen(bool, BRect frame) override { SetFrame(frame); }
     // Like a window manager, the offscreen desktop focuses a window when it is shown.
     void Show() override {
         SetShown(true);

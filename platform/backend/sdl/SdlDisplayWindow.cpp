@@ -23,6 +23,10 @@ void SdlDisplayWindow::SetFrame(BRect frame) {
     backend_.Queue([window = window_, frame] { window->SetFrame(frame); });
 }
 
+void SdlDisplayWindow::SetFullScreen(bool on, BRect frame) {
+    backend_.Queue([window = window_, on, frame] { window->SetFullScreen(on, frame); });
+}
+
 void SdlDisplayWindow::Show() {
     backend_.Queue([window = window_] { window->Show(); });
 }

@@ -23,6 +23,7 @@ public:
     void Show() override;
     void Hide() override;
     void Activate() override;
+    void SetFullScreen(bool on, BRect frame) override;
     void Present(const BRegion& dirty) override;
 
 private:

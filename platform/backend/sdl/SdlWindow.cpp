@@ -69,6 +69,16 @@ void SdlWindow::SetFrame(BRect frame) {
     SDL_SetWindowSize(window_, FrameWidth(frame), FrameHeight(frame));
 }
 
+// A window manager takes the request and drops its frame; without one SDL's request goes
+// unanswered, and the window is moved and resized as asked either way.
+void SdlWindow::SetFullScreen(bool on, BRect frame) {
+    if (window_ == nullptr)
+        return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        std::fprintf(stderr, "cannot switch full screen: %s\n", SDL_GetError());
+    SetFrame(frame);
+}
+
 void SdlWindow::Show() {
     if (window_ != nullptr)
         SDL_ShowWindow(window_);

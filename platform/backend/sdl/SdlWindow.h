@@ -31,6 +31,7 @@ public:
 
     void SetTitle(const std::string& title);
     void SetFrame(BRect frame);
+    void SetFullScreen(bool on, BRect frame);
     void Show();
     void Hide();
     void Activate();
