@@ -69,13 +69,13 @@ void SdlWindow::SetFrame(BRect frame) {
     SDL_SetWindowSize(window_, FrameWidth(frame), FrameHeight(frame));
 }
 
-// A window manager takes the request and drops its frame; without one SDL's request goes
-// unanswered, and the window is moved and resized as asked either way.
+// Without its frame and over the whole screen rather than SDL's full-screen mode: that
+// mode is a request to the window manager, which a bare X server never answers, and SDL
+// then ignores the sizes it is given until the mode ends.
 void SdlWindow::SetFullScreen(bool on, BRect frame) {
     if (window_ == nullptr)
         return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        std::fprintf(stderr, "cannot switch full screen: %s\n", SDL_GetError());
+    SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
     SetFrame(frame);
 }
 
