@@ -13,7 +13,10 @@ double LimitedScale(double scale, PixelSize picture, const SizeRange& range) {
     const double largest = FitScale(range.largest, picture);
     const double smallest = std::max(double(range.smallest.width) / picture.width,
                                      double(range.smallest.height) / picture.height);
-    return std::clamp(scale, std::min(smallest, largest), largest);
+    // Too narrow or too flat for both limits: only the long side is held to them.
+    if (smallest > largest)
+        return std::min(scale, largest);
+    return std::clamp(scale, smallest, largest);
 }
 
 PixelSize Scaled(PixelSize picture, double scale) {
@@ -21,6 +24,11 @@ PixelSize Scaled(PixelSize picture, double scale) {
         return int32(std::max(1.0, std::round(double(length) * scale)));
     };
     return PixelSize{side(picture.width), side(picture.height)};
+}
+
+PixelSize WithinLimits(PixelSize size, const SizeRange& range) {
+    return PixelSize{std::clamp(size.width, range.smallest.width, range.largest.width),
+                     std::clamp(size.height, range.smallest.height, range.largest.height)};
 }
 
 bool HasArea(PixelSize size) {
@@ -39,11 +47,13 @@ PixelSize ProportionalFit(PixelSize room, PixelSize picture) {
 PixelSize ZoomedSize(PixelSize content, PixelSize picture, double factor, const SizeRange& range) {
     if (!HasArea(picture) || !HasArea(content))
         return content;
-    return Scaled(picture, LimitedScale(FitScale(content, picture) * factor, picture, range));
+    return WithinLimits(
+        Scaled(picture, LimitedScale(FitScale(content, picture) * factor, picture, range)), range);
 }
 
 PixelSize FittedSize(PixelSize room, PixelSize picture, const SizeRange& range) {
     if (!HasArea(picture) || !HasArea(room))
         return room;
-    return Scaled(picture, LimitedScale(FitScale(room, picture), picture, range));
+    return WithinLimits(Scaled(picture, LimitedScale(FitScale(room, picture), picture, range)),
+                        range);
 }

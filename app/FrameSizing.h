@@ -25,7 +25,7 @@ PixelSize ProportionalFit(PixelSize room, PixelSize picture);
 // The content size that shows `picture` `factor` times as large as `content` shows it now
 // (the largest it shows with its proportions there), proportions kept. The scale stays
 // where `range` lets both sides be; a picture too narrow or too flat for any proportional
-// size there keeps its long side within the limits.
+// size there keeps its long side within the limits and its short side at the smallest.
 PixelSize ZoomedSize(PixelSize content, PixelSize picture, double factor, const SizeRange& range);
 
 // The content size that shows `picture` as large as fits in `room`, proportions kept, the

@@ -32,9 +32,9 @@ TEST(FrameSizing, ZoomingStepsByTheFactorWithinTheLimits) {
         {"out down to the smallest frame", {70, 140}, {100, 200}, 0.8, {61, 122}},
         {"a photograph shown small", {400, 300}, {4000, 3000}, 1.25, {500, 375}},
         {"a picture of 1 x 10000 keeps its long side within the limits", {61, 2087},
-         {1, 10000}, 1.25, {1, 2087}},
-        {"and shrinks no further than the limits let it", {61, 2087}, {1, 10000}, 0.8,
-         {1, 2087}},
+         {1, 10000}, 1.25, {61, 2087}},
+        {"and its short side at the smallest as it shrinks", {61, 2087}, {1, 10000}, 0.8,
+         {61, 1670}},
         {"a picture without pixels leaves the size", {300, 200}, {0, 0}, 1.25, {300, 200}},
     };
     for (const auto& each : cases) {
@@ -55,6 +55,7 @@ TEST(FrameSizing, FittingFillsTheRoomOnOneSideWithTheProportionsKept) {
         {"a small picture grows", {600, 400}, {30, 20}, {600, 400}},
         {"never below the smallest frame", {40, 40}, {100, 100}, {61, 61}},
         {"never above the largest", {5000, 5000}, {100, 100}, {2087, 2087}},
+        {"a picture of 1 x 10000 in a window", {600, 600}, {1, 10000}, {61, 600}},
     };
     for (const auto& each : cases)
         EXPECT_EQ(FittedSize(each.room, each.picture, kLimits), each.fitted) << each.name;
