@@ -107,12 +107,22 @@ const BBitmap* CBitmapView::Turned(const BBitmap* bitmap) {
     return turned != nullptr ? turned.get() : bitmap;
 }
 
+// Four bands as rectangles, not a region: a region is made of whole local pixels, which a
+// view at a fractional place in the window does not cover.
 void CBitmapView::DrawLetterbox(BRect pictureRect) {
-    BRegion around(Bounds());
-    around.Exclude(pictureRect);
+    const BRect bounds = Bounds();
+    const BRect bands[] = {
+        BRect(bounds.left, bounds.top, bounds.right, pictureRect.top - 1),
+        BRect(bounds.left, pictureRect.top, pictureRect.left - 1, pictureRect.bottom),
+        BRect(pictureRect.right + 1, pictureRect.top, bounds.right, pictureRect.bottom),
+        BRect(bounds.left, pictureRect.bottom + 1, bounds.right, bounds.bottom),
+    };
     SetDrawingMode(B_OP_COPY);
     SetHighColor(LetterboxColor());
-    FillRegion(&around);
+    for (const BRect& band : bands) {
+        if (band.IsValid())
+            FillRect(band);
+    }
 }
 
 const BBitmap* CBitmapView::BitmapToDraw(int32 width, int32 height) {

@@ -1,6 +1,7 @@
 // The viewer's main window on the offscreen backend: built as the program builds it, fed
 // references messages as the application forwards them, driven with the mouse and keys.
 #include "PictavoWindow.h"
+#include "ViewInputFilter.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST_F(PictavoWindowTest, IsBuiltWithItsMenusAndTheClientAreaInAScrollViewAndNoF
     BMenuBar* bar = window->KeyMenuBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_STREQ(bar->Name(), "MainMenuBar");
-    ASSERT_EQ(bar->CountItems(), 2);
+    ASSERT_EQ(bar->CountItems(), 3);
 
     struct Expected {
         const char* label;
@@ -129,6 +130,23 @@ TEST_F(PictavoWindowTest, IsBuiltWithItsMenusAndTheClientAreaInAScrollViewAndNoF
                        {"Tile vertical", MDI_MSG_TILE_VERTICAL, 0},
                        {"Tile horizontal", MDI_MSG_TILE_HORIZONTAL, 0},
                        {"Stack", MDI_MSG_STACK, 0}});
+    BMenu* view = bar->SubmenuAt(2);
+    EXPECT_STREQ(view->Name(), "View");
+    check(view, {{"Actual size", MSG_VIEW_ACTUAL_SIZE, '1'},
+                 {"Fit in window", MSG_VIEW_FIT, '0'},
+                 {"", 0, 0},
+                 {"Zoom in", MSG_VIEW_ZOOM_IN, '='},
+                 {"Zoom out", MSG_VIEW_ZOOM_OUT, '-'},
+                 {"", 0, 0},
+                 {"Rotate left", MSG_VIEW_ROTATE_LEFT, 'L'},
+                 {"Rotate right", MSG_VIEW_ROTATE_RIGHT, 'R'},
+                 {"", 0, 0},
+                 {"Keep proportions", MSG_VIEW_KEEP_PROPORTIONS, 0},
+                 {"Fit new pictures", MSG_VIEW_FIT_NEW, 0},
+                 {"", 0, 0},
+                 {"Full screen", MSG_VIEW_FULL_SCREEN, 0}});
+    for (const char* marked : {"Keep proportions", "Fit new pictures", "Full screen"})
+        EXPECT_FALSE(view->FindItem(marked)->IsMarked()) << marked;
 
     BView* scroller = client->Parent();
     ASSERT_NE(scroller, nullptr);

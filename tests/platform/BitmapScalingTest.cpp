@@ -185,6 +185,53 @@ TEST(ScaleBitmap, TheQuadrantsOfThePictureStayWhereTheyWere) {
     }
 }
 
+// From twice the size on both axes every copied pixel is one of the source's, in whole
+// blocks at whole factors; below that, and on one axis only, enlarging blends neighbours.
+TEST(ScaleBitmap, EnlargingTwiceOrMoreCopiesPixelsSharply) {
+    std::mt19937 random(5);
+    const auto source = Painted(10, 8, B_RGB32, [&](int32, int32) {
+        return Colour{uint8(random()), uint8(random()), uint8(random()), 255};
+    });
+    const struct {
+        int32 width, height;
+        bool sharp;
+    } cases[] = {{20, 16, true}, {30, 24, true}, {70, 56, true},  {25, 21, true},
+                 {19, 16, false}, {15, 12, false}, {40, 12, false}};
+    for (bitmap_scaling scaling : kBothWays) {
+        for (const auto& each : cases) {
+            SCOPED_TRACE(std::string(NameOf(scaling)) + " " + std::to_string(each.width) + " x " +
+                         std::to_string(each.height));
+            const auto copy = ScaleBitmap(*source, each.width, each.height, scaling);
+            ASSERT_NE(copy, nullptr);
+            int32 blended = 0;
+            for (int32 y = 0; y < each.height; y++) {
+                for (int32 x = 0; x < each.width; x++) {
+                    const int32 fromX = x * 10 / each.width, fromY = y * 8 / each.height;
+                    const bool whole = each.width % 10 == 0 && each.height % 8 == 0;
+                    if (whole) {
+                        ASSERT_EQ(At(*copy, x, y), At(*source, fromX, fromY)) << x << ", " << y;
+                    }
+                    bool found = false;
+                    for (int32 sy = 0; sy < 8 && !found; sy++) {
+                        for (int32 sx = 0; sx < 10 && !found; sx++)
+                            found = At(*copy, x, y) == At(*source, sx, sy);
+                    }
+                    blended += !found;
+                }
+            }
+            EXPECT_EQ(blended == 0, each.sharp) << blended << " blended pixels";
+        }
+    }
+}
+
+TEST(ScaleBitmap, TheSharpnessRuleTakesTheSmallerEnlargement) {
+    EXPECT_TRUE(EnlargesSharply(2.0, 2.0));
+    EXPECT_TRUE(EnlargesSharply(7.5, 3.0));
+    EXPECT_FALSE(EnlargesSharply(1.99, 4.0));
+    EXPECT_FALSE(EnlargesSharply(1.0, 1.0));
+    EXPECT_FALSE(EnlargesSharply(0.25, 0.25));
+}
+
 // Straight alpha: the colour of a pixel does not fade with its alpha.
 TEST(ScaleBitmap, AlphaIsScaledBesideTheColoursNotIntoThem) {
     const auto source = Painted(64, 16, B_RGBA32, [](int32 x, int32) {

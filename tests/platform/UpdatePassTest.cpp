@@ -445,18 +445,24 @@ TEST_F(Drawing, ScaledBitmapFillsTheDestinationExactly) {
     EXPECT_TRUE(PixelIs(window, BPoint(50, 60), kWhite));
 }
 
-TEST_F(Drawing, ScaledBitmapIsSmoothed) {
-    // Two columns, black and white, scaled up: the middle of the result is grey.
-    auto bitmap = std::make_shared<BBitmap>(BRect(0, 0, 1, 0), B_RGB32);
+TEST_F(Drawing, ScaledBitmapIsSmoothedBelowTwiceItsSizeAndSharpFromThere) {
+    // Black and white columns: stretched less than twice the middle of the result is grey,
+    // twice or more it is one or the other.
+    auto bitmap = std::make_shared<BBitmap>(BRect(0, 0, 3, 0), B_RGB32);
     uint32* bits = static_cast<uint32*>(bitmap->Bits());
-    bits[0] = 0x00000000;
-    bits[1] = 0x00ffffff;
-    DrawWith([bitmap](BView* view) { view->DrawBitmap(bitmap.get(), BRect(0, 0, 99, 9)); });
-    uint32 middle = window->PixelAt(50, 5) & 0xff;
+    bits[0] = bits[1] = 0x00000000;
+    bits[2] = bits[3] = 0x00ffffff;
+    DrawWith([bitmap](BView* view) {
+        view->DrawBitmap(bitmap.get(), BRect(0, 0, 6, 9));
+        view->DrawBitmap(bitmap.get(), BRect(0, 20, 99, 29));
+    });
+    const uint32 middle = window->PixelAt(3, 5) & 0xff;
     EXPECT_GT(middle, 60u);
     EXPECT_LT(middle, 200u);
     EXPECT_EQ(window->PixelAt(0, 5), 0u);
-    EXPECT_EQ(window->PixelAt(99, 5), 0xffffffu);
+    EXPECT_EQ(window->PixelAt(6, 5), 0xffffffu);
+    for (int32 x = 0; x < 100; x++)
+        EXPECT_EQ(window->PixelAt(x, 25), x < 50 ? 0u : 0xffffffu) << x;
 }
 
 TEST_F(Drawing, TextIsDrawnOnTheBaseLineAndMovesThePen) {
