@@ -69,6 +69,14 @@ void ShowAlone(bench::ViewerDesk& desk, CMDIView* frame) {
     desk.Settle();
 }
 
+// The size the frame's content has now.
+BRect ContentSize(bench::ViewerDesk& desk, CMDIView* frame) {
+    desk.window->Lock();
+    const BRect bounds = frame->ChildAt(0)->Bounds();
+    desk.window->Unlock();
+    return bounds;
+}
+
 void Notch(bench::ViewerDesk& desk) {
     backend::InputTranslator* input = backend::OffscreenBackend::Instance()->InputFor(desk.window);
     input->PointerMoved(kPointer, system_time());
@@ -86,8 +94,11 @@ double PhotoRound(bench::ViewerDesk& desk) {
     desk.window->Unlock();
     ShowAlone(desk, frame);
     window->TakeSecondsPerNotch();
-    for (size_t step = 1; step < kSizes.size(); step++)
+    for (size_t step = 1; step < kSizes.size(); step++) {
         Notch(desk);
+        if (ContentSize(desk, frame) != kSizes[step])
+            return -1;
+    }
     return window->TakeSecondsPerNotch();
 }
 
@@ -114,6 +125,8 @@ double BitmapRound(bench::ViewerDesk& desk) {
         window->TakeSecondsPerNotch();
         Notch(desk);
         seconds += window->TakeSecondsPerNotch();
+        if (ContentSize(desk, frame) != kSizes[step])
+            return -1;
     }
     return seconds / double(kSizes.size() - 1);
 }
@@ -133,6 +146,8 @@ void BM_ZoomingAPhotoFrame(benchmark::State& state) {
         timing = bench::CompareTimedMedians([&] { return PhotoRound(photoDesk); },
                                             [&] { return BitmapRound(bitmapDesk); }, 15);
     }
+    if (timing.subject < 0 || timing.baseline < 0)
+        state.SkipWithError("a notch did not zoom to the size expected");
     bench::Report(state, timing, 2.0);
 }
 
