@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     libsdl2-dev libx11-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev libfribidi-dev
-    fonts-dejavu-core fonts-droid-fallback libpng-dev libturbojpeg0-dev libgdk-pixbuf-2.0-dev libexif-dev
+    fonts-dejavu-core fonts-droid-fallback libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev
+    libgdk-pixbuf-2.0-dev libexif-dev
     webp-pixbuf-loader libavif-gdk-pixbuf heif-gdk-pixbuf librsvg2-common
     libseccomp-dev
     libtiff-dev

@@ -25,6 +25,16 @@ public:
     // variant of the format this translator cannot read, B_ILLEGAL_DATA for broken or
     // truncated data.
     virtual status_t Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const = 0;
+
+    // As Decode, for a picture wanted at coverWidth x coverHeight (upright) or larger: a
+    // format that decodes at a fraction of its size for less work (JPEG) may deliver the
+    // smallest such fraction that still covers it. The others deliver the whole picture.
+    virtual status_t DecodeCovering(BPositionIO* source, uint64 maxPixels, int32 coverWidth,
+                                    int32 coverHeight, BBitmap** outBitmap) const {
+        (void)coverWidth;
+        (void)coverHeight;
+        return Decode(source, maxPixels, outBitmap);
+    }
 };
 
 // Whether a width × height image fits within `maxPixels`.

@@ -37,18 +37,14 @@ uint16 Big16(const uint8* bytes) {
     return uint16(bytes[0] << 8 | bytes[1]);
 }
 
-// The next marker. Stray bytes before it are skipped, as libjpeg does (with a warning),
-// and noted; so are fill bytes, which are no fault.
-bool ReadMarker(BufferedReader& input, JpegHeader* header, uint8* marker) {
-    const off_t start = input.Position();
+// The next marker. Stray bytes before it are skipped, as libjpeg does (with a warning); so
+// are fill bytes, which are no fault.
+bool ReadMarker(BufferedReader& input, uint8* marker) {
     uint8 byte = 0;
     do {
         if (!input.Read(&byte, 1))
             return false;
     } while (byte != kMarkerPrefix);
-    const off_t stray = input.Position() - 1 - start;
-    if (stray > 0)
-        header->strayBytes.push_back({start, size_t(stray)});
     do {
         if (!input.Read(&byte, 1))
             return false;
@@ -123,7 +119,7 @@ status_t ReadJpegHeader(BPositionIO* source, JpegHeader* header) {
     bool haveFrame = false;
     for (;;) {
         uint8 marker;
-        if (!ReadMarker(input, header, &marker) || marker == kEndOfImage)
+        if (!ReadMarker(input, &marker) || marker == kEndOfImage)
             return B_ILLEGAL_DATA;
         if (IsStandalone(marker))
             continue;

@@ -1,11 +1,13 @@
 #include "JpegTranslator.h"
 
-#include <turbojpeg.h>
+#include <cstdio>  // before jpeglib.h, which uses FILE
 
-#include <cstring>
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
 #include <memory>
 #include <new>
-#include <string>
 
 #include "JpegHeader.h"
 #include "Orientation.h"
@@ -17,22 +19,9 @@ namespace {
 constexpr uint64 kMaxCompressedBytesPerPixel = 4;
 constexpr uint64 kMaxMetadataBytes = 16u << 20;
 
-struct TurboJpegCloser {
-    void operator()(void* handle) const { tjDestroy(handle); }
-};
-using TurboJpegHandle = std::unique_ptr<void, TurboJpegCloser>;
-
 struct CompressedData {
     std::unique_ptr<uint8[]> bytes;
     size_t size = 0;
-    off_t scanStart = 0;
-};
-
-// What TurboJPEG reads in the frame: the size it decodes to and the colours it holds.
-struct Frame {
-    int width = 0;
-    int height = 0;
-    int colorspace = 0;
 };
 
 // A file far smaller than its frame needs would be decoded into a picture grey for most of
@@ -55,90 +44,35 @@ status_t ReadCompressedData(BPositionIO* source, const JpegHeader& header, Compr
     if (data->bytes == nullptr)
         return B_NO_MEMORY;
     data->size = size_t(size);
-    data->scanStart = header.scanStart;
     const ssize_t read = source->ReadAt(0, data->bytes.get(), data->size);
     if (read < 0)
         return status_t(read);
     return size_t(read) == data->size ? B_OK : B_IO_ERROR;
 }
 
-// Stray bytes between header segments are harmless, but TurboJPEG keeps the text of its
-// first warning only, and theirs would hide a later one saying that the data ends early.
-status_t DropStrayBytes(const std::vector<JpegHeader::StrayBytes>& runs, CompressedData* data) {
-    if (runs.empty())
-        return B_OK;
-    uint8* bytes = data->bytes.get();
-    size_t kept = 0, next = 0;  // the bytes kept so far; the first byte not yet looked at
-    for (const JpegHeader::StrayBytes& run : runs) {
-        const size_t start = size_t(run.offset);
-        if (start < next || start + run.length > size_t(data->scanStart))
-            return B_ILLEGAL_DATA;  // the file changed since its header was read
-        std::memmove(bytes + kept, bytes + next, start - next);
-        kept += start - next;
-        next = start + run.length;
-    }
-    std::memmove(bytes + kept, bytes + next, data->size - next);
-    data->size -= next - kept;
-    data->scanStart -= off_t(next - kept);
-    return B_OK;
+
+// libjpeg's errors come back through a jump to the call that met them. Its warnings are
+// seen one and all: those that say the data ended before the picture did are noted, since
+// such a picture is grey below the end; others (a damaged code, stray bytes between
+// segments) are ones viewers show the picture despite.
+struct ErrorManager {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    bool endedEarly = false;
+};
+
+[[noreturn]] void JumpBack(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-status_t ReadFrame(tjhandle decoder, const CompressedData& data, Frame* frame) {
-    int subsampling;
-    if (tjDecompressHeader3(decoder, data.bytes.get(), data.size, &frame->width, &frame->height,
-                            &subsampling, &frame->colorspace) == 0)
-        return B_OK;
-    // A warning about the header (an unknown JFIF version, say) still gives the frame.
-    const bool warned = tjGetErrorCode(decoder) == TJERR_WARNING;
-    return warned && frame->width > 0 && frame->height > 0 ? B_OK : B_ILLEGAL_DATA;
-}
-
-bool IsCmyk(int colorspace) {
-    return colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
-}
-
-// A warning that the data stopped before the picture did: the file ends, or an end marker
-// comes while blocks are still missing.
-bool ReportsEarlyEnd(const std::string& warning) {
-    return warning.find("Premature end of JPEG file") != std::string::npos ||
-           warning.find("premature end of data segment") != std::string::npos;
-}
-
-// The end-of-image marker cannot occur inside entropy-coded data, so any occurrence after
-// the first scan starts marks the end.
-bool EndsBeforeImageEnd(const CompressedData& data) {
-    for (size_t i = data.size; i >= size_t(data.scanStart) + 2; i--) {
-        if (data.bytes[i - 2] == 0xff && data.bytes[i - 1] == 0xd9)
-            return false;
-    }
-    return true;
-}
-
-int Decompress(tjhandle decoder, const CompressedData& data, int pixelFormat, int flags,
-               BBitmap* bitmap) {
-    return tjDecompress2(decoder, data.bytes.get(), data.size, static_cast<uint8*>(bitmap->Bits()),
-                         bitmap->Bounds().IntegerWidth() + 1, bitmap->BytesPerRow(),
-                         bitmap->Bounds().IntegerHeight() + 1, pixelFormat, flags);
-}
-
-// TurboJPEG keeps the text of its first warning only, so the first decoding stops at it: a
-// picture whose data ends early is refused. Other warnings (a damaged code, stray bytes
-// after a scan) are ones viewers show the picture despite: it is decoded again to the end,
-// and must then have its end marker, since a later warning could not be seen.
-status_t DecodePixels(tjhandle decoder, const CompressedData& data, int pixelFormat,
-                      BBitmap* bitmap) {
-    if (Decompress(decoder, data, pixelFormat, TJFLAG_STOPONWARNING, bitmap) == 0)
-        return B_OK;
-    if (tjGetErrorCode(decoder) != TJERR_WARNING)
-        return B_ILLEGAL_DATA;
-    const std::string warning = tjGetErrorStr2(decoder);
-    if (ReportsEarlyEnd(warning))
-        return B_ILLEGAL_DATA;
-    // The same data gives the same first warning; an error after it replaces its text.
-    Decompress(decoder, data, pixelFormat, 0, bitmap);
-    if (warning != tjGetErrorStr2(decoder))
-        return B_ILLEGAL_DATA;
-    return EndsBeforeImageEnd(data) ? B_ILLEGAL_DATA : B_OK;
+void NoteMessage(j_common_ptr info, int level) {
+    if (level >= 0)
+        return;  // a trace message
+    ErrorManager* errors = reinterpret_cast<ErrorManager*>(info->err);
+    errors->manager.num_warnings++;
+    const int code = errors->manager.msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)
+        errors->endedEarly = true;
 }
 
 // a × b / 255, rounded, for 8-bit a and b.
@@ -147,15 +81,13 @@ uint8 Multiply(uint32 a, uint32 b) {
     return uint8((product + (product >> 8)) >> 8);
 }
 
-// TurboJPEG leaves CMYK pixels as stored, four bytes as the bitmap's own are. Each becomes
+// libjpeg leaves CMYK pixels as stored, four bytes as the bitmap's own are. Each becomes
 // blue, green, red and opaque alpha in its place: what the inks leave of white, (1 - ink)
 // × (1 - black) for each colour. CMYK JPEGs store 1 - ink, inverted, as Adobe's programs
 // write them and as other viewers read every one of them.
-void ConvertCmyk(BBitmap* bitmap) {
-    const int32 width = bitmap->Bounds().IntegerWidth() + 1;
-    const int32 height = bitmap->Bounds().IntegerHeight() + 1;
-    for (int32 y = 0; y < height; y++) {
-        uint8* pixel = static_cast<uint8*>(bitmap->Bits()) + int64(y) * bitmap->BytesPerRow();
+void ConvertCmyk(uint8** rows, int32 count, int32 width) {
+    for (int32 y = 0; y < count; y++) {
+        uint8* pixel = rows[y];
         for (int32 x = 0; x < width; x++, pixel += 4) {
             const uint8 cyan = pixel[0], magenta = pixel[1], yellow = pixel[2], black = pixel[3];
             pixel[0] = Multiply(yellow, black);
@@ -166,40 +98,135 @@ void ConvertCmyk(BBitmap* bitmap) {
     }
 }
 
-status_t DecodeInto(tjhandle decoder, const CompressedData& data, const Frame& frame,
-                    BBitmap* bitmap) {
-    const bool cmyk = IsCmyk(frame.colorspace);
-    const status_t status = DecodePixels(decoder, data, cmyk ? TJPF_CMYK : TJPF_BGRA, bitmap);
-    if (status == B_OK && cmyk)
-        ConvertCmyk(bitmap);
-    return status;
+// The largest of libjpeg's reductions 1/2, 1/4 and 1/8 that still gives at least
+// width x height pixels of a frameWidth x frameHeight frame; 1 when none does, or when no
+// size is asked for.
+uint32 ReductionCovering(uint32 frameWidth, uint32 frameHeight, int32 width, int32 height) {
+    if (width <= 0 || height <= 0)
+        return 1;
+    for (uint32 reduction = 8; reduction > 1; reduction /= 2) {
+        const uint32 reducedWidth = (frameWidth + reduction - 1) / reduction;
+        const uint32 reducedHeight = (frameHeight + reduction - 1) / reduction;
+        if (int64(reducedWidth) >= width && int64(reducedHeight) >= height)
+            return reduction;
+    }
+    return 1;
 }
 
-// Reads and decodes the whole stream; the compressed data is freed on return, before the
-// picture is turned.
-status_t DecodeFrame(BPositionIO* source, const JpegHeader& header, uint64 maxPixels,
-                     std::unique_ptr<BBitmap>* bitmap) {
+// One decoding through libjpeg's scan-line interface, which hands out a few rows at a time
+// and can decode at a fraction of the picture's size. Every call into libjpeg is made in a
+// method that sets the jump point itself and holds no object with a destructor, so an error
+// never jumps across C++ frames that need unwinding.
+class JpegDecoding {
+public:
+    explicit JpegDecoding(const CompressedData& data) : data_(data) {}
+    ~JpegDecoding() {
+        if (created_)
+            jpeg_destroy_decompress(&info_);
+    }
+    JpegDecoding(const JpegDecoding&) = delete;
+    JpegDecoding& operator=(const JpegDecoding&) = delete;
+
+    // Reads the frame: its size, and the colours it holds.
+    status_t ReadHeader();
+    uint32 FrameWidth() const { return info_.image_width; }
+    uint32 FrameHeight() const { return info_.image_height; }
+
+    // Starts decoding at 1 / `reduction` of the frame's size (1, 2, 4 or 8).
+    status_t Start(uint32 reduction);
+    int32 Width() const { return int32(info_.output_width); }
+    int32 Height() const { return int32(info_.output_height); }
+
+    // Decodes every row into `rows` and reads to the end of the data.
+    status_t ReadRows(UprightRows& rows);
+
+private:
+    bool IsCmyk() const {
+        return info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
+    }
+
+    const CompressedData& data_;
+    jpeg_decompress_struct info_{};
+    ErrorManager errors_{};
+    bool created_ = false;
+};
+
+status_t JpegDecoding::ReadHeader() {
+    info_.err = jpeg_std_error(&errors_.manager);
+    errors_.manager.error_exit = JumpBack;
+    errors_.manager.emit_message = NoteMessage;
+    if (setjmp(errors_.jump) != 0)
+        return B_ILLEGAL_DATA;
+    jpeg_create_decompress(&info_);
+    created_ = true;
+    jpeg_mem_src(&info_, data_.bytes.get(), static_cast<unsigned long>(data_.size));
+    jpeg_read_header(&info_, TRUE);
+    return B_OK;
+}
+
+status_t JpegDecoding::Start(uint32 reduction) {
+    if (setjmp(errors_.jump) != 0)
+        return B_ILLEGAL_DATA;
+    info_.out_color_space = IsCmyk() ? JCS_CMYK : JCS_EXT_BGRA;
+    info_.scale_num = 1;
+    info_.scale_denom = reduction;
+    jpeg_start_decompress(&info_);
+    return B_OK;
+}
+
+status_t JpegDecoding::ReadRows(UprightRows& rows) {
+    if (setjmp(errors_.jump) != 0)
+        return B_ILLEGAL_DATA;
+    while (info_.output_scanline < info_.output_height) {
+        int32 count = 0;
+        uint8** band = rows.NextRows(&count);
+        for (int32 read = 0; read < count;) {
+            const JDIMENSION got = jpeg_read_scanlines(&info_, band + read, JDIMENSION(count - read));
+            if (got == 0)
+                return B_ILLEGAL_DATA;
+            read += int32(got);
+        }
+        if (IsCmyk())
+            ConvertCmyk(band, count, Width());
+        rows.RowsDone(count);
+    }
+    jpeg_finish_decompress(&info_);
+    return errors_.endedEarly ? B_ILLEGAL_DATA : B_OK;
+}
+
+// Reads and decodes the whole stream, upright, at the largest reduction that still covers
+// coverWidth x coverHeight; the compressed data is freed on return.
+status_t DecodeUpright(BPositionIO* source, const JpegHeader& header, uint64 maxPixels,
+                       int32 coverWidth, int32 coverHeight, std::unique_ptr<BBitmap>* bitmap) {
     CompressedData data;
     status_t status = ReadCompressedData(source, header, &data);
-    if (status != B_OK || (status = DropStrayBytes(header.strayBytes, &data)) != B_OK)
+    if (status != B_OK)
         return status;
-    TurboJpegHandle decoder(tjInitDecompress());
-    if (decoder == nullptr)
-        return B_NO_MEMORY;
-    Frame frame;
-    if ((status = ReadFrame(decoder.get(), data, &frame)) != B_OK)
+    JpegDecoding decoding(data);
+    if ((status = decoding.ReadHeader()) != B_OK)
         return status;
     // The decoder's own reading of the frame is what gets allocated; check it too.
-    if (!FitsPixelLimit(uint64(frame.width), uint64(frame.height), maxPixels))
+    if (!FitsPixelLimit(decoding.FrameWidth(), decoding.FrameHeight(), maxPixels))
         return B_NO_MEMORY;
-    auto decoded = std::make_unique<BBitmap>(BRect(0, 0, frame.width - 1, frame.height - 1),
+    const ImageOrientation orientation =
+        OrientationFromExif(header.exif.data(), header.exif.size());
+    const bool swaps = SwapsAxes(orientation);
+    const uint32 reduction =
+        ReductionCovering(decoding.FrameWidth(), decoding.FrameHeight(),
+                          swaps ? coverHeight : coverWidth, swaps ? coverWidth : coverHeight);
+    if ((status = decoding.Start(reduction)) != B_OK)
+        return status;
+    const int32 width = swaps ? decoding.Height() : decoding.Width();
+    const int32 height = swaps ? decoding.Width() : decoding.Height();
+    auto decoded = std::make_unique<BBitmap>(BRect(0, 0, width - 1, height - 1),
                                              B_BITMAP_NO_CLEAR, B_RGB32);
     if (decoded->InitCheck() != B_OK)
         return decoded->InitCheck();
-    status = DecodeInto(decoder.get(), data, frame, decoded.get());
-    if (status == B_OK)
-        *bitmap = std::move(decoded);
-    return status;
+    UprightRows rows(decoded.get(), decoding.Width(), decoding.Height(), orientation);
+    if ((status = rows.InitCheck()) != B_OK || (status = decoding.ReadRows(rows)) != B_OK)
+        return status;
+    *bitmap = std::move(decoded);
+    return B_OK;
 }
 
 }  // namespace
@@ -209,6 +236,11 @@ int32 JpegTranslator::Recognize(const uint8* header, size_t length) const {
 }
 
 status_t JpegTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const {
+    return DecodeCovering(source, maxPixels, 0, 0, outBitmap);
+}
+
+status_t JpegTranslator::DecodeCovering(BPositionIO* source, uint64 maxPixels, int32 coverWidth,
+                                        int32 coverHeight, BBitmap** outBitmap) const {
     JpegHeader header;
     status_t status = ReadJpegHeader(source, &header);
     if (status != B_OK)
@@ -216,12 +248,8 @@ status_t JpegTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap**
     if (!FitsPixelLimit(header.width, header.height, maxPixels))
         return B_NO_MEMORY;
     std::unique_ptr<BBitmap> bitmap;
-    if ((status = DecodeFrame(source, header, maxPixels, &bitmap)) != B_OK)
-        return status;
-    const ImageOrientation orientation =
-        OrientationFromExif(header.exif.data(), header.exif.size());
-    if ((status = MakeUpright(bitmap, orientation)) != B_OK)
-        return status;
-    *outBitmap = bitmap.release();
-    return B_OK;
+    status = DecodeUpright(source, header, maxPixels, coverWidth, coverHeight, &bitmap);
+    if (status == B_OK)
+        *outBitmap = bitmap.release();
+    return status;
 }

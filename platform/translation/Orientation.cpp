@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -100,6 +101,16 @@ void CopyTurned(BBitmap* source, BBitmap* target, ImageOrientation orientation) 
     }
 }
 
+bool FlipsRows(ImageOrientation orientation) {
+    return orientation == ImageOrientation::Rotate180 ||
+           orientation == ImageOrientation::MirrorVertically;
+}
+
+bool MirrorsRows(ImageOrientation orientation) {
+    return orientation == ImageOrientation::MirrorHorizontally ||
+           orientation == ImageOrientation::Rotate180;
+}
+
 status_t Turn(std::unique_ptr<BBitmap>& bitmap, ImageOrientation orientation) {
     const BRect bounds = bitmap->Bounds();
     auto turned = std::make_unique<BBitmap>(BRect(0, 0, bounds.bottom, bounds.right),
@@ -156,5 +167,59 @@ status_t MakeUpright(std::unique_ptr<BBitmap>& bitmap, ImageOrientation orientat
             return B_OK;
         default:
             return Turn(bitmap, orientation);
+    }
+}
+
+UprightRows::UprightRows(BBitmap* target, int32 storedWidth, int32 storedHeight,
+                         ImageOrientation orientation)
+    : target_(target),
+      storedWidth_(storedWidth),
+      storedHeight_(storedHeight),
+      orientation_(orientation) {
+    if (SwapsAxes(orientation))
+        band_.reset(new (std::nothrow) uint32[size_t(storedWidth) * kBandRows]);
+}
+
+status_t UprightRows::InitCheck() const {
+    return SwapsAxes(orientation_) && band_ == nullptr ? B_NO_MEMORY : B_OK;
+}
+
+uint8** UprightRows::NextRows(int32* count) {
+    *count = std::min(kBandRows, storedHeight_ - nextRow_);
+    for (int32 i = 0; i < *count; i++) {
+        const int32 y = nextRow_ + i;
+        if (band_ != nullptr) {
+            rows_[i] = reinterpret_cast<uint8*>(band_.get() + int64(i) * storedWidth_);
+            continue;
+        }
+        const int32 row = FlipsRows(orientation_) ? storedHeight_ - 1 - y : y;
+        rows_[i] = static_cast<uint8*>(target_->Bits()) + int64(row) * target_->BytesPerRow();
+    }
+    return rows_;
+}
+
+void UprightRows::RowsDone(int32 count) {
+    if (band_ != nullptr) {
+        TurnBand(count);
+    } else if (MirrorsRows(orientation_)) {
+        for (int32 i = 0; i < count; i++) {
+            uint32* row = reinterpret_cast<uint32*>(rows_[i]);
+            std::reverse(row, row + storedWidth_);
+        }
+    }
+    nextRow_ += count;
+}
+
+// Column by column of the band: the band's rows of one column land side by side in one row
+// of the target.
+void UprightRows::TurnBand(int32 count) {
+    const PixelMapping map = MappingFor(orientation_, storedWidth_, storedHeight_,
+                                        StrideOf(target_));
+    uint32* to = PixelsOf(target_) + map.origin + int64(nextRow_) * map.yStep;
+    const uint32* band = band_.get();
+    for (int32 x = 0; x < storedWidth_; x++) {
+        uint32* out = to + x * map.xStep;
+        for (int32 i = 0; i < count; i++)
+            out[i * map.yStep] = band[int64(i) * storedWidth_ + x];
     }
 }

@@ -33,3 +33,9 @@ struct TranslatorBitmap {
 };
 
 inline constexpr size_t kTranslatorBitmapHeaderSize = 32;
+
+// int32 fields of a translation's extension message: the smallest size, upright, the
+// picture is wanted at. A translator may then deliver it smaller than the image, never
+// smaller than this (see ImageTranslator::DecodeCovering).
+inline constexpr char B_TRANSLATOR_EXT_COVER_WIDTH[] = "/coverWidth";
+inline constexpr char B_TRANSLATOR_EXT_COVER_HEIGHT[] = "/coverHeight";

@@ -9,6 +9,7 @@
 #include "EnvironmentSetting.h"
 #include "GdkPixbufTranslator.h"
 #include "JpegTranslator.h"
+#include "Message.h"
 #include "PngTranslator.h"
 
 namespace {
@@ -117,9 +118,13 @@ status_t BTranslatorRoster::Identify(BPositionIO* source, BMessage*, translator_
 }
 
 status_t BTranslatorRoster::DecodeWith(const ImageTranslator& translator, BPositionIO* source,
-                                       BBitmap** bitmap) const {
+                                       Cover cover, BBitmap** bitmap) const {
     *bitmap = nullptr;
-    const status_t status = translator.Decode(source, MaxImagePixels(), bitmap);
+    const status_t status =
+        cover.width > 0 && cover.height > 0
+            ? translator.DecodeCovering(source, MaxImagePixels(), cover.width, cover.height,
+                                        bitmap)
+            : translator.Decode(source, MaxImagePixels(), bitmap);
     if (status != B_OK) {
         delete *bitmap;  // a failing translator should leave none, but never leak one
         *bitmap = nullptr;
@@ -148,11 +153,16 @@ status_t BTranslatorRoster::Deliver(BBitmap* bitmap, BPositionIO* destination) c
     return status;
 }
 
-status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info* info, BMessage*,
-                                      BPositionIO* destination, uint32 wantType, uint32,
-                                      const char*) const {
+status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info* info,
+                                      BMessage* ioExtension, BPositionIO* destination,
+                                      uint32 wantType, uint32, const char*) const {
     if (source == nullptr || destination == nullptr)
         return B_BAD_VALUE;
+    Cover cover;
+    if (ioExtension != nullptr) {
+        ioExtension->FindInt32(B_TRANSLATOR_EXT_COVER_WIDTH, &cover.width);
+        ioExtension->FindInt32(B_TRANSLATOR_EXT_COVER_HEIGHT, &cover.height);
+    }
     if (!WantsBitmap(wantType))
         return B_NO_TRANSLATOR;
     std::vector<const ImageTranslator*> chosen;
@@ -167,7 +177,7 @@ status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info
     status_t status = B_NO_TRANSLATOR;
     for (const ImageTranslator* translator : chosen) {
         BBitmap* bitmap = nullptr;
-        status = DecodeWith(*translator, source, &bitmap);
+        status = DecodeWith(*translator, source, cover, &bitmap);
         if (status == B_OK)
             return Deliver(bitmap, destination);
         if (status != B_NO_TRANSLATOR)

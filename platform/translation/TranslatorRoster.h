@@ -48,7 +48,8 @@ public:
                       uint32 wantType = 0) const;
 
     // Decodes `source`, from its start, into `destination`: a BBitmapStream receives the
-    // bitmap itself, any other stream the flattened bitmap. With `info` that translator is
+    // bitmap itself, any other stream the flattened bitmap. `ioExtension`, when given, may
+    // hold the size the picture is wanted at (B_TRANSLATOR_EXT_COVER_WIDTH and _HEIGHT). With `info` that translator is
     // used, else the best match; when the best cannot read this variant of its format
     // (B_NO_TRANSLATOR) the next match is tried. Returns B_OK with a bitmap delivered, or
     // B_BAD_VALUE (no stream), B_NO_TRANSLATOR (nothing reads the data), B_ILLEGAL_DATA
@@ -67,7 +68,13 @@ private:
     };
 
     std::vector<Candidate> CandidatesFor(BPositionIO* source) const;
-    status_t DecodeWith(const ImageTranslator& translator, BPositionIO* source,
+    // The size the picture is wanted at; 0 x 0 for the whole picture.
+    struct Cover {
+        int32 width = 0;
+        int32 height = 0;
+    };
+
+    status_t DecodeWith(const ImageTranslator& translator, BPositionIO* source, Cover cover,
                         BBitmap** bitmap) const;
     status_t Deliver(BBitmap* bitmap, BPositionIO* destination) const;
     void Describe(const Candidate& candidate, translator_info* info) const;

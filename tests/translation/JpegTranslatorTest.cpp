@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DecodeFixtures.h"
+#include "Message.h"
 
 namespace {
 
@@ -123,6 +124,48 @@ TEST(JpegTranslator, FlatPicturesStillDecode) {
             EXPECT_TRUE(
                 ColourNear(PixelAt(*decoded.bitmap, flat.Width() - 1, 0), flat.At(0, 0), 8));
         }
+    }
+}
+
+
+Decoded DecodeCovering(const Bytes& jpeg, int32 width, int32 height) {
+    BMemoryIO source(static_cast<const void*>(jpeg.data()), jpeg.size());
+    BMessage wanted;
+    wanted.AddInt32(B_TRANSLATOR_EXT_COVER_WIDTH, width);
+    wanted.AddInt32(B_TRANSLATOR_EXT_COVER_HEIGHT, height);
+    BBitmapStream stream;
+    Decoded result;
+    result.status =
+        JpegOnly()->Translate(&source, nullptr, &wanted, &stream, B_TRANSLATOR_BITMAP);
+    BBitmap* bitmap = nullptr;
+    stream.DetachBitmap(&bitmap);
+    result.bitmap.reset(bitmap);
+    return result;
+}
+
+// Wanted smaller, a JPEG is decoded at the smallest of 1/2, 1/4 and 1/8 of its size that
+// still covers the size wanted (sides rounded up); a turned one by its upright sides.
+TEST(JpegTranslator, WantedSmallerItDecodesAtTheSmallestReductionThatCovers) {
+    const struct {
+        int tag;
+        int32 wantedWidth, wantedHeight;
+        int32 width, height;
+    } cases[] = {
+        {1, 0, 0, 203, 101},      {1, 300, 200, 203, 101},  {1, 203, 101, 203, 101},
+        {1, 102, 51, 102, 51},    {1, 102, 52, 203, 101},   {1, 101, 51, 102, 51},
+        {1, 52, 26, 102, 51},     {1, 51, 26, 51, 26},      {1, 26, 13, 26, 13},
+        {1, 1, 1, 26, 13},        {6, 51, 102, 51, 102},    {6, 102, 51, 101, 203},
+        {6, 13, 26, 13, 26},      {8, 26, 51, 26, 51},
+    };
+    const RgbaImage stored = Textured(203, 101);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "orientation " << c.tag << ", wanted " << c.wantedWidth
+                                        << " x " << c.wantedHeight);
+        Decoded decoded = DecodeCovering(EncodeJpeg(stored, 90, c.tag), c.wantedWidth,
+                                         c.wantedHeight);
+        ASSERT_EQ(decoded.status, B_OK);
+        EXPECT_EQ(Width(*decoded.bitmap), c.width);
+        EXPECT_EQ(Height(*decoded.bitmap), c.height);
     }
 }
 

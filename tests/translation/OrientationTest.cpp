@@ -1,6 +1,12 @@
 #include "Orientation.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "DecodeFixtures.h"
 
@@ -48,6 +54,111 @@ TEST(Orientation, JpegTagTurnsThePictureUprightOnce) {
     for (const OrientationCase& c : kOrientations) {
         SCOPED_TRACE(testing::Message() << "orientation " << c.tag);
         ExpectUpright(DecodeBytes(EncodeJpeg(stored, 92, c.tag)), c, 14);
+    }
+}
+
+// Where the upright picture's pixel (u, v) was in the stored w x h picture, for every EXIF
+// orientation.
+struct StoredPlace {
+    int tag;
+    int32 (*x)(int32 u, int32 v, int32 w, int32 h);
+    int32 (*y)(int32 u, int32 v, int32 w, int32 h);
+};
+
+const StoredPlace kStoredPlaces[] = {
+    {1, [](int32 u, int32, int32, int32) { return u; },
+     [](int32, int32 v, int32, int32) { return v; }},
+    {2, [](int32 u, int32, int32 w, int32) { return w - 1 - u; },
+     [](int32, int32 v, int32, int32) { return v; }},
+    {3, [](int32 u, int32, int32 w, int32) { return w - 1 - u; },
+     [](int32, int32 v, int32, int32 h) { return h - 1 - v; }},
+    {4, [](int32 u, int32, int32, int32) { return u; },
+     [](int32, int32 v, int32, int32 h) { return h - 1 - v; }},
+    {5, [](int32, int32 v, int32, int32) { return v; },
+     [](int32 u, int32, int32, int32) { return u; }},
+    {6, [](int32, int32 v, int32, int32) { return v; },
+     [](int32 u, int32, int32, int32 h) { return h - 1 - u; }},
+    {7, [](int32, int32 v, int32 w, int32) { return w - 1 - v; },
+     [](int32 u, int32, int32, int32 h) { return h - 1 - u; }},
+    {8, [](int32, int32 v, int32 w, int32) { return w - 1 - v; },
+     [](int32 u, int32, int32, int32) { return u; }},
+};
+
+// The tag changes nothing in the compressed data, so a turned JPEG must hold exactly the
+// pixels of its unturned twin, moved. The sides are no multiples of the 16-row bands the
+// turning goes by, nor of the JPEG's blocks.
+TEST(Orientation, TurnedJpegHoldsItsTwinsPixelsMovedExactly) {
+    constexpr int32 w = 77, h = 45;
+    const RgbaImage stored = Textured(w, h);
+    Decoded twin = DecodeBytes(EncodeJpeg(stored, 90, 1));
+    ASSERT_EQ(twin.status, B_OK);
+    for (const StoredPlace& place : kStoredPlaces) {
+        SCOPED_TRACE(testing::Message() << "orientation " << place.tag);
+        Decoded turned = DecodeBytes(EncodeJpeg(stored, 90, place.tag));
+        ASSERT_EQ(turned.status, B_OK);
+        const bool swaps = place.tag >= 5;
+        ASSERT_EQ(Width(*turned.bitmap), swaps ? h : w);
+        ASSERT_EQ(Height(*turned.bitmap), swaps ? w : h);
+        int32 wrong = 0;
+        for (int32 v = 0; v < Height(*turned.bitmap); v++) {
+            for (int32 u = 0; u < Width(*turned.bitmap); u++) {
+                const Rgba want =
+                    PixelAt(*twin.bitmap, place.x(u, v, w, h), place.y(u, v, w, h));
+                const Rgba got = PixelAt(*turned.bitmap, u, v);
+                if (got.red != want.red || got.green != want.green || got.blue != want.blue ||
+                    got.alpha != want.alpha)
+                    wrong++;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+uint64 ProcessKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoull(line.substr(field.size() + 1));
+    }
+    return 0;
+}
+
+// How far resident memory rose above what it was while `work` ran, in bytes; none when the
+// kernel cannot reset the process's peak.
+std::optional<uint64> PeakRiseOf(const std::function<void()>& work) {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";  // the peak of resident memory starts again from what is resident now
+    reset.close();
+    if (!reset)
+        return std::nullopt;
+    const uint64 before = ProcessKilobytes("VmRSS");
+    work();
+    return (ProcessKilobytes("VmHWM") - before) * 1024;
+}
+
+// No second copy of a turned picture: decoding the JPEG with any tag takes the memory its
+// unturned twin takes, give or take the band of 16 rows it is turned through.
+TEST(Orientation, TurnedJpegPeaksAtItsUnturnedTwinsMemory) {
+    constexpr int32 w = 2000, h = 1500;
+    constexpr uint64 kPictureBytes = uint64(w) * h * 4;
+    constexpr uint64 kAllowance = 1u << 20;
+    const RgbaImage stored = Textured(w, h);
+    // Each decoding is measured alone: its file is encoded before. Large blocks are mapped
+    // and given back one by one, so that what the heap kept from earlier work does not
+    // count for one decoding and against another.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    const Bytes upright = EncodeJpeg(stored, 90, 1);
+    const std::optional<uint64> uprightRise =
+        PeakRiseOf([&] { EXPECT_EQ(DecodeBytes(upright).status, B_OK); });
+    if (!uprightRise.has_value())
+        GTEST_SKIP() << "this kernel does not let a process reset its peak of memory";
+    EXPECT_GE(*uprightRise, kPictureBytes * 9 / 10) << "the measurement must see the picture";
+    for (int tag = 2; tag <= 8; tag++) {
+        SCOPED_TRACE(testing::Message() << "orientation " << tag);
+        const Bytes turned = EncodeJpeg(stored, 90, tag);
+        const uint64 rise = *PeakRiseOf([&] { EXPECT_EQ(DecodeBytes(turned).status, B_OK); });
+        EXPECT_LE(rise, *uprightRise + kAllowance)
+            << "unturned " << *uprightRise / 1024 << " KB, turned " << rise / 1024 << " KB";
     }
 }
 

@@ -11,11 +11,6 @@ struct JpegHeader {
         uint8 horizontalSampling;  // 1 to 4
         uint8 verticalSampling;
     };
-    // A run of stray bytes before a marker, which decoders skip with a warning.
-    struct StrayBytes {
-        off_t offset;
-        size_t length;
-    };
 
     uint32 width = 0;
     uint32 height = 0;
@@ -24,8 +19,6 @@ struct JpegHeader {
     bool arithmetic = false;
     // The first APP1 payload that starts with "Exif\0\0"; empty when there is none.
     std::vector<uint8> exif;
-    // In stream order, all before the first scan.
-    std::vector<StrayBytes> strayBytes;
     // The offset just past the first start-of-scan marker.
     off_t scanStart = 0;
 };

@@ -25,6 +25,39 @@ ImageOrientation OrientationFromExif(const uint8* data, size_t length);
 // Whether seeing the picture upright exchanges its width and height.
 bool SwapsAxes(ImageOrientation orientation);
 
+// Writes a picture upright into a bitmap of the upright shape as a decoder gives its stored
+// rows, top to bottom, a band at a time. Rows that stay rows (orientations 1 to 4) are
+// decoded straight into their place and mirrored there; rows that become columns (5 to 8)
+// are decoded into one band of kBandRows rows and copied turned, so that the picture
+// exists once and the band is all the memory turning it takes.
+class UprightRows {
+public:
+    static constexpr int32 kBandRows = 16;
+
+    // `target` is 32-bit and has the upright shape of a storedWidth x storedHeight picture.
+    UprightRows(BBitmap* target, int32 storedWidth, int32 storedHeight,
+                ImageOrientation orientation);
+    // B_NO_MEMORY when the band could not be had.
+    status_t InitCheck() const;
+
+    // Where the next stored rows go: up to *count (at most kBandRows, never past the last
+    // stored row) row pointers, each for storedWidth 32-bit pixels, filled by the caller
+    // and then handed over with RowsDone.
+    uint8** NextRows(int32* count);
+    void RowsDone(int32 count);
+
+private:
+    void TurnBand(int32 count);
+
+    BBitmap* target_;
+    const int32 storedWidth_;
+    const int32 storedHeight_;
+    const ImageOrientation orientation_;
+    int32 nextRow_ = 0;
+    std::unique_ptr<uint32[]> band_;
+    uint8* rows_[kBandRows] = {};
+};
+
 // Turns a decoded 32-bit bitmap upright, exactly once. Mirroring and turning by 180° work
 // in place. Turning by 90° needs a bitmap of the other shape: the pixels are copied into
 // it tile by tile and the decoded bitmap is freed at once, so two copies of the picture
