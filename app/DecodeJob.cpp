@@ -52,7 +52,7 @@ void CDecodeJob::DecodeWhole() {
         result.outcome = before.has_value() ? Outcome::Changed : Outcome::Unreadable;
         return;
     }
-    std::unique_ptr<BBitmap> picture = DecodeImageFile(ref, roster);
+    std::unique_ptr<BBitmap> picture = DecodeImageFile(ref, roster, copyWidth, copyHeight);
     const std::optional<FileStamp> after = StampOf(ref);
     if (picture == nullptr) {
         result.outcome =
@@ -72,8 +72,14 @@ void CDecodeJob::DecodeWhole() {
     result.outcome = Outcome::Decoded;
 }
 
+// Decoded for a copy, the picture may have come reduced.
 bool CDecodeJob::IsWhatWasRead(const BBitmap& picture) const {
-    return !expected.has_value() || picture.Bounds() == expectedBounds;
+    if (!expected.has_value())
+        return true;
+    if (copyWidth <= 0 || copyHeight <= 0)
+        return picture.Bounds() == expectedBounds;
+    return IsWholeOrReduced(picture.Bounds().IntegerWidth() + 1,
+                            picture.Bounds().IntegerHeight() + 1, expectedBounds);
 }
 
 std::shared_ptr<const BBitmap> CDecodeJob::PreviewOf(const std::shared_ptr<const BBitmap>& full) {

@@ -1,6 +1,7 @@
 // Decoding one picture file on a worker: the whole picture and, the first time, its preview;
 // or, when decoding again for a picture shown smaller, only a copy at the size shown, made
-// while the picture is at hand and let go of at once. A file
+// while the picture is at hand and let go of at once (a JPEG decoded for it at the smallest
+// of 1/2, 1/4 and 1/8 of its size that still covers the copy). A file
 // decoded again must still be the one read the first time (the same stamp before and after
 // reading, a picture of the same size); otherwise the result says that it changed and holds
 // no pixels, so that what is kept of it stays as it was.

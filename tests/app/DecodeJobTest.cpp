@@ -1,0 +1,108 @@
+// Decoding a file again on a worker for a copy smaller than the picture: a JPEG is decoded
+// at a reduced scale that still covers the copy, and the copy comes out as a fresh smooth
+// scaling of the whole picture would, within what the reduced decoding changes.
+#include "DecodeJob.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "AppFixtures.h"
+#include "BitmapScaling.h"
+#include "ImageFile.h"
+
+using namespace app_test;
+
+namespace {
+
+constexpr int32 kWidth = 1600, kHeight = 1200;
+
+// Smooth shading, stripes of several widths and a little grain: what a photograph has at
+// every scale.
+RgbaImage PhotoLike(int32 width, int32 height) {
+    RgbaImage image(width, height);
+    uint32 grain = 12345;
+    for (int32 y = 0; y < height; y++) {
+        for (int32 x = 0; x < width; x++) {
+            grain = grain * 1664525u + 1013904223u;
+            const double shade = 0.5 + 0.5 * std::sin(x * 0.004 + y * 0.003);
+            const double stripes = std::sin(x * 0.05) * std::sin(y * 0.021 + x * 0.002);
+            const int noise = int(grain >> 28) - 8;
+            auto channel = [&](double base, double weight) {
+                return uint8(std::clamp(int(base + weight * stripes) + noise, 0, 255));
+            };
+            image.Set(x, y, {channel(60 + 150 * shade, 40), channel(90 + 100 * shade, 30),
+                             channel(200 - 120 * shade, 50), 255});
+        }
+    }
+    return image;
+}
+
+struct Difference {
+    double mean = 0;
+    int largest = 0;
+};
+
+Difference Compare(const BBitmap& a, const BBitmap& b) {
+    Difference difference;
+    const int32 width = fixtures::Width(a), height = fixtures::Height(a);
+    uint64 sum = 0;
+    for (int32 y = 0; y < height; y++) {
+        for (int32 x = 0; x < width; x++) {
+            const Rgba p = fixtures::PixelAt(a, x, y), q = fixtures::PixelAt(b, x, y);
+            for (int d : {p.red - q.red, p.green - q.green, p.blue - q.blue}) {
+                sum += uint64(std::abs(d));
+                difference.largest = std::max(difference.largest, std::abs(d));
+            }
+        }
+    }
+    difference.mean = double(sum) / (3.0 * width * height);
+    return difference;
+}
+
+// Libjpeg's reduced scales average each 8 x 8 block in the frequency domain, where the smooth
+// scaling averages decoded pixels, and the colour planes are upsampled at another size: the
+// roundings differ. On this picture the copies differ from a fresh scaling by 0.4 to 1.2
+// levels of 255 on average and by 3 at most; the bounds leave some room for other versions
+// of libjpeg-turbo (mean below 1.5, none above 6), far below what a pixel out of place, a
+// wrong turn or a coarse filter gives.
+TEST(DecodeJob, ACopyDecodedAtAReducedScaleEqualsAFreshSmoothScaleOfTheWhole) {
+    ImageFolder folder;
+    const struct {
+        int tag;
+        int32 width, height;  // the copy, upright
+    } cases[] = {
+        {1, 700, 525},  // decoded at 1/2
+        {1, 320, 240},  // at 1/4
+        {1, 150, 100},  // at 1/8, another shape
+        {6, 200, 300},  // turned, at 1/4
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "orientation " << c.tag << ", copy " << c.width
+                                        << " x " << c.height);
+        const std::string path =
+            folder.Write("photo.jpg", EncodeJpeg(PhotoLike(kWidth, kHeight), 90, c.tag));
+        const entry_ref ref(path.c_str());
+        const BTranslatorRoster& roster = *BTranslatorRoster::Default();
+        const std::unique_ptr<BBitmap> whole = DecodeImageFile(ref, roster);
+        ASSERT_NE(whole, nullptr);
+        const std::unique_ptr<BBitmap> fresh =
+            ScaleBitmap(*whole, c.width, c.height, bitmap_scaling::smooth);
+
+        CDecodeJob job(roster, ref, *StampOf(ref), whole->Bounds(), c.width, c.height);
+        job.Perform();
+        ASSERT_EQ(job.Decoded().outcome, CDecodeJob::Outcome::Decoded);
+        EXPECT_EQ(job.Decoded().full, nullptr);
+        const std::shared_ptr<const BBitmap>& copy = job.Decoded().copy;
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(fixtures::Width(*copy), c.width);
+        ASSERT_EQ(fixtures::Height(*copy), c.height);
+        const Difference difference = Compare(*copy, *fresh);
+        EXPECT_LT(difference.mean, 1.5);
+        EXPECT_LE(difference.largest, 6);
+    }
+}
+
+}  // namespace
