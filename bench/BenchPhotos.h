@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ImageWriters.h"
 #include "Patterns.h"
+#include "PixelMemory.h"
 
 namespace bench {
 
@@ -81,11 +83,34 @@ inline std::vector<uint8> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-// Decoded pixels, freed with the C library's free.
-struct FreePixels {
-    void operator()(uint8* pixels) const { std::free(pixels); }
+// Decoded pixels in the kind of memory the kit gives a bitmap's pixels (PixelMemory): a
+// baseline then pays for fresh memory what the viewer pays, no more and no less.
+class Pixels {
+public:
+    Pixels() = default;
+    explicit Pixels(size_t length)
+        : pixels_(static_cast<uint8*>(pixel_memory::Allocate(length, false))), length_(length) {}
+    ~Pixels() { reset(); }
+    Pixels(Pixels&& other) noexcept : pixels_(other.pixels_), length_(other.length_) {
+        other.pixels_ = nullptr;
+    }
+    Pixels& operator=(Pixels&& other) noexcept {
+        std::swap(pixels_, other.pixels_);
+        std::swap(length_, other.length_);
+        return *this;
+    }
+
+    uint8* get() const { return pixels_; }
+    void reset() {
+        pixel_memory::Release(pixels_, length_);
+        pixels_ = nullptr;
+    }
+    bool operator==(std::nullptr_t) const { return pixels_ == nullptr; }
+
+private:
+    uint8* pixels_ = nullptr;
+    size_t length_ = 0;
 };
-typedef std::unique_ptr<uint8, FreePixels> Pixels;
 
 // Null when the file cannot be decoded.
 inline Pixels BareDecodeJpeg(const std::string& path) {
@@ -94,11 +119,11 @@ inline Pixels BareDecodeJpeg(const std::string& path) {
     int width, height, subsampling, colorspace;
     if (tjDecompressHeader3(decoder, jpeg.data(), jpeg.size(), &width, &height, &subsampling,
                             &colorspace) != 0)
-        return nullptr;
-    Pixels pixels(static_cast<uint8*>(std::malloc(size_t(width) * height * 4)));
+        return {};
+    Pixels pixels(size_t(width) * height * 4);
     if (tjDecompress2(decoder, jpeg.data(), jpeg.size(), pixels.get(), width, width * 4, height,
                       TJPF_BGRA, 0) != 0)
-        return nullptr;
+        return {};
     return pixels;
 }
 
@@ -119,7 +144,7 @@ inline bool DecodePngStream(FILE* file, Pixels* pixels, std::vector<png_bytep>* 
     png_read_update_info(png, info);
     const size_t width = png_get_image_width(png, info);
     const size_t height = png_get_image_height(png, info);
-    pixels->reset(static_cast<uint8*>(std::malloc(width * height * 4)));
+    *pixels = Pixels(width * height * 4);
     rows->resize(height);
     for (size_t y = 0; y < height; y++)
         (*rows)[y] = pixels->get() + y * width * 4;
@@ -132,7 +157,7 @@ inline bool DecodePngStream(FILE* file, Pixels* pixels, std::vector<png_bytep>* 
 inline Pixels BareDecodePng(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
-        return nullptr;
+        return {};
     Pixels pixels;
     std::vector<png_bytep> rows;
     if (!DecodePngStream(file, &pixels, &rows))

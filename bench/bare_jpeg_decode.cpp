@@ -1,6 +1,7 @@
 // The baseline of opening many photographs: the seconds that TurboJPEG alone takes to decode
-// the files, each read whole, decoded into fresh 32-bit pixels and let go, as BareDecodeJpeg
-// does, but with a decompressor for each thread: one handle must not serve two at once.
+// the files, each read whole, decoded into fresh 32-bit pixels in the kit's pixel memory and
+// let go, as BareDecodeJpeg does, but with a decompressor for each thread: one handle must
+// not serve two at once.
 // By default one after another on this thread, printing the sum of their times; with
 // --threads N on N threads at once, each taking the next file, printing the time until the
 // last is done. Prints seconds.
@@ -30,7 +31,7 @@ bool Decode(const char* path) {
     if (tjDecompressHeader3(decoder, jpeg.data(), jpeg.size(), &width, &height, &subsampling,
                             &colorspace) != 0)
         return false;
-    const bench::Pixels pixels(static_cast<uint8*>(std::malloc(size_t(width) * height * 4)));
+    const bench::Pixels pixels(size_t(width) * height * 4);
     return tjDecompress2(decoder, jpeg.data(), jpeg.size(), pixels.get(), width, width * 4, height,
                          TJPF_BGRA, 0) == 0;
 }
