@@ -54,10 +54,11 @@ CPicture::CPicture(std::shared_ptr<CPictureCache> cache, std::shared_ptr<CDecode
     // A new frame shows its picture whole as soon as it is drawn; until then its pixels are
     // what it is about to show.
     shown = whole.bitmap.get();
+    // The preview is taken once the picture is in its window, even when it is made already:
+    // taking it makes room, which must not drop the pixels of a frame about to be shown
+    // while frames it covers still count as on screen.
     decoding = std::move(firstDecoding);
     this->cache->JobStarted();
-    if (decoding->Done())
-        TakeResult(decoding->Ticket());
 }
 
 CPicture::CPicture(std::unique_ptr<BBitmap> bitmap)

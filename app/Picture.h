@@ -63,7 +63,8 @@ public:
 
     // Says whether the picture is on screen, for keeping what it is drawn from.
     void SetOnScreenTest(std::function<bool()> test) { onScreen = std::move(test); }
-    // Where the end of the work begun before the picture was shown goes: the preview's.
+    // Where the end of the work begun before the picture was shown goes: the preview's. A
+    // preview made already is sent at once.
     void NotifyTo(const BMessenger& notify);
 
     bool KeepsWhole() const { return whole.bitmap != nullptr; }
