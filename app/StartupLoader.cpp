@@ -4,14 +4,17 @@
 #include "Message.h"
 #include "PathArguments.h"
 
+// The picture is what the first frame waits for longest: its decoding starts before the
+// fonts' thread does.
 CStartupLoader::CStartupLoader(int32 argc, char** argv, const BTranslatorRoster& roster)
-    : roster(roster), pool(std::make_shared<CDecodePool>()), fonts([] { LoadFonts(); }) {
+    : roster(roster), pool(std::make_shared<CDecodePool>()) {
     const BMessage refs = RefsFromArguments(argc, argv);
     entry_ref ref;
-    if (refs.FindRef("refs", 0, &ref) != B_OK)
-        return;
-    first = std::make_shared<CDecodeJob>(roster, ref);
-    pool->Submit(first);
+    if (refs.FindRef("refs", 0, &ref) == B_OK) {
+        first = std::make_shared<CDecodeJob>(roster, ref);
+        pool->Submit(first);
+    }
+    fonts = std::jthread([] { LoadFonts(); });
 }
 
 CStartupLoader::~CStartupLoader() {

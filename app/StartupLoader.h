@@ -1,6 +1,6 @@
-// What the first picture waits for, got ready while the display starts: the kit's plain and
-// bold fonts, loaded on a thread of their own, and the decoding of the first image named on
-// the command line, started on the workers at once. The main window's loader claims that
+// What the first picture waits for, got ready while the display starts: the decoding of the
+// first image named on the command line, started on the workers at once, and the kit's plain
+// and bold fonts, loaded on a thread of their own. The main window's loader claims that
 // decoding when the references message that names the image reaches it, and uses the same
 // workers for everything else. The destructor cancels a decoding nobody claimed.
 #pragma once
@@ -17,9 +17,9 @@
 
 class CStartupLoader {
 public:
-    // Starts the fonts' thread and the decoding, by `roster`, of the first of argv[1] to
-    // argv[argc - 1] that RefsFromArguments makes a reference of; the window's loader starts
-    // the others once that picture is shown. `roster` must outlive the loader.
+    // Starts the decoding, by `roster`, of the first of argv[1] to argv[argc - 1] that
+    // RefsFromArguments makes a reference of, then the fonts' thread; the window's loader
+    // starts the others once that picture is shown. `roster` must outlive the loader.
     CStartupLoader(int32 argc, char** argv,
                    const BTranslatorRoster& roster = *BTranslatorRoster::Default());
     ~CStartupLoader();
