@@ -54,11 +54,16 @@ CPicture::CPicture(std::shared_ptr<CPictureCache> cache, std::shared_ptr<CDecode
     // A new frame shows its picture whole as soon as it is drawn; until then its pixels are
     // what it is about to show.
     shown = whole.bitmap.get();
-    // The preview is taken once the picture is in its window, even when it is made already:
-    // taking it makes room, which must not drop the pixels of a frame about to be shown
-    // while frames it covers still count as on screen.
     decoding = std::move(firstDecoding);
     this->cache->JobStarted();
+    // A preview made already is taken at once, but room is made by whoever puts the picture
+    // in its window, once its frame is there: until then the frames it is to cover count as
+    // on screen, and its own whole picture, about to be shown, as not.
+    if (decoding->Done()) {
+        const std::shared_ptr<CDecodeJob> decoded = decoding;
+        EndJob();
+        KeepPreview(decoded->Decoded());
+    }
 }
 
 CPicture::CPicture(std::unique_ptr<BBitmap> bitmap)
@@ -214,12 +219,16 @@ void CPicture::NotifyTo(const BMessenger& notify) {
 // Without memory for a preview the whole picture stays the preview, and is never dropped.
 // With one, the whole picture may go, and if the budget had to hold it meanwhile, it goes now.
 void CPicture::TakePreview(const CDecodeJob::Result& decoded) {
+    KeepPreview(decoded);
+    cache->MakeRoom(0);
+}
+
+void CPicture::KeepPreview(const CDecodeJob::Result& decoded) {
     if (decoded.preview == nullptr)
         return;
     preview = decoded.preview;
     if (preview == whole.bitmap)
         Release(whole);
-    cache->MakeRoom(0);
 }
 
 // A file that changed or went away since is not read again: what is kept is all there is.
@@ -251,6 +260,10 @@ bool CPicture::MustKeep(const BBitmap* pixels) const {
     if (!CanReadFileAgain() || pixels == preview.get())
         return true;
     return pixels == shown && onScreen && onScreen();
+}
+
+bool CPicture::KeptUntilReplaced(const BBitmap* pixels) const {
+    return AwaitsPreview() && pixels == preview.get() && CanReadFileAgain();
 }
 
 void CPicture::KeepWhole(std::shared_ptr<const BBitmap> bitmap) {

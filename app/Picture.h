@@ -63,8 +63,7 @@ public:
 
     // Says whether the picture is on screen, for keeping what it is drawn from.
     void SetOnScreenTest(std::function<bool()> test) { onScreen = std::move(test); }
-    // Where the end of the work begun before the picture was shown goes: the preview's. A
-    // preview made already is sent at once.
+    // Where the end of the work begun before the picture was shown goes: the preview's.
     void NotifyTo(const BMessenger& notify);
 
     bool KeepsWhole() const { return whole.bitmap != nullptr; }
@@ -74,6 +73,7 @@ public:
     // IPixelHolder.
     void DropPixels(const BBitmap* pixels) override;
     bool MustKeep(const BBitmap* pixels) const override;
+    bool KeptUntilReplaced(const BBitmap* pixels) const override;
 
 private:
     // A bitmap kept, with its place in the cache when it counts there.
@@ -99,6 +99,7 @@ private:
     void EndJob();
     void TakeDecoded(const CDecodeJob::Result& decoded);
     void TakePreview(const CDecodeJob::Result& decoded);
+    void KeepPreview(const CDecodeJob::Result& decoded);
     bool AwaitsPreview() const { return decoding != nullptr && decoding->IsFirstDecoding(); }
     bool CountsInCache(const BBitmap& bitmap) const;
 

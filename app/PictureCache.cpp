@@ -26,6 +26,8 @@ void CPictureCache::Forget(Slot slot) {
 
 bool CPictureCache::MakeRoom(uint64 bytes) {
     for (Slot slot = entries.begin(); slot != entries.end() && UsedBytes() + bytes > budget;) {
+        if (slot->holder->KeptUntilReplaced(slot->pixels))
+            break;
         if (slot->holder->MustKeep(slot->pixels)) {
             ++slot;
             continue;

@@ -23,6 +23,10 @@ public:
     // Whether the holder cannot let go of `pixels` now: they are on screen, or they could
     // not be had again.
     virtual bool MustKeep(const BBitmap* pixels) const = 0;
+    // Whether `pixels` are kept only until what replaces them is ready: a whole picture that
+    // stands in for its preview in the making. Room is not made past them, so that pixels
+    // shown after them do not go first while they wait.
+    virtual bool KeptUntilReplaced(const BBitmap* pixels) const = 0;
 };
 
 class CPictureCache {
@@ -61,7 +65,8 @@ public:
     // The holder let go of the pixels itself.
     void Forget(Slot slot);
     // Drops the least recently shown pixels, but none that are on screen, until `bytes`
-    // more fit within the budget; false when they do not fit even so.
+    // more fit within the budget, or until pixels kept until replaced; false when they do
+    // not fit even so.
     bool MakeRoom(uint64 bytes);
 
     // Room held for pixels being decoded, so that pictures on their way count.

@@ -132,8 +132,12 @@ void CPictureLoader::HandOver() {
             ready.push_back(std::make_unique<CPicture>(cache, std::move(file.job)));
     }
     handedOver += ready.size();
-    if (!ready.empty())
+    if (!ready.empty()) {
         receive(std::move(ready));
+        // Previews made already were taken without making room: now the new frames are in
+        // the window, on screen, and the frames they cover are not.
+        cache->MakeRoom(0);
+    }
     if (FirstIsReady() && !moreAnnounced) {
         moreAnnounced = true;
         BMessenger(this).SendMessage(kHandOverMore);

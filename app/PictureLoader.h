@@ -26,7 +26,8 @@ public:
     typedef std::function<void(std::vector<std::unique_ptr<CPicture>>&& pictures)> Receiver;
 
     // `startup`, when not null, may have started decoding some of the files already; it must
-    // outlive the loader. `receive` gets the pictures in order, as they are ready.
+    // outlive the loader. `receive` gets the pictures in order, as they are ready, and puts
+    // them in the window before it returns.
     CPictureLoader(std::shared_ptr<CPictureCache> cache, CStartupLoader* startup, Receiver receive);
     ~CPictureLoader() override;
 

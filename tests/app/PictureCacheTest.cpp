@@ -23,10 +23,16 @@ std::unique_ptr<BBitmap> Block() {
 class Holder : public IPixelHolder {
 public:
     void DropPixels(const BBitmap* pixels) override { dropped.push_back(pixels); }
-    bool MustKeep(const BBitmap* pixels) const override { return kept.count(pixels) > 0; }
+    bool MustKeep(const BBitmap* pixels) const override {
+        return kept.count(pixels) > 0 || awaiting.count(pixels) > 0;
+    }
+    bool KeptUntilReplaced(const BBitmap* pixels) const override {
+        return awaiting.count(pixels) > 0;
+    }
 
     std::vector<const BBitmap*> dropped;
     std::set<const BBitmap*> kept;
+    std::set<const BBitmap*> awaiting;
 };
 
 class PictureCacheTest : public ::testing::Test {
@@ -102,6 +108,20 @@ TEST_F(PictureCacheTest, RoomSetAsideForPicturesOnTheirWayIsMadeLikeAnyOther) {
     cache.Reserve(1000);
     EXPECT_FALSE(cache.MakeRoom(0));
     EXPECT_EQ(cache.UsedBytes(), 4000u);
+}
+
+// Pixels that wait for their replacement (a picture shown before its preview is made) stop
+// the dropping: what was shown after them stays, over the budget, until they may go too.
+TEST_F(PictureCacheTest, RoomIsNotMadePastPixelsKeptUntilReplaced) {
+    for (int i = 0; i < 4; i++)
+        Keep(i);
+    holder.awaiting.insert(B(1));
+    EXPECT_FALSE(cache.MakeRoom(1000));
+    EXPECT_EQ(holder.dropped, (std::vector<const BBitmap*>{B(0)}));
+    EXPECT_EQ(cache.UsedBytes(), 3000u);
+    holder.awaiting.clear();
+    EXPECT_TRUE(cache.MakeRoom(1000));
+    EXPECT_EQ(holder.dropped, (std::vector<const BBitmap*>{B(0), B(1)}));
 }
 
 }  // namespace
