@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# From start to the picture on screen: pictavo against feh, side by side on one virtual X
-# display, on a 4000 x 3000 JPEG and an 800 x 600 PNG. Each run is timed by time-to-pixel,
-# which starts the program and polls the screen until a pixel of the picture (at (300, 200)
-# of the picture) shows its colour, as ImageMagick decodes the file. The programs take
-# turns at going first; the medians give the ratio pictavo / feh (goal <= 1). Beside them
-# runs sdl-first-frame, which only starts SDL and presents one window of the picture's colour
-# where pictavo's window goes: the floor of any program on the kit's SDL backend.
+# From start to the picture on screen, and the peak memory with it open: pictavo against feh,
+# side by side on one virtual X display, on photographs with real detail (ImageMagick's plasma
+# with noise, quality 90): 12 MP and 24 MP, full HD, the 12 MP one tagged EXIF orientation 6
+# (the same compressed data, turned when shown), a 3000 x 2000 PNG with alpha and an 800 x 600
+# PNG. Each start is timed by time-to-pixel, which starts the program and polls the screen
+# until a pixel of the picture (at (300, 200) of the upright picture) shows its colour, as
+# ImageMagick decodes the file.
+#
+# Every start is timed in two conditions: warm, right after a start of the same program, and
+# cold, after 3 s of idling, when the kernel has let go of what the last start touched. The
+# programs take turns at going first; the medians give the ratio pictavo / feh. Beside them
+# runs the same pictavo with its requests for huge pages undone (small-pages, preloaded:
+# the pixel memory's choice is judged in both conditions), and, for the 800 x 600 PNG,
+# sdl-first-frame, which only starts SDL and presents one window
+# of the picture's colour where pictavo's goes: the floor of any program on the kit's SDL
+# backend. The peak memory is that of starts held 1 s after the picture shows (medians of 3).
+# The photographs are made once into PICTAVO_BENCH_PHOTOS (default $TMPDIR/pictavo-bench-photos).
 # Usage: bench/feh_compare.sh BUILD-DIR [ROUNDS]   (starts Xvfb itself when there is no DISPLAY)
 set -euo pipefail
 
@@ -13,7 +23,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 build=$(realpath "$1")
-rounds=${2:-7}
+rounds=${2:-5}
 here=$(dirname "$(realpath "$0")")
 pictavo=$build/app/pictavo
 timer=$build/bench/time-to-pixel
@@ -21,14 +31,36 @@ floor=$build/bench/sdl-first-frame
 command -v feh >/dev/null || { echo "feh is not installed (apt-get install feh)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+photos=${PICTAVO_BENCH_PHOTOS:-${TMPDIR:-/tmp}/pictavo-bench-photos}
+mkdir -p "$photos"
 
-large=$here/../samples/large-meadow-4000x3000.jpg
+photo() {  # photo FILE WIDTH HEIGHT SEED
+    [ -s "$1" ] || convert -size "$2x$3" -seed "$4" plasma:fractal -attenuate 0.3 \
+        +noise Gaussian -quality 90 "$1"
+}
+photo "$photos/plasma-0.jpg" 4000 3000 0
+photo "$photos/plasma-24mp.jpg" 6000 4000 20
+photo "$photos/plasma-fhd.jpg" 1920 1080 21
+# The 12 MP photograph with an EXIF block saying "turn clockwise" after its JFIF segment.
+exif6=$photos/plasma-0-exif6.jpg
+[ -s "$exif6" ] || python3 - "$photos/plasma-0.jpg" "$exif6" <<'EOF'
+import struct, sys
+jpeg = open(sys.argv[1], 'rb').read()
+tiff = b'II*\x00' + struct.pack('<IH', 8, 1) + struct.pack('<HHII', 0x112, 3, 1, 6) + b'\0' * 4
+app1 = b'\xff\xe1' + struct.pack('>H', 2 + 6 + len(tiff)) + b'Exif\0\0' + tiff
+after = 2 + 2 + struct.unpack('>H', jpeg[4:6])[0] if jpeg[2:4] == b'\xff\xe0' else 2
+open(sys.argv[2], 'wb').write(jpeg[:after] + app1 + jpeg[after:])
+EOF
+alpha=$photos/plasma-alpha-3000x2000.png
+[ -s "$alpha" ] || convert -size 3000x2000 -seed 22 plasma:fractal -attenuate 0.3 +noise Gaussian \
+    \( -size 3000x2000 xc:white -fill gray50 -draw 'rectangle 2200,0 2999,1999' \) \
+    -alpha off -compose CopyOpacity -composite "PNG32:$alpha"
 medium=$work/medium-800x600.png
 convert "$here/../samples/sunset-gradient.png" -resize '800x600!' "$medium"
 probe_x=300 probe_y=200
 
-colour_at() {  # colour_at FILE X Y: RRGGBB
-    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -n 1 |
+colour_at() {  # colour_at FILE X Y: RRGGBB of the upright picture
+    convert "$1" -auto-orient -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -n 1 |
         grep -o '#[0-9A-Fa-f]\{6\}' | tr -d '#'
 }
 
@@ -52,15 +84,18 @@ done
 [ -n "$client_top" ] || { echo "cannot find pictavo's client area"; exit 1; }
 pictavo_x=$((X + 35 + probe_x)) pictavo_y=$((Y + client_top + 55 + probe_y))
 
-# One timed start: time_run PROGRAM-NAME FILE; feh shows the picture unscaled at its
-# window's corner, placed at the screen's corner.
+# One timed start: time_run PROGRAM-NAME FILE COLOUR [--hold SECONDS]; feh shows the picture
+# unscaled at its window's corner, placed at the screen's corner.
 time_run() {
-    local colour
-    colour=$(colour_at "$2" $probe_x $probe_y)
-    case $1 in
-        pictavo) "$timer" $pictavo_x $pictavo_y "$colour" 8 30 "$pictavo" "$2" ;;
-        floor) "$timer" $pictavo_x $pictavo_y "$colour" 8 30 "$floor" "$colour" ;;
-        *) "$timer" $probe_x $probe_y "$colour" 8 30 "$(command -v feh)" --geometry +0+0 "$2" ;;
+    local program=$1 file=$2 colour=$3
+    shift 3
+    case $program in
+        pictavo) "$timer" "$@" $pictavo_x $pictavo_y "$colour" 8 30 "$pictavo" "$file" ;;
+        small-pages) LD_PRELOAD=$build/bench/libsmall-pages.so \
+            "$timer" "$@" $pictavo_x $pictavo_y "$colour" 8 30 "$pictavo" "$file" ;;
+        floor) "$timer" "$@" $pictavo_x $pictavo_y "$colour" 8 30 "$floor" "$colour" ;;
+        *) "$timer" "$@" $probe_x $probe_y "$colour" 8 30 "$(command -v feh)" --geometry +0+0 \
+            "$file" ;;
     esac
 }
 
@@ -68,25 +103,51 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
-compare() {  # compare LABEL FILE
-    local label=$1 file=$2 round i program programs=(pictavo feh floor)
+megabytes() { awk -v b="$1" 'BEGIN { printf "%.1f MB", b / 1e6 }'; }
+
+compare() {  # compare LABEL FILE GOAL PROGRAM...
+    local label=$1 file=$2 goal=$3 round i program condition colour
+    shift 3
+    local programs=("$@")
     local -A times=()
-    for program in "${programs[@]}"; do time_run "$program" "$file" >/dev/null; done
-    for ((round = 0; round < rounds; round++)); do
-        # Each program goes first, second and last in turn.
-        for ((i = 0; i < 3; i++)); do
-            program=${programs[(round + i) % 3]}
-            times[$program]+="$(time_run "$program" "$file") "
+    colour=$(colour_at "$file" $probe_x $probe_y)
+    for condition in warm cold; do
+        for program in "${programs[@]}"; do time_run "$program" "$file" "$colour" >/dev/null; done
+        for ((round = 0; round < rounds; round++)); do
+            # Each program goes first in turn.
+            for ((i = 0; i < ${#programs[@]}; i++)); do
+                program=${programs[(round + i) % ${#programs[@]}]}
+                [ $condition = cold ] && sleep 3
+                times[$condition.$program]+="$(time_run "$program" "$file" "$colour") "
+            done
+        done
+        local f p
+        f=$(printf '%s\n' ${times[$condition.feh]} | median)
+        for program in "${programs[@]}"; do
+            [ $program = feh ] && continue
+            p=$(printf '%s\n' ${times[$condition.$program]} | median)
+            local judged="goal <= $goal"
+            [ $program = floor ] && judged="not judged"
+            echo "$label, $condition: $program ${p} s, feh ${f} s," \
+                "$program / feh = $(ratio "$p" "$f") ($judged; medians of $rounds)"
         done
     done
-    local p f b
-    p=$(printf '%s\n' ${times[pictavo]} | median)
-    f=$(printf '%s\n' ${times[feh]} | median)
-    b=$(printf '%s\n' ${times[floor]} | median)
-    echo "$label: pictavo ${p} s, feh ${f} s, pictavo / feh = $(ratio "$p" "$f")" \
-        "(goal <= 1; medians of $rounds runs each)"
-    echo "$label: bare SDL first frame ${b} s, floor / feh = $(ratio "$b" "$f")"
+    local -A peaks=()
+    for ((round = 0; round < 3; round++)); do
+        for program in pictavo feh; do
+            peaks[$program]+="$(time_run "$program" "$file" "$colour" --hold 1 | cut -d' ' -f2) "
+        done
+    done
+    local pm fm
+    pm=$(printf '%s\n' ${peaks[pictavo]} | median)
+    fm=$(printf '%s\n' ${peaks[feh]} | median)
+    echo "$label: peak memory pictavo $(megabytes "$pm"), feh $(megabytes "$fm")," \
+        "pictavo / feh = $(ratio "$pm" "$fm") (goal <= 1.05)"
 }
 
-compare "4000 x 3000 JPEG" "$large"
-compare "800 x 600 PNG" "$medium"
+compare "12 MP JPEG" "$photos/plasma-0.jpg" 0.8 pictavo small-pages feh
+compare "12 MP JPEG, EXIF orientation 6" "$exif6" 0.8 pictavo small-pages feh
+compare "24 MP JPEG" "$photos/plasma-24mp.jpg" 0.8 pictavo small-pages feh
+compare "1920 x 1080 JPEG" "$photos/plasma-fhd.jpg" 1.0 pictavo small-pages feh
+compare "3000 x 2000 PNG with alpha" "$alpha" 0.8 pictavo small-pages feh
+compare "800 x 600 PNG" "$medium" 1.0 pictavo small-pages feh floor
