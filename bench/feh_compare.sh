@@ -9,10 +9,8 @@
 #
 # Every start is timed in two conditions: warm, right after a start of the same program, and
 # cold, after 3 s of idling, when the kernel has let go of what the last start touched. The
-# programs take turns at going first; the medians give the ratio pictavo / feh. Beside them
-# runs the same pictavo with its requests for huge pages undone (small-pages, preloaded:
-# the pixel memory's choice is judged in both conditions), and, for the 800 x 600 PNG,
-# sdl-first-frame, which only starts SDL and presents one window
+# programs take turns at going first; the medians give the ratio pictavo / feh. Beside them,
+# for the 800 x 600 PNG, runs sdl-first-frame, which only starts SDL and presents one window
 # of the picture's colour where pictavo's goes: the floor of any program on the kit's SDL
 # backend. The peak memory is that of starts held 1 s after the picture shows (medians of 3).
 # The photographs are made once into PICTAVO_BENCH_PHOTOS (default $TMPDIR/pictavo-bench-photos).
@@ -91,8 +89,6 @@ time_run() {
     shift 3
     case $program in
         pictavo) "$timer" "$@" $pictavo_x $pictavo_y "$colour" 8 30 "$pictavo" "$file" ;;
-        small-pages) LD_PRELOAD=$build/bench/libsmall-pages.so \
-            "$timer" "$@" $pictavo_x $pictavo_y "$colour" 8 30 "$pictavo" "$file" ;;
         floor) "$timer" "$@" $pictavo_x $pictavo_y "$colour" 8 30 "$floor" "$colour" ;;
         *) "$timer" "$@" $probe_x $probe_y "$colour" 8 30 "$(command -v feh)" --geometry +0+0 \
             "$file" ;;
@@ -145,9 +141,9 @@ compare() {  # compare LABEL FILE GOAL PROGRAM...
         "pictavo / feh = $(ratio "$pm" "$fm") (goal <= 1.05)"
 }
 
-compare "12 MP JPEG" "$photos/plasma-0.jpg" 0.8 pictavo small-pages feh
-compare "12 MP JPEG, EXIF orientation 6" "$exif6" 0.8 pictavo small-pages feh
-compare "24 MP JPEG" "$photos/plasma-24mp.jpg" 0.8 pictavo small-pages feh
-compare "1920 x 1080 JPEG" "$photos/plasma-fhd.jpg" 1.0 pictavo small-pages feh
-compare "3000 x 2000 PNG with alpha" "$alpha" 0.8 pictavo small-pages feh
-compare "800 x 600 PNG" "$medium" 1.0 pictavo small-pages feh floor
+compare "12 MP JPEG" "$photos/plasma-0.jpg" 0.8 pictavo feh
+compare "12 MP JPEG, EXIF orientation 6" "$exif6" 0.8 pictavo feh
+compare "24 MP JPEG" "$photos/plasma-24mp.jpg" 0.8 pictavo feh
+compare "1920 x 1080 JPEG" "$photos/plasma-fhd.jpg" 1.0 pictavo feh
+compare "3000 x 2000 PNG with alpha" "$alpha" 0.8 pictavo feh
+compare "800 x 600 PNG" "$medium" 1.0 pictavo feh floor

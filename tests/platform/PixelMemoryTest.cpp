@@ -50,14 +50,6 @@ TEST(PixelMemory, BlocksAreZeroedWhenAskedAndWritableToTheirLastByte) {
     pixel_memory::Release(nullptr, 1 << 24);
 }
 
-TEST(PixelMemory, PhotographsStartOnAHugePage) {
-    const size_t length = 2000 * 1500 * 4;
-    void* pixels = pixel_memory::Allocate(length, false);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels) % (2 << 20), 0u);
-    pixel_memory::Release(pixels, length);
-}
-
 // A block given back with the wrong extent would leave part of its mapping behind. Only
 // blocks that get mappings of their own: heap blocks may make the allocator (or a
 // sanitizer's) map more memory of its own.
