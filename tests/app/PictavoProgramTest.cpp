@@ -38,18 +38,23 @@ std::string ReadAll(const std::string& path) {
     return text.str();
 }
 
-// The test's own environment without the display variables, with `extra` added.
+// The test's own environment without the display variables, with `extra` added. The View
+// settings are read from a folder that does not exist, so that a person's own choices never
+// change what the program draws here.
 std::vector<std::string> Environment(const std::map<std::string, std::string>& extra) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; entry++) {
         const std::string variable = *entry;
         const std::string name = variable.substr(0, variable.find('='));
         if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "PICTAVO_SCREENSHOT" &&
-            name != "KIT_BACKEND" && name != "SDL_VIDEODRIVER" && extra.count(name) == 0)
+            name != "KIT_BACKEND" && name != "SDL_VIDEODRIVER" && name != "XDG_CONFIG_HOME" &&
+            extra.count(name) == 0)
             environment.push_back(variable);
     }
     for (const auto& [name, value] : extra)
         environment.push_back(name + "=" + value);
+    if (extra.count("XDG_CONFIG_HOME") == 0)
+        environment.push_back("XDG_CONFIG_HOME=/nonexistent/pictavo-test-config");
     return environment;
 }
 

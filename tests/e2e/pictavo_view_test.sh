@@ -2,7 +2,7 @@
 # The real pictavo program's View menu from the keyboard on a bare X server (no window
 # manager): F11 makes the window cover the screen and F11 or Escape brings it back; View ▸
 # Keep proportions, chosen with F10 and the arrows, is written to the settings file under
-# XDG_CONFIG_HOME, letterboxes the pictures of a tiled arrangement, and holds again at the
+# XDG_CONFIG_HOME (xdriver.sh's scratch folder), letterboxes the pictures of a tiled arrangement, and holds again at the
 # next start.
 # Usage (inside xvfb-run): pictavo_view_test.sh PROGRAM SAMPLES-DIR OUTPUT-DIR
 set -u
@@ -14,7 +14,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 timeout_seconds=60
 window_name='^MDI Pictavo'
-export XDG_CONFIG_HOME=$work/config
 # shellcheck source=xdriver.sh
 source "$(dirname "$0")/xdriver.sh"
 

@@ -5,6 +5,9 @@
 
 pid=
 window=
+# The program's View settings live in the scratch folder: a person's own choices never change
+# what it draws here.
+export XDG_CONFIG_HOME=$work/config
 
 fail() {
     echo "FAIL: $*"
