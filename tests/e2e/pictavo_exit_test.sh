@@ -50,7 +50,9 @@ rm "$pictures/seed.png"
 start_program thousand "$pictures"/p*.png
 expect_title thousand-loaded "MDI Pictavo - p1000.png"
 pressed=$(now_ms)
-xdotool key --window "$window" ctrl+q
+# Typed to the focus, not sent to the window: sent, its releases fail once the window is gone
+# and leave Ctrl and Q held on the server, which the next program then finds pressed.
+xdotool key ctrl+q
 expect_prompt_clean_exit thousand-ctrl-q "$pressed"
 
 menu_grey=D8D8D8
@@ -69,7 +71,7 @@ while :; do
     sleep 0.1
 done
 pressed=$(now_ms)
-xdotool key --window "$window" ctrl+q
+xdotool key ctrl+q
 expect_prompt_clean_exit menu-ctrl-q "$pressed"
 
 echo "PASS"
