@@ -4,6 +4,8 @@
 // The baselines do only that with TurboJPEG or libpng (file read, header, allocation,
 // decode into blue-green-red-alpha); the roster adds its file stream, content sniffing,
 // header checks and the bitmap. Judged by the printed ratios, roster / bare (goal ≤ 1.1).
+// A third comparison decodes the same JPEGs tagged EXIF orientation 6 through the roster,
+// against their unturned twins: turning them as they are decoded should cost little.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -43,6 +45,8 @@ public:
             const RgbaImage image = i % 2 == 0 ? SunsetLandscape(kWidth, kHeight, uint32(i))
                                                : MountainLake(kWidth, kHeight, uint32(i));
             jpegs_.push_back(Write("photo-" + std::to_string(i) + ".jpg", EncodeJpeg(image, 90)));
+            turnedJpegs_.push_back(
+                Write("turned-" + std::to_string(i) + ".jpg", EncodeJpeg(image, 90, 6)));
             pngs_.push_back(Write("photo-" + std::to_string(i) + ".png", EncodePng(image)));
         }
     }
@@ -52,6 +56,7 @@ public:
     }
 
     const std::vector<std::string>& Jpegs() const { return jpegs_; }
+    const std::vector<std::string>& TurnedJpegs() const { return turnedJpegs_; }
     const std::vector<std::string>& Pngs() const { return pngs_; }
 
 private:
@@ -66,6 +71,7 @@ private:
 
     std::string folder_;
     std::vector<std::string> jpegs_;
+    std::vector<std::string> turnedJpegs_;
     std::vector<std::string> pngs_;
 };
 
@@ -103,23 +109,25 @@ bool DecodeWithLibpng(const std::string& path) {
 
 typedef bool (*Decoder)(const std::string& path);
 
-// Times the roster and the bare decoder file by file, taking turns at going first, so
-// that drift in the machine's speed and warm caches fall on both alike. The iteration
-// time is both together; the counters give each side's time per file and their ratio.
-void CompareDecoders(benchmark::State& state, const std::vector<std::string>& files, Decoder bare) {
+// Times the roster on `files` and the baseline on `baselineFiles` file by file, taking
+// turns at going first, so that drift in the machine's speed and warm caches fall on both
+// alike. The iteration time is both together; the counters give each side's time per file
+// and their ratio.
+void CompareDecoders(benchmark::State& state, const std::vector<std::string>& files,
+                     Decoder baseline, const std::vector<std::string>& baselineFiles) {
     using Clock = std::chrono::steady_clock;
-    Clock::duration rosterTime{}, bareTime{};
+    Clock::duration rosterTime{}, baselineTime{};
     bool rosterFirst = true;
     for (auto _ : state) {
-        for (const std::string& path : files) {
+        for (size_t i = 0; i < files.size(); i++) {
             for (int turn = 0; turn < 2; turn++) {
                 const bool roster = (turn == 0) == rosterFirst;
                 const Clock::time_point start = Clock::now();
-                if (!(roster ? DecodeWithRoster(path) : bare(path))) {
+                if (!(roster ? DecodeWithRoster(files[i]) : baseline(baselineFiles[i]))) {
                     state.SkipWithError("a decoder failed");
                     return;
                 }
-                (roster ? rosterTime : bareTime) += Clock::now() - start;
+                (roster ? rosterTime : baselineTime) += Clock::now() - start;
             }
             rosterFirst = !rosterFirst;
         }
@@ -129,20 +137,25 @@ void CompareDecoders(benchmark::State& state, const std::vector<std::string>& fi
         return std::chrono::duration<double, std::milli>(total).count() / decodings;
     };
     state.counters["roster_ms"] = milliseconds(rosterTime);
-    state.counters["bare_ms"] = milliseconds(bareTime);
-    state.counters["ratio"] = double(rosterTime.count()) / double(bareTime.count());
+    state.counters["baseline_ms"] = milliseconds(baselineTime);
+    state.counters["ratio"] = double(rosterTime.count()) / double(baselineTime.count());
 }
 
 void BM_JpegRosterVersusTurboJpeg(benchmark::State& state) {
-    CompareDecoders(state, Images().Jpegs(), DecodeWithTurboJpeg);
+    CompareDecoders(state, Images().Jpegs(), DecodeWithTurboJpeg, Images().Jpegs());
+}
+
+void BM_TurnedJpegVersusItsTwin(benchmark::State& state) {
+    CompareDecoders(state, Images().TurnedJpegs(), DecodeWithRoster, Images().Jpegs());
 }
 
 void BM_PngRosterVersusLibpng(benchmark::State& state) {
-    CompareDecoders(state, Images().Pngs(), DecodeWithLibpng);
+    CompareDecoders(state, Images().Pngs(), DecodeWithLibpng, Images().Pngs());
 }
 
 BENCHMARK(BM_JpegRosterVersusTurboJpeg)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PngRosterVersusLibpng)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_TurnedJpegVersusItsTwin)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Keeps the median ratio of each comparison for the lines printed at the end.
 class RatioCollector : public benchmark::ConsoleReporter {
@@ -160,7 +173,7 @@ public:
     void PrintRatio(const char* label, const char* benchmark) const {
         const auto found = medians_.find(benchmark);
         if (found != medians_.end())
-            std::printf("%s: roster / bare decoder = %.3f (goal <= 1.1)\n", label, found->second);
+            std::printf("%s = %.3f (goal <= 1.1)\n", label, found->second);
     }
 
 private:
@@ -174,8 +187,10 @@ int main(int argc, char** argv) {
     Images();  // writes the files before anything is timed
     RatioCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("JPEG", "BM_JpegRosterVersusTurboJpeg");
-    reporter.PrintRatio("PNG", "BM_PngRosterVersusLibpng");
+    reporter.PrintRatio("JPEG: roster / bare decoder", "BM_JpegRosterVersusTurboJpeg");
+    reporter.PrintRatio("PNG: roster / bare decoder", "BM_PngRosterVersusLibpng");
+    reporter.PrintRatio("JPEG tagged EXIF orientation 6: roster / its unturned twin",
+                        "BM_TurnedJpegVersusItsTwin");
     benchmark::Shutdown();
     return 0;
 }

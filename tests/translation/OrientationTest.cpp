@@ -85,10 +85,10 @@ const StoredPlace kStoredPlaces[] = {
 };
 
 // The tag changes nothing in the compressed data, so a turned JPEG must hold exactly the
-// pixels of its unturned twin, moved. The sides are no multiples of the 16-row bands the
+// pixels of its unturned twin, moved. The sides are no multiples of the 64-row bands the
 // turning goes by, nor of the JPEG's blocks.
 TEST(Orientation, TurnedJpegHoldsItsTwinsPixelsMovedExactly) {
-    constexpr int32 w = 77, h = 45;
+    constexpr int32 w = 77, h = 150;
     const RgbaImage stored = Textured(w, h);
     Decoded twin = DecodeBytes(EncodeJpeg(stored, 90, 1));
     ASSERT_EQ(twin.status, B_OK);
@@ -137,7 +137,7 @@ std::optional<uint64> PeakRiseOf(const std::function<void()>& work) {
 }
 
 // No second copy of a turned picture: decoding the JPEG with any tag takes the memory its
-// unturned twin takes, give or take the band of 16 rows it is turned through.
+// unturned twin takes, give or take the band of 64 rows it is turned through.
 TEST(Orientation, TurnedJpegPeaksAtItsUnturnedTwinsMemory) {
     constexpr int32 w = 2000, h = 1500;
     constexpr uint64 kPictureBytes = uint64(w) * h * 4;

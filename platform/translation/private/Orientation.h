@@ -32,7 +32,7 @@ bool SwapsAxes(ImageOrientation orientation);
 // exists once and the band is all the memory turning it takes.
 class UprightRows {
 public:
-    static constexpr int32 kBandRows = 16;
+    static constexpr int32 kBandRows = 64;
 
     // `target` is 32-bit and has the upright shape of a storedWidth x storedHeight picture.
     UprightRows(BBitmap* target, int32 storedWidth, int32 storedHeight,
