@@ -155,6 +155,8 @@ protected:
 private:
     friend class BView;
     friend class MenuTracker;
+    // Posted to the window itself when something was invalidated outside its own dispatch.
+    static constexpr uint32 kUpdateMessage = '_UPD';
     struct Shortcut {
         uint32 key;
         uint32 modifiers;

@@ -1,0 +1,165 @@
+// The update pass: what was invalidated is drawn, back to front, into the back buffer and
+// presented; drawing outside a pass is presented after the message that did it.
+#include "Window.h"
+
+#include "BackBuffer.h"
+#include "Backend.h"
+#include "Painter.h"
+#include "View.h"
+
+void BWindow::InvalidateInWindow(const BRegion& region) {
+    if (region.IsEmpty())
+        return;
+    dirty_.Include(region);
+    RequestUpdate();
+}
+
+void BWindow::RequestUpdate() {
+    if (processingMessage_ || updateRequested_)
+        return;
+    updateRequested_ = true;
+    PostMessage(kUpdateMessage);
+}
+
+void BWindow::PaintInBuffer(const BRegion& clip, BRect extent,
+                            FunctionRef<void(pixman_image_t*)> operation) {
+    if (!buffer_->IsValid() || !extent.IsValid() || !clip.Intersects(extent))
+        return;
+    if (inUpdatePass_) {
+        operation(buffer_->Image());
+        return;
+    }
+    {
+        std::lock_guard lock(buffer_->Mutex());
+        operation(buffer_->Image());
+    }
+    BRegion touched(clip);
+    touched.IntersectWith(extent);
+    NoteDrawn(touched);
+}
+
+void BWindow::NoteDrawn(const BRegion& region) {
+    drawnOutsidePass_.Include(region);
+    RequestUpdate();
+}
+
+void BWindow::UpdatePass() {
+    BRegion presented(std::move(drawnOutsidePass_));
+    if (!dirty_.IsEmpty() && buffer_->IsValid()) {
+        BRegion dirty(std::move(dirty_));
+        if (!buffer_->Bounds().Contains(dirty.Frame()))
+            dirty.IntersectWith(buffer_->Bounds());
+        std::lock_guard lock(buffer_->Mutex());
+        inUpdatePass_ = true;
+        DrawTree(root_, BPoint(0, 0), buffer_->Bounds(), dirty.CountRects() > 1 ? &dirty : nullptr,
+                 dirty.Frame());
+        inUpdatePass_ = false;
+        presented.Include(dirty);
+    }
+    if (!presented.IsEmpty())
+        Present(presented);
+    // Views that invalidated while drawing get a pass of their own.
+    if (!dirty_.IsEmpty() && !updateRequested_) {
+        updateRequested_ = true;
+        PostMessage(kUpdateMessage);
+    }
+}
+
+// `complexDirty` is the dirty region when it has more than one rectangle, else null: a
+// dirty region of one rectangle is `dirtyFrame` itself and needs no region work.
+void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
+                       const BRegion* complexDirty, BRect dirtyFrame) {
+    BRect frame = view->frame_.OffsetByCopy(parentOrigin);
+    BRect area = parentVisible & frame;
+    // The rectangle test rejects most views of a small pass before any region work.
+    if (view->hidden_ || !area.Intersects(dirtyFrame) ||
+        (complexDirty != nullptr && !complexDirty->Intersects(area)))
+        return;
+    BPoint origin = frame.LeftTop() - view->scroll_;
+    BRect childArea = area & dirtyFrame;
+    // The children meeting the dirty part, tested where they lie in the window: found once,
+    // both to cut them out of this view and to draw them. The list lives on a stack the
+    // nested calls share.
+    size_t first = drawCandidates_.size();
+    view->CollectChildrenMeeting(childArea, origin, 0, drawCandidates_);
+    uint64 layout = LayoutGeneration();
+    // A view whose constraint leaves nothing of the dirty part, as a sibling covering it
+    // makes, skips its own region work; its children are not bound by its constraint.
+    if (!view->ConstraintExcludes(childArea, origin)) {
+        BRegion base(childArea);
+        if (complexDirty != nullptr)
+            base.IntersectWith(*complexDirty);
+        view->ExcludeChildren(base, origin, std::span(drawCandidates_).subspan(first));
+        if (!base.IsEmpty())
+            DrawView(view, std::move(base));
+    }
+    size_t next = 0;  // the first child not drawn yet
+    for (size_t k = first; k < drawCandidates_.size(); k++) {
+        // A Draw that changed the children leaves the rest of the list stale.
+        if (LayoutGeneration() != layout) {
+            drawCandidates_.resize(k);
+            view->CollectChildrenMeeting(childArea, origin, next, drawCandidates_);
+            layout = LayoutGeneration();
+            if (k == drawCandidates_.size())
+                break;
+        }
+        uint32 index = drawCandidates_[k];
+        next = index + 1;
+        DrawTree(view->children_[index], origin, childArea, complexDirty, dirtyFrame);
+    }
+    drawCandidates_.resize(first);
+}
+
+void BWindow::DrawView(BView* view, BRegion&& base) {
+    view->BeginPass(std::move(base));
+    const BRegion& clip = view->DrawingClip();
+    if (!clip.IsEmpty()) {
+        if (view->viewColor_ != B_TRANSPARENT_COLOR)
+            Painter(buffer_->Image(), clip).FillClip(view->viewColor_, B_OP_COPY);
+        if (view->flags_ & B_WILL_DRAW)
+            view->Draw(view->ConvertFromWindow(clip.Frame()));
+    }
+    view->EndPass();
+}
+
+void BWindow::Present(const BRegion& region) {
+    if (transactionDepth_ > 0) {
+        heldPresent_.Include(region);
+        return;
+    }
+    display_->Present(region);
+}
+
+void BWindow::BeginViewTransaction() {
+    transactionDepth_++;
+}
+
+void BWindow::EndViewTransaction() {
+    if (transactionDepth_ == 0 || --transactionDepth_ > 0)
+        return;
+    if (!heldPresent_.IsEmpty()) {
+        display_->Present(heldPresent_);
+        heldPresent_.MakeEmpty();
+    }
+}
+
+void BWindow::UpdateIfNeeded() {
+    UpdatePass();
+}
+
+void BWindow::Flush() {
+    if (drawnOutsidePass_.IsEmpty())
+        return;
+    Present(drawnOutsidePass_);
+    drawnOutsidePass_.MakeEmpty();
+}
+
+status_t BWindow::SaveAsPNG(const char* path) {
+    std::lock_guard lock(buffer_->Mutex());
+    return buffer_->WritePNG(path);
+}
+
+uint32 BWindow::PixelAt(int32 x, int32 y) const {
+    std::lock_guard lock(buffer_->Mutex());
+    return buffer_->PixelAt(x, y);
+}
