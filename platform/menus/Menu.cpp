@@ -50,8 +50,6 @@ BMenu::~BMenu() {
     }
 }
 
-// ---- items ----
-
 bool BMenu::AddItem(BMenuItem* item) {
     return AddItem(item, CountItems());
 }
@@ -194,8 +192,6 @@ BMenu* BMenu::Supermenu() const {
     return superitem_ != nullptr ? superitem_->Menu() : nullptr;
 }
 
-// ---- layout ----
-
 void BMenu::InvalidateLayout() {
     layoutValid_ = false;
 }
@@ -284,8 +280,6 @@ void BMenu::GetPreferredSize(float* width, float* height) {
         *height = height_;
 }
 
-// ---- drawing ----
-
 void BMenu::Draw(BRect updateRect) {
     LayoutIfNeeded();
     for (BMenuItem* item : items_) {
@@ -369,8 +363,6 @@ void BMenu::DrawSubmenuArrow(const BMenuItem* item) {
         StrokeLine(BPoint(x, middle - half), BPoint(x, middle + half));
     }
 }
-
-// ---- tracking ----
 
 void BMenu::MouseDown(BPoint where) {
     // An open menu gets its input from the tracker; this is a menu that stays in the window.

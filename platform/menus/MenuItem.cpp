@@ -164,8 +164,6 @@ std::string BMenuItem::ShortcutText() const {
     return text;
 }
 
-// ---- separator ----
-
 BSeparatorItem::BSeparatorItem() : BMenuItem("", nullptr) {
     BMenuItem::SetEnabled(false);
 }

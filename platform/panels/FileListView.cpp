@@ -154,8 +154,6 @@ void FileListView::PostToWindow(BMessage* message) {
         Window()->PostMessage(message);
 }
 
-// ---- input ----
-
 void FileListView::MouseDown(BPoint where) {
     MakeFocus(true);
     const BMessage* message = Window()->CurrentMessage();
@@ -223,8 +221,6 @@ bool FileListView::MoveByKey(uint8 key, bool extend) {
             return false;
     }
 }
-
-// ---- drawing ----
 
 void FileListView::Draw(BRect updateRect) {
     if (CountRows() == 0)

@@ -191,8 +191,6 @@ void FilePanelWindow::SetStatus(const std::string& text) {
     background_->SetStatus(text, BRect(kMargin, cancel.top, cancel.left - kGap, cancel.bottom));
 }
 
-// ---- the panel's calls ----
-
 void FilePanelWindow::ShowPanel() {
     if (!IsFolder(folder_.path)) {
         GoTo(NearestExistingFolder(folder_));
@@ -242,8 +240,6 @@ void FilePanelWindow::SetButtonLabel(file_panel_button button, const char* label
 const std::string& FilePanelWindow::StatusText() const {
     return background_->Status();
 }
-
-// ---- input ----
 
 // Escape and Tab mean the same whichever view has the focus, and the close box cancels
 // instead of destroying the window the panel keeps.
@@ -300,8 +296,6 @@ void FilePanelWindow::SwitchFocus() {
         list_->MakeFocus(true);
     }
 }
-
-// ---- what the user asks for ----
 
 // The chosen entries of the selection go out; a selection of one folder that cannot be
 // chosen itself is entered instead; anything else does nothing.
