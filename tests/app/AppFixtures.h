@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/ScratchFolder.h"
-#include "../translation/DecodeFixtures.h"
+#include "ScratchFolder.h"
+#include "../platform/translation/DecodeFixtures.h"
 #include "Harness.h"
 #include "ImageWriters.h"
 #include "PictavoWindow.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/ScratchFolder.h"
+#include "ScratchFolder.h"
 
 namespace soak {
 

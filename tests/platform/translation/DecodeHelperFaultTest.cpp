@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "../platform/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "DecodeFixtures.h"
 #include "File.h"
 #include "GifWriter.h"

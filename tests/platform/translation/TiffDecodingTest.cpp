@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "DecodeFixtures.h"
 #include "File.h"
 #include "HostileFiles.h"

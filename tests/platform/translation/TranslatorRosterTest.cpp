@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "DecodeFixtures.h"
 #include "File.h"
 #include "GifWriter.h"

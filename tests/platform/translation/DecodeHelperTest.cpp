@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "DecodeFixtures.h"
 #include "File.h"
 #include "GifWriter.h"
