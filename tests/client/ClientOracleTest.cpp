@@ -186,8 +186,6 @@ protected:
         return frame;
     }
 
-    // ---- the model ----
-
     std::vector<CZOrderedView*> Pair(OracleFrame* frame) const {
         if (CTitleView* title = frame->TitleView())
             return {title, frame};
@@ -232,8 +230,6 @@ protected:
         }
         return found;
     }
-
-    // ---- operations ----
 
     void Add(std::ostringstream& text) {
         OracleFrame* frame = nullptr;
@@ -400,8 +396,6 @@ protected:
         what = text.str();
         return true;
     }
-
-    // ---- the checks ----
 
     // The children front to back with their frames, for a failure's message.
     std::string Describe() const {
