@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "../platform/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "ViewSettings.h"
 
 namespace {
