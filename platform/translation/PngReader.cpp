@@ -67,6 +67,7 @@ status_t PngReader::ReadInfo() {
     height_ = png_get_image_height(png_, info_);
     hasAlpha_ = (png_get_color_type(png_, info_) & PNG_COLOR_MASK_ALPHA) != 0 ||
                 png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
+    interlaced_ = png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE;
     return B_OK;
 }
 
@@ -91,6 +92,20 @@ status_t PngReader::ReadRows(uint8** rows) {
     if (setjmp(png_jmpbuf(png_)))
         return B_ILLEGAL_DATA;
     png_read_image(png_, rows);
+    png_read_end(png_, info_);
+    return B_OK;
+}
+
+status_t PngReader::ReadBands(UprightRows& upright) {
+    if (interlaced_)
+        return B_BAD_VALUE;
+    if (setjmp(png_jmpbuf(png_)))
+        return B_ILLEGAL_DATA;
+    int32 count = 0;
+    for (uint8** band = upright.NextRows(&count); count > 0; band = upright.NextRows(&count)) {
+        png_read_rows(png_, band, nullptr, png_uint_32(count));
+        upright.RowsDone(count);
+    }
     png_read_end(png_, info_);
     return B_OK;
 }

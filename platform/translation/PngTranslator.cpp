@@ -60,17 +60,32 @@ status_t PngTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap** 
     if ((status = reader.UseBgraLayout()) != B_OK)
         return status;
 
-    const BRect bounds(0, 0, float(reader.Width()) - 1, float(reader.Height()) - 1);
-    auto bitmap = std::make_unique<BBitmap>(bounds, B_BITMAP_NO_CLEAR,
+    // An orientation known before the image data (eXIf comes first, as it should) turns a
+    // sequential image as it is read, through one band; one found after it, or an
+    // interlaced image, is turned once read whole.
+    size_t exifLength = 0;
+    const uint8* exif = reader.Exif(&exifLength);
+    const ImageOrientation early = OrientationFromExif(exif, exifLength);
+    const bool asRead = exif != nullptr && reader.IsSequential();
+    const bool swaps = asRead && SwapsAxes(early);
+    const float right = float(swaps ? reader.Height() : reader.Width()) - 1;
+    const float bottom = float(swaps ? reader.Width() : reader.Height()) - 1;
+    auto bitmap = std::make_unique<BBitmap>(BRect(0, 0, right, bottom),
+                                            B_BITMAP_NO_CLEAR,
                                             reader.HasAlpha() ? B_RGBA32 : B_RGB32);
     if (bitmap->InitCheck() != B_OK)
         return bitmap->InitCheck();
+    if (asRead) {
+        UprightRows upright(bitmap.get(), int32(reader.Width()), int32(reader.Height()), early);
+        if ((status = upright.InitCheck()) != B_OK || (status = reader.ReadBands(upright)) != B_OK)
+            return status;
+        *outBitmap = bitmap.release();
+        return B_OK;
+    }
     std::vector<uint8*> rows = RowPointers(bitmap.get());
     if ((status = reader.ReadRows(rows.data())) != B_OK)
         return status;
-
-    size_t exifLength = 0;
-    const uint8* exif = reader.Exif(&exifLength);
+    exif = reader.Exif(&exifLength);
     if ((status = MakeUpright(bitmap, OrientationFromExif(exif, exifLength))) != B_OK)
         return status;
     *outBitmap = bitmap.release();

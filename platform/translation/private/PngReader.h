@@ -8,6 +8,7 @@
 
 #include "BufferedReader.h"
 #include "DataIO.h"
+#include "Orientation.h"
 
 class PngReader {
 public:
@@ -29,6 +30,10 @@ public:
     status_t UseBgraLayout();
     // Decodes the whole image into `rows` (Height() pointers) and reads to the end.
     status_t ReadRows(uint8** rows);
+    // Whether the image comes in one pass, top to bottom, rather than interlaced.
+    bool IsSequential() const { return !interlaced_; }
+    // Decodes a sequential image band by band into `upright` and reads to the end.
+    status_t ReadBands(UprightRows& upright);
 
     // The eXIf chunk's TIFF data, if the file has one; valid while the reader lives.
     const uint8* Exif(size_t* length) const;
@@ -43,4 +48,5 @@ private:
     uint32 width_ = 0;
     uint32 height_ = 0;
     bool hasAlpha_ = false;
+    bool interlaced_ = false;
 };

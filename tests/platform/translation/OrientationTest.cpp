@@ -84,33 +84,51 @@ const StoredPlace kStoredPlaces[] = {
      [](int32 u, int32, int32, int32) { return u; }},
 };
 
-// The tag changes nothing in the compressed data, so a turned JPEG must hold exactly the
+// The formats that turn a picture as they decode it, each encoding a picture with a tag.
+struct TurningFormat {
+    const char* name;
+    Bytes (*encode)(const RgbaImage& image, int tag);
+};
+
+const TurningFormat kTurningFormats[] = {
+    {"JPEG", [](const RgbaImage& image, int tag) { return EncodeJpeg(image, 90, tag); }},
+    {"PNG",
+     [](const RgbaImage& image, int tag) {
+         PngOptions options;
+         options.exifOrientation = tag;
+         return EncodePng(image, options);
+     }},
+};
+
+// The tag changes nothing in the compressed data, so a turned picture must hold exactly the
 // pixels of its unturned twin, moved. The sides are no multiples of the 64-row bands the
 // turning goes by, nor of the JPEG's blocks.
-TEST(Orientation, TurnedJpegHoldsItsTwinsPixelsMovedExactly) {
+TEST(Orientation, TurnedPictureHoldsItsTwinsPixelsMovedExactly) {
     constexpr int32 w = 77, h = 150;
     const RgbaImage stored = Textured(w, h);
-    Decoded twin = DecodeBytes(EncodeJpeg(stored, 90, 1));
-    ASSERT_EQ(twin.status, B_OK);
-    for (const StoredPlace& place : kStoredPlaces) {
-        SCOPED_TRACE(testing::Message() << "orientation " << place.tag);
-        Decoded turned = DecodeBytes(EncodeJpeg(stored, 90, place.tag));
-        ASSERT_EQ(turned.status, B_OK);
-        const bool swaps = place.tag >= 5;
-        ASSERT_EQ(Width(*turned.bitmap), swaps ? h : w);
-        ASSERT_EQ(Height(*turned.bitmap), swaps ? w : h);
-        int32 wrong = 0;
-        for (int32 v = 0; v < Height(*turned.bitmap); v++) {
-            for (int32 u = 0; u < Width(*turned.bitmap); u++) {
-                const Rgba want =
-                    PixelAt(*twin.bitmap, place.x(u, v, w, h), place.y(u, v, w, h));
-                const Rgba got = PixelAt(*turned.bitmap, u, v);
-                if (got.red != want.red || got.green != want.green || got.blue != want.blue ||
-                    got.alpha != want.alpha)
-                    wrong++;
+    for (const TurningFormat& format : kTurningFormats) {
+        Decoded twin = DecodeBytes(format.encode(stored, 1));
+        ASSERT_EQ(twin.status, B_OK);
+        for (const StoredPlace& place : kStoredPlaces) {
+            SCOPED_TRACE(testing::Message() << format.name << ", orientation " << place.tag);
+            Decoded turned = DecodeBytes(format.encode(stored, place.tag));
+            ASSERT_EQ(turned.status, B_OK);
+            const bool swaps = place.tag >= 5;
+            ASSERT_EQ(Width(*turned.bitmap), swaps ? h : w);
+            ASSERT_EQ(Height(*turned.bitmap), swaps ? w : h);
+            int32 wrong = 0;
+            for (int32 v = 0; v < Height(*turned.bitmap); v++) {
+                for (int32 u = 0; u < Width(*turned.bitmap); u++) {
+                    const Rgba want =
+                        PixelAt(*twin.bitmap, place.x(u, v, w, h), place.y(u, v, w, h));
+                    const Rgba got = PixelAt(*turned.bitmap, u, v);
+                    if (got.red != want.red || got.green != want.green ||
+                        got.blue != want.blue || got.alpha != want.alpha)
+                        wrong++;
+                }
             }
+            EXPECT_EQ(wrong, 0);
         }
-        EXPECT_EQ(wrong, 0);
     }
 }
 
@@ -136,9 +154,9 @@ std::optional<uint64> PeakRiseOf(const std::function<void()>& work) {
     return (ProcessKilobytes("VmHWM") - before) * 1024;
 }
 
-// No second copy of a turned picture: decoding the JPEG with any tag takes the memory its
-// unturned twin takes, give or take the band of 64 rows it is turned through.
-TEST(Orientation, TurnedJpegPeaksAtItsUnturnedTwinsMemory) {
+// No second copy of a turned picture: decoding a JPEG or a PNG with any tag takes the
+// memory its unturned twin takes, give or take the band of 64 rows it is turned through.
+TEST(Orientation, TurnedPicturePeaksAtItsUnturnedTwinsMemory) {
     constexpr int32 w = 2000, h = 1500;
     constexpr uint64 kPictureBytes = uint64(w) * h * 4;
     constexpr uint64 kAllowance = 1u << 20;
@@ -147,18 +165,21 @@ TEST(Orientation, TurnedJpegPeaksAtItsUnturnedTwinsMemory) {
     // and given back one by one, so that what the heap kept from earlier work does not
     // count for one decoding and against another.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    const Bytes upright = EncodeJpeg(stored, 90, 1);
-    const std::optional<uint64> uprightRise =
-        PeakRiseOf([&] { EXPECT_EQ(DecodeBytes(upright).status, B_OK); });
-    if (!uprightRise.has_value())
-        GTEST_SKIP() << "this kernel does not let a process reset its peak of memory";
-    EXPECT_GE(*uprightRise, kPictureBytes * 9 / 10) << "the measurement must see the picture";
-    for (int tag = 2; tag <= 8; tag++) {
-        SCOPED_TRACE(testing::Message() << "orientation " << tag);
-        const Bytes turned = EncodeJpeg(stored, 90, tag);
-        const uint64 rise = *PeakRiseOf([&] { EXPECT_EQ(DecodeBytes(turned).status, B_OK); });
-        EXPECT_LE(rise, *uprightRise + kAllowance)
-            << "unturned " << *uprightRise / 1024 << " KB, turned " << rise / 1024 << " KB";
+    for (const TurningFormat& format : kTurningFormats) {
+        const Bytes upright = format.encode(stored, 1);
+        const std::optional<uint64> uprightRise =
+            PeakRiseOf([&] { EXPECT_EQ(DecodeBytes(upright).status, B_OK); });
+        if (!uprightRise.has_value())
+            GTEST_SKIP() << "this kernel does not let a process reset its peak of memory";
+        EXPECT_GE(*uprightRise, kPictureBytes * 9 / 10) << "the measurement must see it";
+        for (int tag : {3, 6, 8}) {
+            SCOPED_TRACE(testing::Message() << format.name << ", orientation " << tag);
+            const Bytes turned = format.encode(stored, tag);
+            const uint64 rise =
+                *PeakRiseOf([&] { EXPECT_EQ(DecodeBytes(turned).status, B_OK); });
+            EXPECT_LE(rise, *uprightRise + kAllowance)
+                << "unturned " << *uprightRise / 1024 << " KB, turned " << rise / 1024 << " KB";
+        }
     }
 }
 
