@@ -73,6 +73,8 @@ protected:
     std::vector<std::string> paths;
     // In the order opened: a first.
     std::vector<CMDIView*> frames;
+    // For a test that gives the window translators of its own.
+    BTranslatorRoster roster;
 };
 
 TEST_F(PictavoBudget, OnlyTheMostRecentlyShownKeepTheirWholePicturesWithinTheBudget) {
@@ -86,7 +88,6 @@ TEST_F(PictavoBudget, OnlyTheMostRecentlyShownKeepTheirWholePicturesWithinTheBud
 }
 
 TEST_F(PictavoBudget, AFrameShownAgainShowsItsPreviewAtOnceThenItsWholePictureDecodedAgain) {
-    BTranslatorRoster roster;
     auto gate = std::make_unique<GatedPng>(kWidth);
     GatedPng* gated = gate.get();
     roster.AddTranslator(std::move(gate));

@@ -39,6 +39,10 @@ inline BMessage RefsTo(const std::vector<std::string>& paths) {
 
 class ViewerTest : public ::testing::Test {
 protected:
+    // The windows go before the fixtures' members, such as the translators a test gives the
+    // window, which its workers may be using still when a test ends early.
+    void TearDown() override { harness.CloseAll(); }
+
     // Shows the main window, given `startup` when a test made it; with a `budget` of 0 it
     // keeps the default one.
     void Start(uint64 budget = 0, const BTranslatorRoster* roster = nullptr) {

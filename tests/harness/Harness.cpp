@@ -71,10 +71,7 @@ Harness::Harness() {
 }
 
 Harness::~Harness() {
-    while (be_app->CountWindows() > 0) {
-        BLooper* window = be_app->WindowLooperAt(0);
-        Close(static_cast<BWindow*>(window));
-    }
+    CloseAll();
     delete ownApplication_;
     TimerQueue::Instance().ReleaseManualClock();
 }
@@ -98,6 +95,11 @@ void Harness::Close(BWindow* window) {
         window->Quit();
     // Quit from outside returns once the window's thread has ended and deleted it.
     EXPECT_FALSE(messenger.IsValid());
+}
+
+void Harness::CloseAll() {
+    while (be_app->CountWindows() > 0)
+        Close(static_cast<BWindow*>(be_app->WindowLooperAt(0)));
 }
 
 void Harness::MouseMove(BWindow* window, BPoint where) {

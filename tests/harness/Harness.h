@@ -55,6 +55,8 @@ public:
     void WaitIdle(BWindow* window);
     // Quits the window from outside and waits until it is gone.
     void Close(BWindow* window);
+    // Quits every window still open, each as Close does.
+    void CloseAll();
 
     // Input in window coordinates; each call waits until the window is idle again.
     void MouseMove(BWindow* window, BPoint where);
