@@ -57,8 +57,25 @@ uint32 Little32(const uint8* bytes) {
     return uint32(ReadNumber(bytes, 4, true));
 }
 
+// Where the headers, the colour masks that follow a 40-byte header and the palette of a
+// BMP of up to 8 bits a pixel end.
+uint64 BmpHeadersEnd(const uint8* data, uint32 infoSize, uint32 bitsPerPixel,
+                     uint32 compression) {
+    const bool os2 = infoSize == 12;
+    uint64 end = 14 + uint64(infoSize);
+    if (infoSize == 40 && (compression == 3 || compression == 6))
+        end += compression == 3 ? 12 : 16;
+    if (bitsPerPixel <= 8) {
+        const uint64 most = uint64(1) << bitsPerPixel;
+        const uint64 used = os2 ? 0 : Little32(data + 46);
+        end += (used == 0 || used > most ? most : used) * (os2 ? 3 : 4);
+    }
+    return end;
+}
+
 // Uncompressed rows (BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS) have a known size; RLE data
-// declares its own in the header, when the writer filled it in.
+// declares its own in the header, when the writer filled it in. A pixel offset that lies
+// inside the headers is read, as GdkPixbuf reads it, as pixels right after them.
 LengthVerdict JudgeBmp(const uint8* data, size_t size, uint64 maxPixels) {
     constexpr size_t kFileHeader = 14;
     if (size < kFileHeader + 4)
@@ -87,7 +104,8 @@ LengthVerdict JudgeBmp(const uint8* data, size_t size, uint64 maxPixels) {
         return ToTheEnd();
     if (!FitsPixels(uint64(width), uint64(height), maxPixels))
         return Refused(B_NO_MEMORY);
-    const uint64 pixelsStart = Little32(data + 10);
+    const uint64 pixelsStart = std::max<uint64>(
+        Little32(data + 10), BmpHeadersEnd(data, infoSize, bitsPerPixel, compression));
     switch (compression) {
         case 0:
         case 3:
@@ -130,7 +148,12 @@ LengthVerdict JudgeRiff(std::string_view format, const uint8* data, size_t size,
         return NeedMore(12);
     if (std::memcmp(data, "RIFF", 4) != 0)
         return ToTheEnd();
-    const uint64 length = 8 + uint64(Little32(data + 4));
+    // The body holds at least its form type and the header of one chunk.
+    constexpr uint64 kSmallestBody = 4 + 8;
+    const uint64 body = Little32(data + 4);
+    if (body < kSmallestBody)
+        return Refused(B_ILLEGAL_DATA);
+    const uint64 length = 8 + body;
     if (format == "webp") {
         const uint64 header = std::min<uint64>(30, length);
         if (size < header)

@@ -72,6 +72,39 @@ TEST(DeclaredLength, PicturesAreReadToTheirDeclaredEndAndRefusedWhenShorter) {
     }
 }
 
+Bytes WithPixelOffset(Bytes bmp, uint32 offset) {
+    for (int i = 0; i < 4; i++)
+        bmp[size_t(10 + i)] = uint8(offset >> (8 * i));
+    return bmp;
+}
+
+TEST(DeclaredLength, BmpPixelOffsetsInsideTheHeadersMeanPixelsRightAfterThem) {
+    for (const RgbaImage& image : {Textured(1, 1), Textured(13, 9)}) {
+        const Bytes bmp = EncodeWithGdkPixbuf(image, "bmp");
+        for (uint32 offset : {0u, 1u, 20u, 53u}) {
+            SCOPED_TRACE(testing::Message()
+                         << image.Width() << " x " << image.Height() << ", offset " << offset);
+            const Bytes moved = WithPixelOffset(bmp, offset);
+            const Read whole = ReadAs("bmp", moved);
+            EXPECT_EQ(whole.status, B_OK);
+            EXPECT_EQ(whole.length, bmp.size());
+            EXPECT_EQ(ReadAs("bmp", Cut(moved, moved.size() - 1)).status, B_ILLEGAL_DATA);
+        }
+    }
+}
+
+TEST(DeclaredLength, RiffBodiesTooShortForAnyChunkAreRefused) {
+    const Bytes webp = EncodeWithGdkPixbuf(Textured(13, 9), "webp", {{"quality", "90"}});
+    for (uint32 body : {0u, 4u, 11u}) {
+        SCOPED_TRACE(testing::Message() << "a body of " << body << " bytes");
+        Bytes declared = webp;
+        for (int i = 0; i < 4; i++)
+            declared[size_t(4 + i)] = uint8(body >> (8 * i));
+        EXPECT_EQ(ReadAs("webp", declared).status, B_ILLEGAL_DATA);
+        EXPECT_EQ(ReadAs("ani", declared).status, B_ILLEGAL_DATA);
+    }
+}
+
 TEST(DeclaredLength, HeadersOverThePixelLimitAreRefusedBeforeTheirData) {
     const RgbaImage image = Textured(64, 48);
     const uint64 pixels = 64 * 48;

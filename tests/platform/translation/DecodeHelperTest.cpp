@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,6 +70,21 @@ TEST(DecodeHelper, SamplesDecodeToTheSamePixelsAsInProcess) {
         Decoded decoded = DecodeBytes(sample.bytes);
         ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
         EXPECT_TRUE(Rows(*decoded.bitmap) == DecodedInProcess(sample.format, sample.bytes));
+    }
+}
+
+// GdkPixbuf takes the pixels of a BMP whose pixel offset lies inside its headers to follow
+// them: the file is shown whole, and refused when it ends a byte early.
+TEST(DecodeHelper, BmpWithItsPixelOffsetInsideItsHeadersIsShownWhole) {
+    for (const RgbaImage& image : {Textured(1, 1), Textured(13, 9)}) {
+        const Bytes bmp = EncodeWithGdkPixbuf(image, "bmp");
+        Bytes moved = bmp;
+        std::fill(moved.begin() + 10, moved.begin() + 14, uint8(0));
+        SCOPED_TRACE(testing::Message() << image.Width() << " x " << image.Height());
+        Decoded decoded = DecodeBytes(moved);
+        ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
+        EXPECT_TRUE(Rows(*decoded.bitmap) == DecodedInProcess("bmp", bmp));
+        EXPECT_EQ(DecodeBytes(Cut(moved, moved.size() - 1)).status, B_ILLEGAL_DATA);
     }
 }
 
