@@ -114,6 +114,16 @@ bool Add(scmp_filter_ctx filter, uint32 action, const char* name) {
     return number == __NR_SCMP_ERROR || seccomp_rule_add(filter, action, number, 0) == 0;
 }
 
+// Comparisons of one argument, every field filled: the library's macros leave the second
+// datum out, which clang warns of.
+scmp_arg_cmp ArgumentIs(unsigned int argument, scmp_datum_t value) {
+    return scmp_arg_cmp{argument, SCMP_CMP_EQ, value, 0};
+}
+
+scmp_arg_cmp ArgumentMasked(unsigned int argument, scmp_datum_t mask, scmp_datum_t value) {
+    return scmp_arg_cmp{argument, SCMP_CMP_MASKED_EQ, mask, value};
+}
+
 template <size_t n>
 bool AddAll(scmp_filter_ctx filter, uint32 action, const char* const (&names)[n]) {
     for (const char* name : names) {
@@ -128,10 +138,10 @@ bool AddAll(scmp_filter_ctx filter, uint32 action, const char* const (&names)[n]
 // so it fails as missing and the C library falls back to clone.
 bool AllowThreads(scmp_filter_ctx filter) {
     return seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("clone"), 1,
-                            SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)) == 0 &&
+                            ArgumentMasked(0, CLONE_THREAD, CLONE_THREAD)) == 0 &&
            Add(filter, SCMP_ACT_ERRNO(ENOSYS), "clone3") &&
            seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("prctl"), 1,
-                            SCMP_A0(SCMP_CMP_EQ, PR_SET_NAME)) == 0;
+                            ArgumentIs(0, PR_SET_NAME)) == 0;
 }
 
 // Taking the request from the control socket, telling the server about it on the child's
@@ -139,11 +149,11 @@ bool AllowThreads(scmp_filter_ctx filter) {
 // would reach the program.
 bool AllowTakingARequest(scmp_filter_ctx filter) {
     return seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("recvmsg"), 1,
-                            SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(kServerControlFd))) == 0 &&
+                            ArgumentIs(0, scmp_datum_t(kServerControlFd))) == 0 &&
            seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("sendto"), 1,
-                            SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(kChildReportFd))) == 0 &&
+                            ArgumentIs(0, scmp_datum_t(kChildReportFd))) == 0 &&
            seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("prlimit64"), 1,
-                            SCMP_A0(SCMP_CMP_EQ, 0)) == 0;
+                            ArgumentIs(0, 0)) == 0;
 }
 
 // Opening read-only; every other open fails as denied, which libraries take in their
@@ -154,11 +164,11 @@ bool AllowOpeningReadOnly(scmp_filter_ctx filter) {
     for (scmp_datum_t flag : kWritingFlags) {
         writing |= flag;
         if (seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), Syscall("openat"), 1,
-                             SCMP_A2(SCMP_CMP_MASKED_EQ, flag, flag)) != 0)
+                             ArgumentMasked(2, flag, flag)) != 0)
             return false;
     }
     return seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("openat"), 1,
-                            SCMP_A2(SCMP_CMP_MASKED_EQ, writing, 0)) == 0 &&
+                            ArgumentMasked(2, writing, 0)) == 0 &&
            Add(filter, SCMP_ACT_ERRNO(EACCES), "open") &&
            Add(filter, SCMP_ACT_ERRNO(ENOENT), "unlink") &&
            Add(filter, SCMP_ACT_ERRNO(ENOTTY), "ioctl");
@@ -168,7 +178,7 @@ bool AllowOpeningReadOnly(scmp_filter_ctx filter) {
 bool AllowStackingFilters(scmp_filter_ctx filter) {
     for (int option : {PR_SET_NO_NEW_PRIVS, PR_SET_SECCOMP}) {
         if (seccomp_rule_add(filter, SCMP_ACT_ALLOW, Syscall("prctl"), 1,
-                             SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(option))) != 0)
+                             ArgumentIs(0, scmp_datum_t(option))) != 0)
             return false;
     }
     return true;
@@ -190,7 +200,7 @@ bool BuildNoFiles(scmp_filter_ctx filter) {
             return false;
     }
     return seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, Syscall("newfstatat"), 1,
-                            SCMP_A3(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, 0)) == 0 &&
+                            ArgumentMasked(3, AT_EMPTY_PATH, 0)) == 0 &&
            Add(filter, SCMP_ACT_ERRNO(EACCES), "openat");
 }
 
