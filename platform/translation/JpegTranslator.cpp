@@ -75,6 +75,16 @@ void NoteMessage(j_common_ptr info, int level) {
         errors->endedEarly = true;
 }
 
+// Each scan of a progressive picture passes over all of its coefficients, so a file of
+// endless scans costs minutes in a few megabytes; past this many (TurboJPEG's limit) the
+// decoding ends as an error would.
+constexpr int kMostScans = 500;
+
+void StopEndlessScans(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostScans)
+        JumpBack(info);
+}
+
 // a × b / 255, rounded, for 8-bit a and b.
 uint8 Multiply(uint32 a, uint32 b) {
     const uint32 product = a * b + 128;
@@ -148,6 +158,7 @@ private:
     const CompressedData& data_;
     jpeg_decompress_struct info_{};
     ErrorManager errors_{};
+    jpeg_progress_mgr progress_{};
     bool created_ = false;
 };
 
@@ -159,6 +170,8 @@ status_t JpegDecoding::ReadHeader() {
         return B_ILLEGAL_DATA;
     jpeg_create_decompress(&info_);
     created_ = true;
+    progress_.progress_monitor = StopEndlessScans;
+    info_.progress = &progress_;
     jpeg_mem_src(&info_, data_.bytes.get(), static_cast<unsigned long>(data_.size));
     jpeg_read_header(&info_, TRUE);
     return B_OK;

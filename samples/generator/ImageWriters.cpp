@@ -189,14 +189,15 @@ Bytes ExifOrientationBlock(int orientation) {
 namespace {
 
 // Four bytes a pixel, rows packed, in TurboJPEG's `pixelFormat`.
-Bytes CompressJpeg(const uint8* pixels, int32 width, int32 height, int pixelFormat, int quality) {
+Bytes CompressJpeg(const uint8* pixels, int32 width, int32 height, int pixelFormat, int quality,
+                   int flags = 0) {
     tjhandle encoder = tjInitCompress();
     if (encoder == nullptr)
         return {};
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
     const int failed = tjCompress2(encoder, pixels, width, width * 4, height, pixelFormat, &jpeg,
-                                   &size, TJSAMP_420, quality, 0);
+                                   &size, TJSAMP_420, quality, flags);
     Bytes out;
     if (failed == 0)
         out.assign(jpeg, jpeg + size);
@@ -228,6 +229,24 @@ Bytes EncodeJpeg(const RgbaImage& image, int quality, int exifOrientation) {
     AppendBig16(segment, uint32(payload.size() + 2));
     segment.insert(segment.end(), payload.begin(), payload.end());
     out.insert(out.begin() + 2, segment.begin(), segment.end());
+    return out;
+}
+
+Bytes EncodeProgressiveJpeg(const RgbaImage& image, int quality, int repeatsOfLastScan) {
+    Bytes out = CompressJpeg(image.Bytes(), image.Width(), image.Height(), TJPF_RGBA, quality,
+                             TJFLAG_PROGRESSIVE);
+    // Entropy-coded data stuffs a zero after every 0xff, so the last 0xff 0xda starts the
+    // last scan, which runs up to the end marker.
+    size_t lastScan = 0;
+    for (size_t i = 0; i + 1 < out.size(); i++) {
+        if (out[i] == 0xff && out[i + 1] == 0xda)
+            lastScan = i;
+    }
+    if (lastScan == 0 || out.size() < 2)
+        return {};
+    const Bytes scan(out.begin() + ptrdiff_t(lastScan), out.end() - 2);
+    for (int i = 0; i < repeatsOfLastScan; i++)
+        out.insert(out.end() - 2, scan.begin(), scan.end());
     return out;
 }
 

@@ -32,6 +32,9 @@ Bytes EncodePng(const RgbaImage& image, const PngOptions& options = PngOptions()
 // Quality 1 to 100, 4:2:0 subsampling; an EXIF orientation (1 to 8) goes into an APP1
 // segment after the start marker, 0 for none.
 Bytes EncodeJpeg(const RgbaImage& image, int quality, int exifOrientation = 0);
+// Progressive, with its last scan repeated as often as asked: each repeat refines what is
+// refined already, which decoders warn of and read on.
+Bytes EncodeProgressiveJpeg(const RgbaImage& image, int quality, int repeatsOfLastScan = 0);
 // CMYK as Adobe's programs write it: inverted, 255 for no ink; opaque pixels only.
 Bytes EncodeCmykJpeg(const RgbaImage& image, int quality);
 // Uncompressed RGB with an optional orientation tag (0 for none).

@@ -106,6 +106,19 @@ TEST(JpegTranslator, DamagedButCompleteDataStillDecodes) {
     EXPECT_EQ(Width(*decoded.bitmap), 96);
 }
 
+// Every scan of a progressive picture passes over all of its coefficients, so a file of
+// endless scans costs minutes in a few megabytes; TurboJPEG's limit is 500.
+TEST(JpegTranslator, ProgressivePicturesOfTooManyScansAreRefused) {
+    const RgbaImage image = Textured(kWidth, kHeight);
+    for (int repeats : {0, 20}) {
+        SCOPED_TRACE(testing::Message() << repeats << " repeats of the last scan");
+        Decoded decoded = DecodeBytes(EncodeProgressiveJpeg(image, 90, repeats), JpegOnly());
+        ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
+        EXPECT_TRUE(ColourNear(PixelAt(*decoded.bitmap, 5, 5), image.At(5, 5), 24));
+    }
+    ExpectBrokenData(EncodeProgressiveJpeg(image, 90, 600));
+}
+
 TEST(JpegTranslator, FileFarSmallerThanItsFrameIsRefusedBeforeItsPixelsAreAllocated) {
     // 16384 × 16384 would be a 1 GB bitmap, decoded grey but for its first blocks.
     const Bytes jpeg = JpegHeaderClaiming(16384, 16384);
