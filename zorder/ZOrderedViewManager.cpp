@@ -1,5 +1,6 @@
 #include "ZOrderedViewManager.h"
 
+#include <cmath>
 #include <vector>
 
 #include "RectProbe.h"
@@ -40,6 +41,13 @@ void CZOrderedViewManager::WindowActivated(bool) {
     Z_RecalcClipping(topView);
     firstActivation = false;
     Z_InvalidateChildren(this);
+}
+
+void CZOrderedViewManager::ScrollTo(BPoint where) {
+    const BPoint moved = where - Bounds().LeftTop();
+    BView::ScrollTo(where);
+    if (moved.x != std::trunc(moved.x) || moved.y != std::trunc(moved.y))
+        Z_RecalcClipping(topView);
 }
 
 void CZOrderedViewManager::Z_AddChild(CZOrderedView* view) {

@@ -20,6 +20,10 @@ public:
     // On the first call only, activation or deactivation: recomputes all clipping and
     // repaints everything.
     void WindowActivated(bool active) override;
+    // Scrolled by whole pixels the children keep their clips; by a fraction, the edges that
+    // lie between pixels cross into other pixels than the rest, so every clip is made anew.
+    void ScrollTo(BPoint where) override;
+    using BView::ScrollTo;
 
     // Appends `view` (not null, not yet a child) as a child and brings it to the front.
     virtual void Z_AddChild(CZOrderedView* view);

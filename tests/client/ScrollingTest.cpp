@@ -1,6 +1,7 @@
 // The client view's data rectangle and scroll bars, and the entry points that move and resize
 // frames: title views carried along, size limits, the drag hooks, and the bars driven by the
 // mouse.
+#include "ClientInvariants.h"
 #include "ScrollingFixture.h"
 
 TEST_P(DataRect, BarsReachTheWholeAreaTheFramesCover) {
@@ -243,4 +244,25 @@ TEST_F(ClientTest, MovingAFrameCarriesItsTitleBarOnItsTopEdge) {
     EXPECT_TRUE(PixelIs(window, InWindow(BPoint(350, 200)), kBlue));
     EXPECT_TRUE(PixelIs(window, InWindow(BPoint(150, 90)), kBackground));
     EXPECT_TRUE(PixelIs(window, InWindow(BPoint(150, 200)), kBackground));
+}
+
+// A title bar of a fractional height puts the ends of the bars' range between pixels, and a
+// scroll to either end must leave every clip on the pixels the frames then cover.
+TEST_F(ClientTest, ScrollingToAFractionalEndKeepsTheClipsOnTheFrames) {
+    client->titleHeight = 19.96875f;
+    for (BRect frame : {BRect(0, 15, 500, 380), BRect(30, 50, 300, 200), BRect(60, 300, 700, 600)})
+        Add(frame, kBlue, "frame");
+    for (orientation direction : {B_VERTICAL, B_HORIZONTAL}) {
+        for (bool toMin : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (direction == B_VERTICAL ? "vertical" : "horizontal")
+                                            << " bar to its " << (toMin ? "min" : "max"));
+            WindowLock lock(window);
+            BScrollBar* bar = Bar(direction);
+            ASSERT_FALSE(bar->IsHidden());
+            float min = 0, max = 0;
+            bar->GetRange(&min, &max);
+            bar->SetValue(toMin ? min : max);
+            EXPECT_TRUE(ClientInvariantsHold(*client, kWindowTitle));
+        }
+    }
 }
