@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "Backend.h"
 #include "EntryRef.h"
 #include "InputTranslator.h"
 #include "Messenger.h"
+#include "Modifiers.h"
 #include "OffscreenBackend.h"
 #include "TimerQueue.h"
 
@@ -36,13 +38,22 @@ namespace {
 // No test waits longer than this for a window; a hang becomes a failure, not a stuck run.
 constexpr bigtime_t kIdleTimeout = 20 * 1000 * 1000;
 
-backend::InputTranslator& Input(BWindow* window) {
-    backend::InputTranslator* input = backend::OffscreenBackend::Instance()->InputFor(window);
-    if (input == nullptr) {
+// Input for a window that must still have its display. The messenger, made before the
+// input, is what to wait on afterwards: the input may close the window, and a messenger
+// made from the pointer of a deleted window would read freed memory.
+BMessenger Inject(BWindow* window, const std::function<void(backend::InputTranslator&)>& inject) {
+    BMessenger messenger(window);
+    if (!backend::OffscreenBackend::Instance()->Inject(window, inject)) {
         ADD_FAILURE() << "the window has no offscreen display";
         std::abort();
     }
-    return *input;
+    return messenger;
+}
+
+// Input that follows other input to the same window, which may have closed it meanwhile:
+// then there is nothing left to take it, and false.
+bool InjectIfOpen(BWindow* window, const std::function<void(backend::InputTranslator&)>& inject) {
+    return backend::OffscreenBackend::Instance()->Inject(window, inject);
 }
 
 std::string OutputFolder() {
@@ -84,9 +95,12 @@ void Harness::Show(BWindow* window) {
 }
 
 void Harness::WaitIdle(BWindow* window) {
-    // Through a messenger, which stays safe when the window has quit itself meanwhile.
-    ASSERT_EQ(BMessenger(window).WaitForIdle(kIdleTimeout), B_OK)
-        << "the window did not become idle";
+    WaitIdle(BMessenger(window));
+}
+
+// Through a messenger, which stays safe when the window has quit itself meanwhile.
+void Harness::WaitIdle(const BMessenger& window) {
+    ASSERT_EQ(window.WaitForIdle(kIdleTimeout), B_OK) << "the window did not become idle";
 }
 
 void Harness::Close(BWindow* window) {
@@ -103,18 +117,23 @@ void Harness::CloseAll() {
 }
 
 void Harness::MouseMove(BWindow* window, BPoint where) {
-    Input(window).PointerMoved(where, system_time());
-    WaitIdle(window);
+    const BMessenger target = Inject(
+        window, [&](backend::InputTranslator& input) { input.PointerMoved(where, system_time()); });
+    WaitIdle(target);
 }
 
 void Harness::MouseDown(BWindow* window, BPoint where, uint32 button) {
-    Input(window).ButtonPressed(where, button, system_time());
-    WaitIdle(window);
+    const BMessenger target = Inject(window, [&](backend::InputTranslator& input) {
+        input.ButtonPressed(where, button, system_time());
+    });
+    WaitIdle(target);
 }
 
 void Harness::MouseUp(BWindow* window, BPoint where, uint32 button) {
-    Input(window).ButtonReleased(where, button, system_time());
-    WaitIdle(window);
+    const BMessenger target = Inject(window, [&](backend::InputTranslator& input) {
+        input.ButtonReleased(where, button, system_time());
+    });
+    WaitIdle(target);
 }
 
 void Harness::Click(BWindow* window, BPoint where, uint32 button) {
@@ -134,35 +153,42 @@ void Harness::Drag(BWindow* window, BPoint from, BPoint to, int32 steps) {
 }
 
 void Harness::Wheel(BWindow* window, float deltaX, float deltaY, uint32 modifiers) {
-    backend::InputTranslator& input = Input(window);
-    input.SetModifiers(modifiers);
-    input.WheelTurned(deltaX, deltaY, system_time());
-    input.SetModifiers(0);
-    WaitIdle(window);
+    const BMessenger target = Inject(window, [&](backend::InputTranslator& input) {
+        input.SetModifiers(modifiers);
+        input.WheelTurned(deltaX, deltaY, system_time());
+        input.SetModifiers(0);
+    });
+    WaitIdle(target);
 }
 
 void Harness::KeyDown(BWindow* window, const std::string& bytes, uint32 modifiers) {
-    backend::InputTranslator& input = Input(window);
-    input.SetModifiers(modifiers);
-    input.KeyPressed(bytes, 0, system_time());
-    input.KeyReleased(bytes, 0, system_time());
-    input.SetModifiers(0);
-    WaitIdle(window);
+    Key(window, bytes, 0, modifiers);
 }
 
 void Harness::FunctionKey(BWindow* window, int32 key, uint32 modifiers) {
-    backend::InputTranslator& input = Input(window);
-    const std::string bytes(1, char(B_FUNCTION_KEY));
-    input.SetModifiers(modifiers);
-    input.KeyPressed(bytes, key, system_time());
-    input.KeyReleased(bytes, key, system_time());
-    input.SetModifiers(0);
-    WaitIdle(window);
+    Key(window, std::string(1, char(B_FUNCTION_KEY)), key, modifiers);
+}
+
+// The press and the release go separately, as from a keyboard: the window may handle the
+// press (Ctrl+Q, Alt+F4) by closing before the release comes.
+void Harness::Key(BWindow* window, const std::string& bytes, int32 key, uint32 modifiers) {
+    const BMessenger target = Inject(window, [&](backend::InputTranslator& input) {
+        input.SetModifiers(modifiers);
+        input.KeyPressed(bytes, key, system_time());
+    });
+    const bool open = InjectIfOpen(window, [&](backend::InputTranslator& input) {
+        input.KeyReleased(bytes, key, system_time());
+        input.SetModifiers(0);
+    });
+    if (!open)
+        backend::SetCurrentModifiers(0);
+    WaitIdle(target);
 }
 
 void Harness::Activate(BWindow* window, bool active) {
-    Input(window).Activated(active);
-    WaitIdle(window);
+    const BMessenger target =
+        Inject(window, [&](backend::InputTranslator& input) { input.Activated(active); });
+    WaitIdle(target);
 }
 
 void Harness::AdvanceClock(BWindow* window, bigtime_t duration) {

@@ -15,6 +15,7 @@
 #include "GraphicsDefs.h"
 #include "InterfaceDefs.h"
 #include "Message.h"
+#include "Messenger.h"
 #include "Rect.h"
 #include "Window.h"
 
@@ -78,6 +79,9 @@ public:
     BRegion TakePresented(BWindow* window);
 
 private:
+    void Key(BWindow* window, const std::string& bytes, int32 key, uint32 modifiers);
+    static void WaitIdle(const BMessenger& window);
+
     BApplication* ownApplication_ = nullptr;
 };
 

@@ -79,13 +79,7 @@ public:
     void FunctionKey(BWindow* window, int32 code, uint32 modifiers) {
         if (!Begin("function key " + std::to_string(code) + ModifierNames(modifiers)))
             return;
-        backend::InputTranslator& input = Input(window);
-        const std::string bytes(1, char(B_FUNCTION_KEY));
-        input.SetModifiers(modifiers);
-        input.KeyPressed(bytes, code, system_time());
-        input.KeyReleased(bytes, code, system_time());
-        input.SetModifiers(0);
-        harness_.WaitIdle(window);
+        harness_.FunctionKey(window, code, modifiers);
         Counted();
     }
     // Modifiers held for the mouse events that follow, until set again.

@@ -149,6 +149,17 @@ InputTranslator* OffscreenBackend::InputFor(const BLooper* window) {
     return display ? &display->Input() : nullptr;
 }
 
+bool OffscreenBackend::Inject(const BLooper* window,
+                              const std::function<void(InputTranslator&)>& inject) {
+    // Held while injecting: the display unregisters under it before its input goes.
+    std::lock_guard lock(windowsMutex_);
+    auto found = windows_.find(window);
+    if (found == windows_.end())
+        return false;
+    inject(found->second->Input());
+    return true;
+}
+
 BRegion OffscreenBackend::TakePresented(const BLooper* window) {
     OffscreenWindow* display = Find(window);
     return display ? display->TakePresented() : BRegion();

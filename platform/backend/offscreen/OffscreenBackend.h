@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -31,6 +32,10 @@ public:
 
     // The input of a window (by its looper); null for a window this backend does not know.
     InputTranslator* InputFor(const BLooper* window);
+    // Runs `inject` on the input of a window (by its looper) while its display cannot go
+    // away; false, without running it, for a window this backend does not know or no longer
+    // has: input after a key that closed its window is dropped, as a window system drops it.
+    bool Inject(const BLooper* window, const std::function<void(InputTranslator&)>& inject);
     // What has been presented of a window since the last call, and forgets it.
     BRegion TakePresented(const BLooper* window);
     // The buffer the window draws in; null for a window this backend does not know.

@@ -5,7 +5,9 @@
 
 #include "AppDefs.h"
 #include "Harness.h"
+#include "Messenger.h"
 #include "InputTranslator.h"
+#include "InterfaceDefs.h"
 #include "Message.h"
 #include "MessageFilter.h"
 #include "OffscreenBackend.h"
@@ -263,4 +265,37 @@ TEST_F(Dispatch, RemovingTheViewUnderThePointerIsSafe) {
     EXPECT_EQ(Take(),
               (std::vector<MouseEvent>{{"first", B_MOUSE_MOVED, {10, 10}, B_ENTERED_VIEW},
                                        {"second", B_MOUSE_MOVED, {90, 90}, B_ENTERED_VIEW}}));
+}
+
+namespace {
+
+// Closes its window on a key press, as Ctrl+Q closes the viewer's.
+class ClosingView : public BView {
+public:
+    ClosingView() : BView(BRect(0, 0, 49, 49), "closing", B_FOLLOW_NONE, 0) {}
+    void KeyDown(const char*, int32) override { Window()->Quit(); }
+};
+
+}  // namespace
+
+// The key's release comes after its press has closed the window, whose display, input
+// included, may then be gone: the release is dropped, and the modifiers let go all the same.
+// Under AddressSanitizer a release handed to the freed input was a use after free.
+TEST(KeyThatClosesItsWindow, LeavesItsReleaseNowhere) {
+    harness::Harness harness;
+    constexpr int kWindows = 40;
+    for (int i = 0; i < kWindows; i++) {
+        auto* window = new BWindow(BRect(0, 0, 99, 99), "closing", B_TITLED_WINDOW, 0);
+        {
+            WindowLock lock(window);
+            auto* view = new ClosingView();
+            window->AddChild(view);
+            view->MakeFocus();
+        }
+        harness.Show(window);
+        const BMessenger messenger(window);
+        harness.KeyDown(window, "q", B_CONTROL_KEY);
+        EXPECT_FALSE(messenger.IsValid());
+        EXPECT_EQ(modifiers(), 0u);
+    }
 }
