@@ -159,7 +159,9 @@ LengthVerdict JudgeRiff(std::string_view format, const uint8* data, size_t size,
         if (size < header)
             return NeedMore(header);
         uint64 width, height;
-        if (WebpSize(data, size, &width, &height) && !FitsPixels(width, height, maxPixels))
+        // Only what the file declares is its; bytes after it must not change the verdict.
+        if (WebpSize(data, size_t(std::min<uint64>(size, length)), &width, &height) &&
+            !FitsPixels(width, height, maxPixels))
             return Refused(B_NO_MEMORY);
     }
     return Exactly(length);

@@ -105,6 +105,22 @@ TEST(DeclaredLength, RiffBodiesTooShortForAnyChunkAreRefused) {
     }
 }
 
+// What follows the declared end is not the picture's, even where a header of a size over
+// the limit would be: the verdict stays what the declared bytes alone give.
+TEST(DeclaredLength, RiffHeadersAreReadWithinTheDeclaredLength) {
+    Bytes webp = BytesOf("RIFF");
+    hostile::PutLittle32(webp, 13);
+    const Bytes chunk = BytesOf("WEBPVP8X");
+    webp.insert(webp.end(), chunk.begin(), chunk.end());
+    hostile::PutLittle32(webp, 10);
+    hostile::PutLittle32(webp, 0);
+    webp.resize(30, 0xff);  // a canvas of 2^24 x 2^24, past the declared end
+    const Read whole = ReadAs("webp", webp);
+    const Read declared = ReadAs("webp", Cut(webp, 21));
+    EXPECT_EQ(whole.status, declared.status);
+    EXPECT_EQ(whole.length, declared.length);
+}
+
 TEST(DeclaredLength, HeadersOverThePixelLimitAreRefusedBeforeTheirData) {
     const RgbaImage image = Textured(64, 48);
     const uint64 pixels = 64 * 48;
