@@ -1,8 +1,10 @@
 #include "Painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Bitmap.h"
@@ -188,21 +190,34 @@ void Painter::StrokeLine(BPoint start, BPoint end, rgb_color color, drawing_mode
 
 namespace {
 
-// A premultiplied copy of a B_RGB32 bitmap in which the transparent colour has alpha 0, for
-// B_OP_OVER; such bitmaps are icons and glyphs, small enough to convert on every draw.
-pixman_image_t* CreateKeyedCopy(const BBitmap& bitmap, int32 width, int32 height) {
-    pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0);
+// The part of a bitmap that one tile of a drawing reads: its corner and size in pixels.
+struct BitmapPart {
+    int32 left, top, width, height;
+
+    const uint8* Bits(const BBitmap& bitmap) const {
+        const int32 bytesPerPixel = bitmap.ColorSpace() == B_RGB24 ? 3 : 4;
+        return static_cast<const uint8*>(bitmap.Bits()) + int64(top) * bitmap.BytesPerRow() +
+               int64(left) * bytesPerPixel;
+    }
+};
+
+// A premultiplied copy of part of a B_RGB32 bitmap in which the transparent colour has
+// alpha 0, for B_OP_OVER; such bitmaps are icons and glyphs, small enough to convert on
+// every draw.
+pixman_image_t* CreateKeyedCopy(const BBitmap& bitmap, const BitmapPart& part) {
+    pixman_image_t* copy =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, part.width, part.height, nullptr, 0);
     if (copy == nullptr)
         return nullptr;
-    const uint8* bits = static_cast<const uint8*>(bitmap.Bits());
+    const uint8* bits = part.Bits(bitmap);
     uint32* out = pixman_image_get_data(copy);
     int32 outStride = pixman_image_get_stride(copy) / 4;
     uint32 transparent = (uint32(B_TRANSPARENT_COLOR.red) << 16) |
                          (uint32(B_TRANSPARENT_COLOR.green) << 8) | B_TRANSPARENT_COLOR.blue;
     bool packed = bitmap.ColorSpace() == B_RGB24;
-    for (int32 y = 0; y < height; y++) {
+    for (int32 y = 0; y < part.height; y++) {
         const uint8* in = bits + int64(y) * bitmap.BytesPerRow();
-        for (int32 x = 0; x < width; x++) {
+        for (int32 x = 0; x < part.width; x++) {
             const uint8* pixel = in + x * (packed ? 3 : 4);
             uint32 rgb = (uint32(pixel[2]) << 16) | (uint32(pixel[1]) << 8) | pixel[0];
             out[int64(y) * outStride + x] = rgb == transparent ? 0 : (0xff000000u | rgb);
@@ -211,11 +226,12 @@ pixman_image_t* CreateKeyedCopy(const BBitmap& bitmap, int32 width, int32 height
     return copy;
 }
 
-pixman_image_t* WrapBits(const BBitmap& bitmap, pixman_format_code_t format, int32 width,
-                         int32 height) {
-    return pixman_image_create_bits(format, width, height,
-                                    static_cast<uint32*>(const_cast<void*>(bitmap.Bits())),
-                                    bitmap.BytesPerRow());
+pixman_image_t* WrapBits(const BBitmap& bitmap, pixman_format_code_t format,
+                         const BitmapPart& part) {
+    // Parts start on a multiple of four pixels, so rows of 3-byte pixels stay word-aligned.
+    return pixman_image_create_bits(
+        format, part.width, part.height,
+        reinterpret_cast<uint32*>(const_cast<uint8*>(part.Bits(bitmap))), bitmap.BytesPerRow());
 }
 
 // The source (and, for straight alpha, the mask) of one bitmap drawing. B_RGBA32 keeps
@@ -225,20 +241,18 @@ struct BitmapSource {
     pixman_image_t* mask = nullptr;
     pixman_op_t op = PIXMAN_OP_SRC;
 
-    BitmapSource(const BBitmap& bitmap, drawing_mode mode) {
-        int32 width = bitmap.Bounds().IntegerWidth() + 1;
-        int32 height = bitmap.Bounds().IntegerHeight() + 1;
+    BitmapSource(const BBitmap& bitmap, drawing_mode mode, const BitmapPart& part) {
         if (mode != B_OP_COPY && bitmap.ColorSpace() == B_RGBA32) {
-            image = WrapBits(bitmap, PIXMAN_x8r8g8b8, width, height);
-            mask = WrapBits(bitmap, PIXMAN_a8r8g8b8, width, height);
+            image = WrapBits(bitmap, PIXMAN_x8r8g8b8, part);
+            mask = WrapBits(bitmap, PIXMAN_a8r8g8b8, part);
             op = PIXMAN_OP_OVER;
         } else if (mode == B_OP_OVER) {
-            image = CreateKeyedCopy(bitmap, width, height);
+            image = CreateKeyedCopy(bitmap, part);
             op = PIXMAN_OP_OVER;
         } else {
             pixman_format_code_t format =
                 bitmap.ColorSpace() == B_RGB24 ? PIXMAN_r8g8b8 : PIXMAN_x8r8g8b8;
-            image = WrapBits(bitmap, format, width, height);
+            image = WrapBits(bitmap, format, part);
         }
     }
     ~BitmapSource() {
@@ -275,6 +289,71 @@ void SetScalingFilter(pixman_image_t* image, double scaleX, double scaleY) {
     free(params);
 }
 
+// Pixman transforms coordinates in 16.16 fixed point, which end at 32,768, so a drawing goes
+// in tiles: each wraps only the part of the bitmap it reads, of at most about this many
+// pixels a side, and counts its coordinates from its own corner.
+constexpr int32 kTileSpan = 8192;
+
+// One axis of a drawing: destination pixel d samples the bitmap at
+// sourceStart + (d - destStart + 0.5) × scale.
+struct AxisMap {
+    int32 destStart;
+    int32 sourceStart;
+    double scale;
+    int32 bitmapSize;
+
+    // Destination pixels of one tile.
+    int32 DestSpan() const { return std::max(1, int32(kTileSpan / std::max(scale, 1.0))); }
+
+    // The bitmap's pixels that destination pixels [first, last] read, the filter's reach
+    // included, within the bitmap; as [start, end).
+    std::pair<int32, int32> SourceSpan(int32 first, int32 last) const {
+        const double reach = std::ceil(scale) + 2;
+        const double low = sourceStart + (first - destStart) * scale - reach;
+        const double high = sourceStart + (last + 1 - destStart) * scale + reach;
+        const int32 start = int32(std::clamp(std::floor(low), 0.0, double(bitmapSize - 1))) / 4 * 4;
+        const int32 end = int32(std::clamp(std::ceil(high), double(start + 1), double(bitmapSize)));
+        return {start, end};
+    }
+};
+
+// Draws the destination pixels of `tile` that lie in `area`.
+void DrawTile(pixman_image_t* target, const BBitmap& bitmap, drawing_mode mode,
+              const AxisMap& across, const AxisMap& down, BRect tile, const BRegion& area) {
+    BRegion part(tile);
+    part.IntersectWith(area);
+    if (part.IsEmpty())
+        return;
+    const int32 tileLeft = int32(tile.left), tileTop = int32(tile.top);
+    const auto [left, right] = across.SourceSpan(tileLeft, int32(tile.right));
+    const auto [top, bottom] = down.SourceSpan(tileTop, int32(tile.bottom));
+    BitmapSource from(bitmap, mode, BitmapPart{left, top, right - left, bottom - top});
+    if (from.image == nullptr)
+        return;
+    // Destination pixel centres, counted from the tile's corner, map to the part's
+    // coordinates: scaled, then shifted to where the tile's corner samples the bitmap.
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, Fixed(across.scale), Fixed(down.scale));
+    pixman_transform_translate(
+        &transform, nullptr,
+        Fixed(across.scale * (tileLeft - across.destStart) + across.sourceStart - left),
+        Fixed(down.scale * (tileTop - down.destStart) + down.sourceStart - top));
+    for (pixman_image_t* image : {from.image, from.mask}) {
+        if (image == nullptr)
+            continue;
+        pixman_image_set_transform(image, &transform);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+        SetScalingFilter(image, across.scale, down.scale);
+    }
+    pixman_image_set_clip_region32(target, part.PixmanRegion());
+    const BRect box = part.Frame();
+    const int32 sourceX = int32(box.left) - tileLeft, sourceY = int32(box.top) - tileTop;
+    pixman_image_composite32(from.op, from.image, from.mask, target, sourceX, sourceY, sourceX,
+                             sourceY, int32(box.left), int32(box.top), box.IntegerWidth() + 1,
+                             box.IntegerHeight() + 1);
+    pixman_image_set_clip_region32(target, nullptr);
+}
+
 }  // namespace
 
 void Painter::DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination,
@@ -285,34 +364,24 @@ void Painter::DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination,
     area.IntersectWith(clip_);
     if (area.IsEmpty())
         return;
-    BitmapSource from(bitmap, mode);
-    if (from.image == nullptr)
-        return;
-
-    int32 destLeft = pixel::Of(destination.left), destTop = pixel::Of(destination.top);
-    double scaleX = (pixel::Of(source.right) - pixel::Of(source.left) + 1) /
-                    double(pixel::Of(destination.right) - destLeft + 1);
-    double scaleY = (pixel::Of(source.bottom) - pixel::Of(source.top) + 1) /
-                    double(pixel::Of(destination.bottom) - destTop + 1);
-    // Destination pixel centres map to source coordinates: scaled, then shifted to the
-    // source rectangle's corner.
-    pixman_transform_t transform;
-    pixman_transform_init_scale(&transform, Fixed(scaleX), Fixed(scaleY));
-    pixman_transform_translate(&transform, nullptr, Fixed(pixel::Of(source.left)),
-                               Fixed(pixel::Of(source.top)));
-    for (pixman_image_t* image : {from.image, from.mask}) {
-        if (image == nullptr)
-            continue;
-        pixman_image_set_transform(image, &transform);
-        pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
-        SetScalingFilter(image, scaleX, scaleY);
+    const int32 destLeft = pixel::Of(destination.left), destTop = pixel::Of(destination.top);
+    const int32 sourceLeft = pixel::Of(source.left), sourceTop = pixel::Of(source.top);
+    const AxisMap across{destLeft, sourceLeft,
+                         (pixel::Of(source.right) - sourceLeft + 1) /
+                             double(pixel::Of(destination.right) - destLeft + 1),
+                         bitmap.Bounds().IntegerWidth() + 1};
+    const AxisMap down{destTop, sourceTop,
+                       (pixel::Of(source.bottom) - sourceTop + 1) /
+                           double(pixel::Of(destination.bottom) - destTop + 1),
+                       bitmap.Bounds().IntegerHeight() + 1};
+    const BRect box = area.Frame();
+    const int32 right = int32(box.right), bottom = int32(box.bottom);
+    for (int32 top = int32(box.top); top <= bottom; top += down.DestSpan()) {
+        const int32 tileBottom = std::min(bottom, top + down.DestSpan() - 1);
+        for (int32 left = int32(box.left); left <= right; left += across.DestSpan()) {
+            const int32 tileRight = std::min(right, left + across.DestSpan() - 1);
+            DrawTile(target_, bitmap, mode, across, down, BRect(left, top, tileRight, tileBottom),
+                     area);
+        }
     }
-
-    pixman_image_set_clip_region32(target_, area.PixmanRegion());
-    BRect box = area.Frame();
-    int32 sourceX = int32(box.left) - destLeft, sourceY = int32(box.top) - destTop;
-    pixman_image_composite32(from.op, from.image, from.mask, target_, sourceX, sourceY, sourceX,
-                             sourceY, int32(box.left), int32(box.top), box.IntegerWidth() + 1,
-                             box.IntegerHeight() + 1);
-    pixman_image_set_clip_region32(target_, nullptr);
 }

@@ -1,3 +1,8 @@
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <vector>
+
 #include "UpdatePassFixture.h"
 
 namespace {
@@ -234,4 +239,86 @@ TEST_F(Drawing, BitmapsOfEveryColourSpaceDrawTheirColours) {
     for (size_t i = 0; i < bitmaps.size(); i++)
         EXPECT_TRUE(RectIs(window, BRect(i * 10, 0, i * 10 + 7, 7), make_color(0x90, 0x60, 0x30)))
             << "case " << i;
+}
+namespace {
+
+// A panorama wider than pixman's 16.16 coordinates reach, in ten bands of colour.
+constexpr int32 kPanoramaWidth = 100000;
+constexpr int32 kBandWidth = kPanoramaWidth / 10;
+
+rgb_color BandColour(int32 band) {
+    return make_color(uint8(20 * band + 10), uint8(200 - 15 * band), uint8(band * 70 % 256));
+}
+
+std::shared_ptr<BBitmap> Panorama(color_space space, int32 height) {
+    auto bitmap = std::make_shared<BBitmap>(BRect(0, 0, kPanoramaWidth - 1, float(height - 1)),
+                                            B_BITMAP_NO_CLEAR, space);
+    const int32 bytesPerPixel = space == B_RGB24 ? 3 : 4;
+    for (int32 y = 0; y < height; y++) {
+        uint8* row = static_cast<uint8*>(bitmap->Bits()) + int64(y) * bitmap->BytesPerRow();
+        for (int32 x = 0; x < kPanoramaWidth; x++) {
+            const rgb_color colour = BandColour(x / kBandWidth);
+            uint8* pixel = row + int64(x) * bytesPerPixel;
+            pixel[0] = colour.blue;
+            pixel[1] = colour.green;
+            pixel[2] = colour.red;
+            if (bytesPerPixel == 4)
+                pixel[3] = 255;
+        }
+    }
+    return bitmap;
+}
+
+::testing::AssertionResult PixelNear(BWindow* window, BPoint where, rgb_color expected) {
+    const uint32 actual = window->PixelAt(int32(where.x), int32(where.y));
+    const int channels[][2] = {{int(actual >> 16 & 0xff), expected.red},
+                               {int(actual >> 8 & 0xff), expected.green},
+                               {int(actual & 0xff), expected.blue}};
+    for (const auto& [got, wanted] : channels) {
+        if (std::abs(got - wanted) > 2)
+            return ::testing::AssertionFailure()
+                   << "pixel (" << where.x << ", " << where.y << ") is " << std::hex << actual
+                   << ", expected " << harness::Rgb(expected);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(Drawing, BitmapsWiderThanPixmanCoordinatesReachAreDrawnWhole) {
+    // Each kind of bitmap draws in rows of its own, 30 pixels apart.
+    const struct {
+        color_space space;
+        drawing_mode mode;
+    } cases[] = {{B_RGB32, B_OP_COPY}, {B_RGBA32, B_OP_ALPHA}, {B_RGB24, B_OP_COPY}};
+    std::vector<std::shared_ptr<BBitmap>> panoramas;
+    for (const auto& c : cases)
+        panoramas.push_back(Panorama(c.space, 4));
+    DrawWith([&](BView* view) {
+        for (size_t i = 0; i < std::size(cases); i++) {
+            const float top = 30.0f * float(i);
+            BBitmap* panorama = panoramas[i].get();
+            view->SetDrawingMode(cases[i].mode);
+            // All of it, 500 source pixels to one.
+            view->DrawBitmap(panorama, BRect(0, top, 199, top + 3));
+            // Pixel for pixel across the edge of the last two bands, and far to the right.
+            view->DrawBitmap(panorama, BRect(8 * kBandWidth + 9990, 0, 9 * kBandWidth + 9, 3),
+                             BRect(0, top + 10, 19, top + 13));
+            view->DrawBitmap(panorama, BRect(kPanoramaWidth - 100, 0, kPanoramaWidth - 1, 3),
+                             BRect(0, top + 20, 99, top + 23));
+        }
+        view->SetDrawingMode(B_OP_COPY);
+    });
+    for (size_t i = 0; i < std::size(cases); i++) {
+        SCOPED_TRACE(testing::Message()
+                     << "colour space " << cases[i].space << ", mode " << cases[i].mode);
+        const float top = 30.0f * float(i);
+        for (int32 band = 0; band < 10; band++)
+            EXPECT_TRUE(PixelNear(window, BPoint(20 * band + 10, top + 1), BandColour(band)));
+        EXPECT_TRUE(PixelNear(window, BPoint(9, top + 11), BandColour(8)));
+        EXPECT_TRUE(PixelNear(window, BPoint(10, top + 11), BandColour(9)));
+        EXPECT_TRUE(PixelNear(window, BPoint(0, top + 21), BandColour(9)));
+        EXPECT_TRUE(PixelNear(window, BPoint(99, top + 22), BandColour(9)));
+        EXPECT_TRUE(PixelIs(window, BPoint(100, top + 22), kWhite));
+    }
 }
