@@ -175,15 +175,12 @@ private:
             result_.picturesSent = sender->Sent();
             sender.reset();
         }
-        Quit(window);
+        Quit(harness, window);
     }
 
-    // Ctrl+Q pressed at the backend; the key is not released, since the window and the
-    // backend's input for it may be gone by then.
-    void Quit(BWindow* window) {
-        backend::InputTranslator* input = backend::OffscreenBackend::Instance()->InputFor(window);
-        input->SetModifiers(kCtrl);
-        input->KeyPressed("q", 0, system_time());
+    // Ctrl+Q typed; its release finds the window gone, and is dropped.
+    void Quit(harness::Harness& harness, BWindow* window) {
+        harness.KeyDown(window, "q", kCtrl);
         for (int i = 0; i < 4000 && !ended_; i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         result_.quitByCtrlQ = ended_;
