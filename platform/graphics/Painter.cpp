@@ -304,6 +304,8 @@ struct AxisMap {
 
     // Destination pixels of one tile.
     int32 DestSpan() const { return std::max(1, int32(kTileSpan / std::max(scale, 1.0))); }
+    // The first pixel of the tile that destination pixel `at` lies in.
+    int32 TileAt(int32 at) const { return destStart + (at - destStart) / DestSpan() * DestSpan(); }
 
     // The bitmap's pixels that destination pixels [first, last] read, the filter's reach
     // included, within the bitmap; as [start, end).
@@ -374,12 +376,17 @@ void Painter::DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination,
                        (pixel::Of(source.bottom) - sourceTop + 1) /
                            double(pixel::Of(destination.bottom) - destTop + 1),
                        bitmap.Bounds().IntegerHeight() + 1};
+    // Tiles lie on a grid from the destination's corner, whatever the clip, so that a pixel
+    // is drawn the same in every update that reaches it.
     const BRect box = area.Frame();
-    const int32 right = int32(box.right), bottom = int32(box.bottom);
-    for (int32 top = int32(box.top); top <= bottom; top += down.DestSpan()) {
-        const int32 tileBottom = std::min(bottom, top + down.DestSpan() - 1);
-        for (int32 left = int32(box.left); left <= right; left += across.DestSpan()) {
-            const int32 tileRight = std::min(right, left + across.DestSpan() - 1);
+    const int32 destRight = pixel::Of(destination.right);
+    const int32 destBottom = pixel::Of(destination.bottom);
+    for (int32 top = down.TileAt(int32(box.top)); top <= int32(box.bottom);
+         top += down.DestSpan()) {
+        const int32 tileBottom = std::min(destBottom, top + down.DestSpan() - 1);
+        for (int32 left = across.TileAt(int32(box.left)); left <= int32(box.right);
+             left += across.DestSpan()) {
+            const int32 tileRight = std::min(destRight, left + across.DestSpan() - 1);
             DrawTile(target_, bitmap, mode, across, down, BRect(left, top, tileRight, tileBottom),
                      area);
         }

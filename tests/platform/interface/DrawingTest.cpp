@@ -322,3 +322,32 @@ TEST_F(Drawing, BitmapsWiderThanPixmanCoordinatesReachAreDrawnWhole) {
         EXPECT_TRUE(PixelIs(window, BPoint(100, top + 22), kWhite));
     }
 }
+
+// A scaled bitmap samples each destination pixel the same however much of it an update
+// redraws: an update of part of it must leave the pixels as drawing all of it made them.
+TEST_F(Drawing, ScaledBitmapPixelsDoNotDependOnTheUpdatedPart) {
+    // Shrunk by a factor that no binary fraction holds, and enlarged likewise.
+    for (BRect source : {BRect(0, 0, 999, 799), BRect(0, 0, 36, 28)}) {
+        SCOPED_TRACE(testing::Message() << "from " << source.IntegerWidth() + 1 << " pixels");
+        auto noise = std::make_shared<BBitmap>(source, B_BITMAP_NO_CLEAR, B_RGB32);
+        uint32* bits = static_cast<uint32*>(noise->Bits());
+        uint32 state = 12345;
+        for (int32 i = 0; i < (source.IntegerWidth() + 1) * (source.IntegerHeight() + 1); i++) {
+            state = state * 1664525u + 1013904223u;
+            bits[i] = state >> 8;
+        }
+        const BRect shown(3, 5, 183, 145);
+        DrawWith([noise, shown](BView* view) { view->DrawBitmap(noise.get(), shown); });
+        const std::vector<uint32> whole = harness::PixelsIn(window, shown);
+        for (BRect part :
+             {BRect(37, 41, 97, 101), BRect(120, 6, 121, 144), BRect(4, 100, 183, 100)}) {
+            SCOPED_TRACE(testing::Message() << "updating " << testing::PrintToString(part));
+            {
+                WindowLock lock(window);
+                background->Invalidate(part);
+            }
+            harness.WaitIdle(window);
+            EXPECT_TRUE(harness::PixelsIn(window, shown) == whole);
+        }
+    }
+}
