@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,8 +13,12 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kit-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
+        // Without it every helper below would make its files in the root folder.
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("no scratch folder");
+            std::abort();
+        }
+        path_ = pattern;
     }
     ~ScratchFolder() {
         std::error_code ignored;
