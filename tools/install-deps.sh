@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the project needs on Debian 12: compilers, CMake, the libraries the kit is
-# built on, fonts, image loaders, and the tools of the tests and benchmarks.
+# built on, fonts, image loaders, and the tools of the tests, benchmarks and documentation.
 set -euo pipefail
 
 packages=(
@@ -13,6 +13,7 @@ packages=(
     libtiff-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-apps
+    doxygen
 )
 
 missing=()

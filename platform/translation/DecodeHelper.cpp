@@ -1,5 +1,6 @@
 #include "DecodeHelper.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -73,13 +74,46 @@ bool IsExecutable(const std::string& path) {
     return !path.empty() && access(path.c_str(), X_OK) == 0;
 }
 
-std::string ExecutableFolder() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return "";
-    const std::string executable(path, size_t(length));
-    return executable.substr(0, executable.rfind('/'));
+std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.rfind('/'));
+}
+
+std::string RealPath(const char* path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path, nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : std::string();
+}
+
+std::string ExecutablePath() {
+    return RealPath("/proc/self/exe");
+}
+
+// The executable or shared library that holds this code: the place the kit was installed
+// to, or built in.
+std::string KitBinaryPath() {
+#ifdef KIT_SHARED_LIBRARY
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&FolderOf), &info) != 0 && info.dli_fname != nullptr)
+        return RealPath(info.dli_fname);
+#endif
+    return ExecutablePath();
+}
+
+bool IsInside(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.size() > folder.size() &&
+           path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+// A kit that runs from its build tree takes the helper built beside it, never an installed
+// one of another version; an installed kit takes the helper installed with it, found from
+// its own place first so that the whole installed tree can move.
+std::string KitHelper() {
+    const std::string binary = KitBinaryPath();
+    if (IsInside(binary, KIT_BUILD_TREE))
+        return IsExecutable(KIT_DECODE_HELPER_BUILD_PATH) ? KIT_DECODE_HELPER_BUILD_PATH : "";
+    const std::string moved = FolderOf(binary) + "/" + KIT_DECODE_HELPER_FROM_BINARY;
+    if (IsExecutable(moved))
+        return moved;
+    return IsExecutable(KIT_DECODE_HELPER_INSTALLED_PATH) ? KIT_DECODE_HELPER_INSTALLED_PATH : "";
 }
 
 }  // namespace
@@ -87,14 +121,10 @@ std::string ExecutableFolder() {
 std::string DecodeHelper::DefaultProgram() {
     if (const char* setting = std::getenv("KIT_DECODE_HELPER"); setting != nullptr && *setting)
         return setting;
-    const std::string beside = ExecutableFolder() + "/" + kProgramName;
-    if (IsExecutable(beside))
-        return beside;
-#ifdef KIT_DECODE_HELPER_BUILD_PATH
-    if (IsExecutable(KIT_DECODE_HELPER_BUILD_PATH))
-        return KIT_DECODE_HELPER_BUILD_PATH;
-#endif
-    return "";
+    if (std::string helper = KitHelper(); !helper.empty())
+        return helper;
+    const std::string beside = FolderOf(ExecutablePath()) + "/" + kProgramName;
+    return IsExecutable(beside) ? beside : "";
 }
 
 namespace {

@@ -24,8 +24,9 @@ public:
     using Limits = decode_protocol::Limits;
 
     // The helper of the process, made on first use: the program that the environment
-    // variable KIT_DECODE_HELPER names, else pictavo-decode beside the running executable,
-    // else the one built with the kit.
+    // variable KIT_DECODE_HELPER names, else the pictavo-decode of the kit's build tree when
+    // the kit runs from there, else the one installed with the kit, else pictavo-decode
+    // beside the running executable.
     static DecodeHelper& Default();
     // The program Default() runs, looked up anew; empty when there is none.
     static std::string DefaultProgram();
