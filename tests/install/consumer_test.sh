@@ -17,9 +17,9 @@ mkdir -p "$programs"
 case "$mode" in
 cmake)
     cmake -S "$examples" -B "$work/build" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > "$work/configure.log" ||
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > "$work/configure.log" 2>&1 ||
         { cat "$work/configure.log"; fail "configuring the examples against the package"; }
-    cmake --build "$work/build" -j4 > "$work/build.log" ||
+    cmake --build "$work/build" -j4 > "$work/build.log" 2>&1 ||
         { cat "$work/build.log"; fail "building the examples against the package"; }
     if grep -En -- "$leaked" "$work/build/compile_commands.json"; then
         fail "the examples compile with the project's flags"
@@ -49,6 +49,8 @@ pkg-config)
     ;;
 esac
 
+# Shared libraries in a prefix of its own are found as a user finds them.
+export LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 # The kit demo draws its window offscreen, writes it and ends.
 KIT_DEMO_SCREENSHOT="$work/kit-demo.png" "$programs/kit-demo" > /dev/null ||
     fail "the kit demo did not run"
