@@ -1,17 +1,14 @@
 #include "BoxCut.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace box_cut {
 namespace {
 
 // Room for the regions a view's clipping is made of; larger ones go to pixman.
 constexpr int kCapacity = 128;
-// Blocks grow by this many rectangles at a time, so that a region cut again and again, as
-// the z-order engine's is, seldom needs a new one.
-constexpr int kGrowth = 16;
 
 // Which columns of a band a cut keeps.
 enum class Keep { All, Outside, Inside };
@@ -77,26 +74,17 @@ public:
             pixman_region32_reset(&region, &boxes_[0]);
             return true;
         }
-        // pixman keeps a region's rectangles after a header in one malloc'ed block, and frees
-        // it only when its capacity is not zero (the shared empty block's is); the block the
-        // region has is reused when it is large enough.
-        pixman_region32_data_t* data = region.data;
-        if (data == nullptr || data->size < count_) {
-            long size = (count_ + kGrowth - 1) / kGrowth * kGrowth;
-            auto* grown = static_cast<pixman_region32_data_t*>(
-                std::malloc(sizeof(pixman_region32_data_t) + size * sizeof(pixman_box32_t)));
-            if (grown == nullptr)
-                return false;
-            if (data != nullptr && data->size != 0)
-                std::free(data);
-            data = grown;
-            data->size = size;
-            region.data = data;
+        // The rectangles are already banded as pixman keeps them, so pixman's check of them
+        // changes nothing; it keeps the region's storage pixman's own business.
+        pixman_region32_t built;
+        if (!pixman_region32_init_rects(&built, boxes_, count_)) {
+            pixman_region32_fini(&built);
+            return false;
         }
-        data->numRects = count_;
-        std::memcpy(reinterpret_cast<pixman_box32_t*>(data + 1), boxes_,
-                    count_ * sizeof(pixman_box32_t));
-        region.extents = Extents();
+        // A region is its extents plus a pointer to storage outside it, so two can trade
+        // places.
+        std::swap(region, built);
+        pixman_region32_fini(&built);
         return true;
     }
 
@@ -120,14 +108,6 @@ private:
         lastBand_ = previous;
     }
 
-    pixman_box32_t Extents() const {
-        pixman_box32_t extents = {boxes_[0].x1, boxes_[0].y1, boxes_[0].x2, boxes_[count_ - 1].y2};
-        for (int i = 1; i < count_; i++) {
-            extents.x1 = std::min(extents.x1, boxes_[i].x1);
-            extents.x2 = std::max(extents.x2, boxes_[i].x2);
-        }
-        return extents;
-    }
 
     pixman_box32_t boxes_[kCapacity];
     int count_ = 0;
@@ -160,7 +140,7 @@ bool ForEachBand(const pixman_region32_t& region, Band band) {
 }  // namespace
 
 bool Subtract(pixman_region32_t& region, const pixman_box32_t& cut) {
-    if (!pixman_region32_not_empty(&region) || IsEmptyBox(cut) || Apart(cut, region.extents))
+    if (!pixman_region32_not_empty(&region) || IsEmptyBox(cut) || Apart(cut, *pixman_region32_extents(&region)))
         return true;
     BandWriter writer;
     bool stored =
@@ -179,7 +159,7 @@ bool Subtract(pixman_region32_t& region, const pixman_box32_t& cut) {
 bool Intersect(const pixman_region32_t& region, const pixman_box32_t& box,
                pixman_region32_t& result) {
     BandWriter writer;
-    if (pixman_region32_not_empty(&region) && !IsEmptyBox(box) && !Apart(box, region.extents)) {
+    if (pixman_region32_not_empty(&region) && !IsEmptyBox(box) && !Apart(box, *pixman_region32_extents(&region))) {
         bool written =
             ForEachBand(region, [&](int32_t y1, int32_t y2, const pixman_box32_t* band, int count) {
                 if (y2 <= box.y1 || y1 >= box.y2)

@@ -209,11 +209,11 @@ bool BRegion::Intersects(const BRect& rect) const {
     pixman_box32_t box;
     if (!pixel::BoxOf(rect, box) || IsEmpty())
         return false;
-    const pixman_box32_t& extents = region_.extents;
+    const pixman_box32_t& extents = *pixman_region32_extents(&region_);
     if (box.x1 >= extents.x2 || extents.x1 >= box.x2 || box.y1 >= extents.y2 ||
         extents.y1 >= box.y2)
         return false;
-    return region_.data == nullptr ||
+    return CountRects() == 1 ||
            pixman_region32_contains_rectangle(&region_, &box) != PIXMAN_REGION_OUT;
 }
 

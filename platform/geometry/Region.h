@@ -34,21 +34,20 @@ public:
 
     bool Contains(BPoint point) const;
     bool Intersects(const BRect& rect) const;
-    // pixman marks an empty region by rectangle data that holds none.
-    bool IsEmpty() const { return region_.data != nullptr && region_.data->numRects == 0; }
+    bool IsEmpty() const { return !pixman_region32_not_empty(&region_); }
 
     // The bounding box; invalid when the region is empty.
     BRect Frame() const;
-    int32 CountRects() const { return region_.data == nullptr ? 1 : region_.data->numRects; }
+    int32 CountRects() const { return pixman_region32_n_rects(&region_); }
     // The rectangles in y-x banded order; an invalid rect for an index out of range.
     BRect RectAt(int32 index) const;
 
     void PrintToStream() const;
 
     // The one rectangle the region is, in pixman's terms, or null when it is empty or has
-    // more; lets hot paths use rectangle arithmetic without a call into pixman.
+    // more; lets hot paths use rectangle arithmetic in place of pixman's region operations.
     const pixman_box32_t* SingleBox() const {
-        return region_.data == nullptr ? &region_.extents : nullptr;
+        return CountRects() == 1 ? pixman_region32_extents(&region_) : nullptr;
     }
 
     // For the drawing layer, which clips pixman operations with it.
