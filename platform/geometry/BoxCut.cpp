@@ -108,7 +108,6 @@ private:
         lastBand_ = previous;
     }
 
-
     pixman_box32_t boxes_[kCapacity];
     int count_ = 0;
     int lastBand_ = -1;
@@ -140,7 +139,8 @@ bool ForEachBand(const pixman_region32_t& region, Band band) {
 }  // namespace
 
 bool Subtract(pixman_region32_t& region, const pixman_box32_t& cut) {
-    if (!pixman_region32_not_empty(&region) || IsEmptyBox(cut) || Apart(cut, *pixman_region32_extents(&region)))
+    if (!pixman_region32_not_empty(&region) || IsEmptyBox(cut) ||
+        Apart(cut, *pixman_region32_extents(&region)))
         return true;
     BandWriter writer;
     bool stored =
@@ -159,7 +159,8 @@ bool Subtract(pixman_region32_t& region, const pixman_box32_t& cut) {
 bool Intersect(const pixman_region32_t& region, const pixman_box32_t& box,
                pixman_region32_t& result) {
     BandWriter writer;
-    if (pixman_region32_not_empty(&region) && !IsEmptyBox(box) && !Apart(box, *pixman_region32_extents(&region))) {
+    if (pixman_region32_not_empty(&region) && !IsEmptyBox(box) &&
+        !Apart(box, *pixman_region32_extents(&region))) {
         bool written =
             ForEachBand(region, [&](int32_t y1, int32_t y2, const pixman_box32_t* band, int count) {
                 if (y2 <= box.y1 || y1 >= box.y2)
