@@ -11,3 +11,9 @@ if(PICTAVO_SANITIZE)
     -fsanitize=${PICTAVO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(project_options INTERFACE -fsanitize=${PICTAVO_SANITIZE})
 endif()
+
+# The kit's invariant checks (platform/support/InvariantCheck.h) are compiled in either way;
+# the option makes the kit run them.
+if(KIT_CHECKS)
+  target_compile_definitions(project_options INTERFACE KIT_CHECKS)
+endif()

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RectProbe.h"
+#include "ZOrderCheck.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void CZOrderedViewManager::Z_RemoveView(CZOrderedView* view) {
         bottomView = view->aboveView;
     view->RemoveSelf();
     view->RemoveFromZOrder();
+    kit_checks::CheckZOrderLinks(*this, topView, bottomView);
 }
 
 void CZOrderedViewManager::Z_BringToFront(CZOrderedView* view) {
@@ -90,6 +92,7 @@ void CZOrderedViewManager::Z_BringToFront(CZOrderedView* view) {
     if (bottomView == nullptr)
         bottomView = view;
     topView = view;
+    kit_checks::CheckZOrderLinks(*this, topView, bottomView);
 
     if (view->Window() != nullptr) {
         Z_UpdateClipping(view);
@@ -113,6 +116,7 @@ void CZOrderedViewManager::Z_SendToBack(CZOrderedView* view) {
     if (topView == nullptr)
         topView = view;
     bottomView = view;
+    kit_checks::CheckZOrderLinks(*this, topView, bottomView);
 
     if (view->Window() != nullptr) {
         BRect rect = view->screenRect;

@@ -6,6 +6,7 @@
 
 #include "BoxCut.h"
 #include "PixelBox.h"
+#include "RegionCheck.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ void BRegion::Set(const BRect& rect) {
         pixman_region32_reset(&region_, &box);
     else
         pixman_region32_clear(&region_);
+    kit_checks::CheckRegion(region_);
 }
 
 void BRegion::MakeEmpty() {
@@ -113,6 +115,7 @@ void BRegion::Include(const BRect& rect) {
     pixman_box32_t box;
     if (pixel::BoxOf(rect, box))
         IncludeBox(box);
+    kit_checks::CheckRegion(region_);
 }
 
 void BRegion::Include(const BRegion& region) {
@@ -120,6 +123,7 @@ void BRegion::Include(const BRegion& region) {
         IncludeBox(*box);
     else
         pixman_region32_union(&region_, &region_, &region.region_);
+    kit_checks::CheckRegion(region_);
 }
 
 void BRegion::IncludeBox(const pixman_box32_t& box) {
@@ -142,16 +146,18 @@ void BRegion::Exclude(const BRect& rect) {
     pixman_box32_t box;
     if (!pixel::BoxOf(rect, box))
         return;
-    if (ExcludeFromSingleBox(box) || box_cut::Subtract(region_, box))
-        return;
-    pixman_region32_t cut;
-    pixman_region32_init_with_extents(&cut, &box);
-    pixman_region32_subtract(&region_, &region_, &cut);
-    pixman_region32_fini(&cut);
+    if (!ExcludeFromSingleBox(box) && !box_cut::Subtract(region_, box)) {
+        pixman_region32_t cut;
+        pixman_region32_init_with_extents(&cut, &box);
+        pixman_region32_subtract(&region_, &region_, &cut);
+        pixman_region32_fini(&cut);
+    }
+    kit_checks::CheckRegion(region_);
 }
 
 void BRegion::Exclude(const BRegion& region) {
     pixman_region32_subtract(&region_, &region_, &region.region_);
+    kit_checks::CheckRegion(region_);
 }
 
 void BRegion::IntersectWith(const BRect& rect) {
@@ -170,14 +176,11 @@ void BRegion::IntersectWith(const BRegion& region) {
         IntersectWithBox(*other);
         return;
     }
-    if (own == nullptr) {
-        pixman_region32_intersect(&region_, &region_, &region.region_);
-        return;
-    }
     // A copy: the cut writes the result over this region's extents.
-    pixman_box32_t ownBox = *own;
-    if (!box_cut::Intersect(region.region_, ownBox, region_))
+    pixman_box32_t ownBox = own != nullptr ? *own : pixman_box32_t{};
+    if (own == nullptr || !box_cut::Intersect(region.region_, ownBox, region_))
         pixman_region32_intersect(&region_, &region_, &region.region_);
+    kit_checks::CheckRegion(region_);
 }
 
 void BRegion::IntersectWithBox(const pixman_box32_t& box) {
@@ -186,18 +189,20 @@ void BRegion::IntersectWithBox(const pixman_box32_t& box) {
         if (!box_cut::Intersect(region_, box, region_))
             pixman_region32_intersect_rect(&region_, &region_, box.x1, box.y1, box.x2 - box.x1,
                                            box.y2 - box.y1);
-        return;
+    } else {
+        pixman_box32_t both = {std::max(own->x1, box.x1), std::max(own->y1, box.y1),
+                               std::min(own->x2, box.x2), std::min(own->y2, box.y2)};
+        if (both.x1 < both.x2 && both.y1 < both.y2)
+            pixman_region32_reset(&region_, &both);
+        else
+            pixman_region32_clear(&region_);
     }
-    pixman_box32_t both = {std::max(own->x1, box.x1), std::max(own->y1, box.y1),
-                           std::min(own->x2, box.x2), std::min(own->y2, box.y2)};
-    if (both.x1 < both.x2 && both.y1 < both.y2)
-        pixman_region32_reset(&region_, &both);
-    else
-        pixman_region32_clear(&region_);
+    kit_checks::CheckRegion(region_);
 }
 
 void BRegion::OffsetBy(int32 dx, int32 dy) {
     pixman_region32_translate(&region_, dx, dy);
+    kit_checks::CheckRegion(region_);
 }
 
 bool BRegion::Contains(BPoint point) const {

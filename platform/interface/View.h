@@ -242,6 +242,9 @@ private:
     void UpdateFrameInParent();
     // Tells the children from `index` on where they are in children_.
     void NumberChildrenFrom(size_t index);
+    // With KIT_CHECKS, aborts unless the children from `first` to `end` and their entries
+    // agree with where they are (ViewCheck.cpp).
+    void CheckChildren(size_t first, size_t end) const;
     BScrollBar*& ScrollBarSlot(orientation direction);
     struct Pixel {
         int32 x;

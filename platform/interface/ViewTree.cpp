@@ -19,6 +19,7 @@ void BView::AddChild(BView* child, BView* sibling) {
     childFrames_.insert(childFrames_.begin() + index, child->FrameAsSeenByParent());
     NumberChildrenFrom(index);
     child->parent_ = this;
+    CheckChildren(index, children_.size());
     if (window_ != nullptr) {
         child->AttachTo(window_);
         child->NotifyAllAttached();
@@ -44,6 +45,7 @@ bool BView::RemoveChild(BView* child) {
     childFrames_.erase(childFrames_.begin() + index);
     NumberChildrenFrom(index);
     child->parent_ = nullptr;
+    CheckChildren(index, children_.size());
     if (window != nullptr) {
         window->LayoutChanged();
         window->InvalidateInWindow(uncovered);
@@ -84,8 +86,10 @@ void BView::NumberChildrenFrom(size_t index) {
 }
 
 void BView::UpdateFrameInParent() {
-    if (parent_ != nullptr)
-        parent_->childFrames_[indexInParent_] = FrameAsSeenByParent();
+    if (parent_ == nullptr)
+        return;
+    parent_->childFrames_[indexInParent_] = FrameAsSeenByParent();
+    parent_->CheckChildren(indexInParent_, indexInParent_ + 1);
 }
 
 BView* BView::NextSibling() const {
