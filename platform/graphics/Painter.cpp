@@ -108,8 +108,7 @@ bool Painter::StoreBox(const pixman_box32_t& box, uint32 pixel) {
     // pixman sets up every row of a fill, which dominates for the narrow strips a moved view
     // uncovers; those are stored directly, two pixels to a store, a row at a time: each row
     // is a cache line or two, finished before the next. Going down column by column instead
-    // comes back to every line once a column, and a 3 × 200 strip beside a fill took 0.3 µs
-    // that way against 0.2 µs row by row.
+    // would come back to every line once a column.
     const uint64 pair = uint64(pixel) << 32 | pixel;
     const int32 width = right - left;
     uint32* row = data + ptrdiff_t(top) * stride + left;
