@@ -11,7 +11,7 @@ namespace {
 
 // The border on each side of a frame's content: a frame's Width() is its content's pixels
 // plus this, less one.
-constexpr int32 kBorders = 10;
+constexpr int32 kBorders = int32(2 * CMDIView::borderWidth);
 
 PixelSize PixelsOf(BRect rect) {
     return PixelSize{rect.IntegerWidth() + 1, rect.IntegerHeight() + 1};

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float kBorderWidth = 5.0f;
 constexpr uint32 kFrameViewFlags = B_WILL_DRAW | B_FRAME_EVENTS | B_FULL_UPDATE_ON_RESIZE;
 
 struct Stroke {
@@ -87,7 +86,7 @@ CMDIView::CMDIView(BRect frame, const char* title, BView* contentView, uint32 fl
         return;
     if (fitToClient) {
         BRect content = contentView->Bounds();
-        ResizeTo(content.Width() + 2 * kBorderWidth, content.Height() + 2 * kBorderWidth);
+        ResizeTo(content.Width() + 2 * borderWidth, content.Height() + 2 * borderWidth);
         contentView->MoveTo(ClientRect().LeftTop());
     }
     AddChild(contentView);
@@ -174,13 +173,13 @@ bool CMDIView::CanClose() {
 
 BRect CMDIView::ClientRect() const {
     float w = Bounds().Width(), h = Bounds().Height();
-    return BRect(kBorderWidth, kBorderWidth, w - kBorderWidth, h - kBorderWidth);
+    return BRect(borderWidth, borderWidth, w - borderWidth, h - borderWidth);
 }
 
 BRegion CMDIView::BorderRegion() {
     if (borderRegion.CountRects() == 0) {
         BRect inside = Bounds();
-        inside.InsetBySelf(kBorderWidth, kBorderWidth);
+        inside.InsetBySelf(borderWidth, borderWidth);
         borderRegion.Include(Bounds());
         borderRegion.Exclude(inside);
     }

@@ -15,6 +15,8 @@ class CMDIMouseAction;
 
 class CMDIView : public CTitledView, public IHitTest {
 public:
+    // The bevelled border around the content, on each side.
+    static constexpr float borderWidth = 5.0f;
     static constexpr float sizeEdgeWidth = 17.0f;
     static constexpr float sizeEdgeHeight = 17.0f;
     static constexpr float defaultMinWidth = 70.0f;
