@@ -26,6 +26,17 @@ void* Allocate(size_t length, bool zeroed) {
     return pixels != MAP_FAILED ? pixels : nullptr;
 }
 
+void Prefault(void* pixels, size_t length) {
+#ifdef MADV_POPULATE_WRITE
+    // Only advice: a kernel without it leaves the pages to fault one by one.
+    if (pixels != nullptr && IsMapped(length))
+        madvise(pixels, length, MADV_POPULATE_WRITE);
+#else
+    static_cast<void>(pixels);
+    static_cast<void>(length);
+#endif
+}
+
 void Release(void* pixels, size_t length) {
     if (pixels == nullptr)
         return;

@@ -7,6 +7,12 @@
 #include <new>
 #include <vector>
 
+#include "PixelMemory.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint8 kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
@@ -101,6 +107,50 @@ void CopyTurned(BBitmap* source, BBitmap* target, ImageOrientation orientation) 
     }
 }
 
+// One stored column of `count` pixels, `bandStride` apart, into `out` one `yStep` apart.
+void TurnColumn(const uint32* column, int64 bandStride, int32 count, uint32* out, int64 yStep) {
+    for (int32 i = 0; i < count; i++)
+        out[i * yStep] = column[i * bandStride];
+}
+
+#if defined(__SSE2__)
+__m128i LoadFour(const uint32* pixels) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+}
+
+void StoreFour(uint32* pixels, __m128i value) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), value);
+}
+#endif
+
+// Four stored columns side by side into four target rows `xStep` apart. yStep is 1 or -1:
+// the target's pixels run with the stored rows or against them.
+void TurnFourColumns(const uint32* columns, int64 bandStride, int32 count, uint32* out,
+                     int64 xStep, int64 yStep) {
+    int32 i = 0;
+#if defined(__SSE2__)
+    // Against the stored rows, a block's last row comes first in the target.
+    const int64 first = yStep > 0 ? 0 : 3 * bandStride;
+    const int64 next = yStep > 0 ? bandStride : -bandStride;
+    for (; i + 4 <= count; i += 4) {
+        const uint32* block = columns + i * bandStride + first;
+        const __m128i row0 = LoadFour(block), row1 = LoadFour(block + next);
+        const __m128i row2 = LoadFour(block + 2 * next), row3 = LoadFour(block + 3 * next);
+        const __m128i low01 = _mm_unpacklo_epi32(row0, row1), low23 = _mm_unpacklo_epi32(row2, row3);
+        const __m128i high01 = _mm_unpackhi_epi32(row0, row1);
+        const __m128i high23 = _mm_unpackhi_epi32(row2, row3);
+        uint32* at = out + (yStep > 0 ? i : -i - 3);
+        StoreFour(at, _mm_unpacklo_epi64(low01, low23));
+        StoreFour(at + xStep, _mm_unpackhi_epi64(low01, low23));
+        StoreFour(at + 2 * xStep, _mm_unpacklo_epi64(high01, high23));
+        StoreFour(at + 3 * xStep, _mm_unpackhi_epi64(high01, high23));
+    }
+#endif
+    for (int32 column = 0; column < 4; column++)
+        TurnColumn(columns + column + i * bandStride, bandStride, count - i,
+                   out + column * xStep + i * yStep, yStep);
+}
+
 bool FlipsRows(ImageOrientation orientation) {
     return orientation == ImageOrientation::Rotate180 ||
            orientation == ImageOrientation::MirrorVertically;
@@ -176,8 +226,10 @@ UprightRows::UprightRows(BBitmap* target, int32 storedWidth, int32 storedHeight,
       storedWidth_(storedWidth),
       storedHeight_(storedHeight),
       orientation_(orientation) {
-    if (SwapsAxes(orientation))
-        band_.reset(new (std::nothrow) uint32[size_t(storedWidth) * kBandRows]);
+    if (!SwapsAxes(orientation))
+        return;
+    band_.reset(new (std::nothrow) uint32[size_t(storedWidth) * kBandRows]);
+    pixel_memory::Prefault(target->Bits(), size_t(target->BitsLength()));
 }
 
 status_t UprightRows::InitCheck() const {
@@ -210,16 +262,17 @@ void UprightRows::RowsDone(int32 count) {
     nextRow_ += count;
 }
 
-// Column by column of the band: the band's rows of one column land side by side in one row
-// of the target.
+// Four stored columns at a time, each a row of the target: the band's pixels are read as
+// 4 x 4 blocks and each block is written turned, four pixels to each of four target rows,
+// so that the target's rows are written in runs rather than a pixel at a time.
 void UprightRows::TurnBand(int32 count) {
     const PixelMapping map = MappingFor(orientation_, storedWidth_, storedHeight_,
                                         StrideOf(target_));
     uint32* to = PixelsOf(target_) + map.origin + int64(nextRow_) * map.yStep;
     const uint32* band = band_.get();
-    for (int32 x = 0; x < storedWidth_; x++) {
-        uint32* out = to + x * map.xStep;
-        for (int32 i = 0; i < count; i++)
-            out[i * map.yStep] = band[int64(i) * storedWidth_ + x];
-    }
+    int32 x = 0;
+    for (; x + 4 <= storedWidth_; x += 4)
+        TurnFourColumns(band + x, storedWidth_, count, to + x * map.xStep, map.xStep, map.yStep);
+    for (; x < storedWidth_; x++)
+        TurnColumn(band + x, storedWidth_, count, to + x * map.xStep, map.yStep);
 }

@@ -11,6 +11,10 @@ namespace pixel_memory {
 
 // `length` bytes, zero-filled when `zeroed`; null when there is no memory.
 void* Allocate(size_t length, bool zeroed);
+// Makes every page of a block present now, in one call rather than a fault a page, for a
+// writer that reaches all of its pages at once and out of order (a turned picture's first
+// band writes into every row). Nothing for a block from the heap.
+void Prefault(void* pixels, size_t length);
 // Gives back a block from Allocate, which must be given the same length.
 void Release(void* pixels, size_t length);
 

@@ -32,7 +32,8 @@ bool SwapsAxes(ImageOrientation orientation);
 // exists once and the band is all the memory turning it takes.
 class UprightRows {
 public:
-    static constexpr int32 kBandRows = 64;
+    // A band of a 4000-pixel-wide picture is 512 KB, within a core's L2 cache.
+    static constexpr int32 kBandRows = 32;
 
     // `target` is 32-bit and has the upright shape of a storedWidth x storedHeight picture.
     UprightRows(BBitmap* target, int32 storedWidth, int32 storedHeight,

@@ -101,7 +101,7 @@ const TurningFormat kTurningFormats[] = {
 };
 
 // The tag changes nothing in the compressed data, so a turned picture must hold exactly the
-// pixels of its unturned twin, moved. The sides are no multiples of the 64-row bands the
+// pixels of its unturned twin, moved. The sides are no multiples of the bands and blocks the
 // turning goes by, nor of the JPEG's blocks.
 TEST(Orientation, TurnedPictureHoldsItsTwinsPixelsMovedExactly) {
     constexpr int32 w = 77, h = 150;
@@ -155,7 +155,7 @@ std::optional<uint64> PeakRiseOf(const std::function<void()>& work) {
 }
 
 // No second copy of a turned picture: decoding a JPEG or a PNG with any tag takes the
-// memory its unturned twin takes, give or take the band of 64 rows it is turned through.
+// memory its unturned twin takes, give or take the band of rows it is turned through.
 TEST(Orientation, TurnedPicturePeaksAtItsUnturnedTwinsMemory) {
     constexpr int32 w = 2000, h = 1500;
     constexpr uint64 kPictureBytes = uint64(w) * h * 4;
