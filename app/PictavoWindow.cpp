@@ -297,7 +297,7 @@ void CPictavoWindow::AddFrames(std::vector<std::unique_ptr<CPicture>>&& pictures
         const BRect bounds = picture->Bounds();
         auto* content = new CBitmapView(bounds, std::move(picture));
         content->SetKeepProportions(settings.keepProportions);
-        auto* frame = new CMDIView(kNewFrame, title.c_str(), content, 0, true);
+        auto* frame = new CMDIView(kNewFrame, title.c_str(), content, 0, CMDIView::kFitToClient);
         clientView->AddMDIView(frame);
         if (settings.fitNewPictures && viewCommands.LargerThanView(frame))
             viewCommands.FitInView(frame);

@@ -70,7 +70,7 @@ public:
         BView* colour = new BView(BRect(0, 0, frame.Width() - 10, frame.Height() - 10), "content",
                                   B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
         colour->SetViewColor(make_color(60 + index % 190, 120, 200 - index % 150));
-        return new CMDIView(frame, "frame", colour, 0, true);
+        return new CMDIView(frame, "frame", colour, 0, CMDIView::kFitToClient);
     }
 
     // Draws what is pending and forgets what was presented.
@@ -131,8 +131,9 @@ void BM_UpdateDataRectAgainstOneWalk(benchmark::State& state) {
     bench::Timing timing;
     BRect sink;
     for (auto _ : state) {
-        timing = bench::CompareMedians([&] { desk.client->UpdateDataRect(true); },
-                                       [&] { sink = desk.BareWalk(); }, 31, 20);
+        timing = bench::CompareMedians(
+            [&] { desk.client->UpdateDataRect(CMDIClientView::kUpdateScrollBars); },
+            [&] { sink = desk.BareWalk(); }, 31, 20);
     }
     benchmark::DoNotOptimize(sink);
     bench::Report(state, timing, 2.0);

@@ -46,7 +46,7 @@ BBitmap* Picture(BRect size, rgb_color colour) {
 CMDIView* Frame(BRect content, rgb_color colour) {
     BRect bounds(0, 0, content.Width(), content.Height());
     return new CMDIView(content, "picture", new CBitmapView(bounds, Picture(bounds, colour)), 0,
-                        true);
+                        CMDIView::kFitToClient);
 }
 
 // Times, on its own thread, its handling of pointer moves and of the engine's steps.

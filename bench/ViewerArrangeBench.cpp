@@ -29,10 +29,10 @@ BScrollBar* VerticalBar(bench::ViewerDesk& desk) {
 void Act(bench::ViewerDesk& desk, Action action) {
     switch (action) {
         case Action::TileVertical:
-            desk.client->TileViews(false);
+            desk.client->TileViews(CMDIClientView::kSideBySide);
             break;
         case Action::TileHorizontal:
-            desk.client->TileViews(true);
+            desk.client->TileViews(CMDIClientView::kOneBelowAnother);
             break;
         case Action::Stack:
             desk.client->StackViews();

@@ -82,7 +82,7 @@ public:
                 const BRect bounds = contents[i].OffsetToCopy(0, 0);
                 client->AddMDIView(new CMDIView(BRect(30, 50, 40, 60), "photo",
                                                 new CBitmapView(bounds, Picture(bounds, i)), 0,
-                                                true));
+                                                CMDIView::kFitToClient));
             }
         }
         window->Unlock();

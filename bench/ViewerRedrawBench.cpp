@@ -46,12 +46,13 @@ public:
         window->Lock();
         window->AddChild(client);
         large = new CMDIView(BRect(20, 40, 30, 50), "large",
-                             new CBitmapView(BRect(0, 0, 3999, 2999), LargePicture()), 0, true);
+                             new CBitmapView(BRect(0, 0, 3999, 2999), LargePicture()), 0,
+                             CMDIView::kFitToClient);
         client->AddMDIView(large);
         client->ResizeViewTo(large, 309, 209);
         auto* plain = new BView(BRect(0, 0, 39, 29), "content", B_FOLLOW_ALL_SIDES, 0);
         plain->SetViewColor(make_color(40, 120, 200));
-        small = new CMDIView(BRect(120, 120, 130, 130), "small", plain, 0, true);
+        small = new CMDIView(BRect(120, 120, 130, 130), "small", plain, 0, CMDIView::kFitToClient);
         client->AddMDIView(small);
         client->ActivateView(large);
         client->BringToFront(small);

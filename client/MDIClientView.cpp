@@ -53,7 +53,7 @@ void CMDIClientView::AttachedToWindow() {
     CZOrderedViewManager::AttachedToWindow();
     SetViewColor(kBackground);
     InstallWindowFilters();
-    UpdateDataRect(true);
+    UpdateDataRect(kUpdateScrollBars);
     UpdateWindowTitle();
 }
 
@@ -78,7 +78,7 @@ void CMDIClientView::RemoveWindowFilters() {
 
 void CMDIClientView::WindowActivated(bool active) {
     if (firstActivation)
-        UpdateDataRect(true);
+        UpdateDataRect(kUpdateScrollBars);
     CZOrderedViewManager::WindowActivated(active);
     if (activeView != nullptr)
         activeView->Activate(active);
@@ -102,10 +102,10 @@ void CMDIClientView::MessageReceived(BMessage* message) {
             RestoreView();
             break;
         case MDI_MSG_TILE_VERTICAL:
-            TileViews(false);
+            TileViews(kSideBySide);
             break;
         case MDI_MSG_TILE_HORIZONTAL:
-            TileViews(true);
+            TileViews(kOneBelowAnother);
             break;
         case MDI_MSG_STACK:
             StackViews();
@@ -151,7 +151,7 @@ void CMDIClientView::AddMDIView(CMDIView* view) {
     }
     Z_AddChild(view);
     ActivateView(view);
-    UpdateDataRect(true);
+    UpdateDataRect(kUpdateScrollBars);
 }
 
 CTitleView* CMDIClientView::CreateTitleView(CTitledView* titled) const {
@@ -170,7 +170,7 @@ void CMDIClientView::RemoveMDIView(CMDIView* view) {
     Z_RemoveView(title);
     if (wasActive)
         ActivateView(next);
-    UpdateDataRect(true);
+    UpdateDataRect(kUpdateScrollBars);
 }
 
 bool CMDIClientView::CloseView(CMDIView* view) {
@@ -228,7 +228,7 @@ void CMDIClientView::ShowView(CMDIView* view) {
         title->Show();
         Z_UpdateClipping(title);
     }
-    UpdateDataRect(true);
+    UpdateDataRect(kUpdateScrollBars);
 }
 
 void CMDIClientView::HideView(CMDIView* view) {
@@ -241,7 +241,7 @@ void CMDIClientView::HideView(CMDIView* view) {
     Z_UpdateClipping(view);
     if (view == activeView)
         ActivateView(GetNextVisibleMDIView(view));
-    UpdateDataRect(true);
+    UpdateDataRect(kUpdateScrollBars);
 }
 
 BView* CMDIClientView::ViewFromPoint(BPoint& screenPoint, CZOrderedView** hitChild) {

@@ -99,7 +99,10 @@ public:
     // The captured title, followed by " - " and the active frame's title when one is active.
     virtual void UpdateWindowTitle();
     // Shares the bounds among the visible frames, with the edges between them on whole
-    // pixels: one below the other when `horizontal`, else side by side.
+    // pixels: one below the other when `horizontal` (kOneBelowAnother), else side by side
+    // (kSideBySide).
+    static constexpr bool kOneBelowAnother = true;
+    static constexpr bool kSideBySide = false;
     virtual void TileViews(bool horizontal);
     // A cascade of the visible frames, 30 pixels apart, the backmost reaching the bounds'
     // right and bottom edges.
@@ -115,7 +118,9 @@ public:
     // first visible child by index at each level. Null outside the bounds or on the empty
     // background. The children are compared by their cached screen rectangles.
     virtual BView* ViewFromPoint(BPoint& screenPoint, CZOrderedView** hitChild);
-    // The union of the visible children's frames, from the origin on.
+    // The union of the visible children's frames, from the origin on; the scroll bars follow
+    // it when `updateScrollBars` (kUpdateScrollBars).
+    static constexpr bool kUpdateScrollBars = true;
     virtual void UpdateDataRect(bool updateScrollBars);
     // Fits range, proportion and value of both bars to the data rectangle and the bounds,
     // showing a bar that is needed and hiding one that is not.

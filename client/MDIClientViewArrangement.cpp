@@ -35,7 +35,7 @@ void CMDIClientView::TileViews(bool horizontal) {
             where += step;
         }
     }
-    UpdateDataRect(true);
+    UpdateDataRect(kUpdateScrollBars);
 }
 
 void CMDIClientView::StackViews() {
@@ -54,5 +54,5 @@ void CMDIClientView::StackViews() {
             where += BPoint(kStackStep, kStackStep);
         }
     }
-    UpdateDataRect(true);
+    UpdateDataRect(kUpdateScrollBars);
 }

@@ -73,7 +73,7 @@ void CMDIClientView::BeginViewMove(CMDIView* view) {
 
 void CMDIClientView::EndViewMove(CMDIView*) {
     dragStart.reset();
-    UpdateDataRect(true);
+    UpdateDataRect(kUpdateScrollBars);
 }
 
 void CMDIClientView::BeginViewResize(CMDIView* view) {
@@ -83,7 +83,7 @@ void CMDIClientView::BeginViewResize(CMDIView* view) {
 
 void CMDIClientView::EndViewResize(CMDIView*) {
     dragStart.reset();
-    UpdateDataRect(true);
+    UpdateDataRect(kUpdateScrollBars);
 }
 
 bool CMDIClientView::CancelDrag() {

@@ -119,8 +119,8 @@ public:
         AddChild(new BScrollView("Scroller", client, B_FOLLOW_ALL_SIDES, 0, true, true,
                                  B_NO_BORDER));
         for (int i = 0; i < 2; i++) {
-            auto* frame = new CMDIView(BRect(0, 0, 10, 10), "Page",
-                                       new Page(BRect(0, 0, 219, 139)), 0, true);
+            auto* frame = new CMDIView(BRect(0, 0, 10, 10), "Page", new Page(BRect(0, 0, 219, 139)),
+                                       0, CMDIView::kFitToClient);
             client->AddMDIView(frame);
             client->MoveViewTo(frame, BPoint(20 + 60 * i, 20 + 50 * i));
         }

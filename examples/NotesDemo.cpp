@@ -28,9 +28,8 @@ public:
         AddChild(new BScrollView("Scroller", client, B_FOLLOW_ALL_SIDES, 0, true, true,
                                  B_NO_BORDER));
         for (int i = 0; i < 3; i++) {
-            // The frame fits itself around its content view.
-            auto* frame = new CMDIView(BRect(0, 0, 10, 10), "Note",
-                                       new Note(BRect(0, 0, 239, 159)), 0, true);
+            auto* frame = new CMDIView(BRect(0, 0, 10, 10), "Note", new Note(BRect(0, 0, 239, 159)),
+                                       0, CMDIView::kFitToClient);
             client->AddMDIView(frame);
             client->MoveViewTo(frame, BPoint(20 + 40 * i, 40 + 30 * i));
         }

@@ -24,8 +24,11 @@ public:
     static constexpr float defaultMaxWidth = 2096.0f;
     static constexpr float defaultMaxHeight = 2096.0f;
 
-    // Builds the frame around `contentView`; with `fitToClient` the frame is sized to the
-    // content plus the border and the content moved into the client rectangle.
+    // Builds the frame around `contentView`; with `fitToClient` (kFitToClient) the frame is
+    // sized to the content plus the border and the content moved into the client rectangle,
+    // with kNoFit both keep the size and place they were given.
+    static constexpr bool kFitToClient = true;
+    static constexpr bool kNoFit = false;
     CMDIView(BRect frame, const char* title, BView* contentView, uint32 flags, bool fitToClient);
     // A frame without content; a derived class or the caller adds children.
     CMDIView(BRect frame, const char* title, uint32 flags, uint32 resizingMode, uint32 viewFlags);

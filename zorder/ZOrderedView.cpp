@@ -57,7 +57,7 @@ void CZOrderedView::ClippingRegion(const BView* view, BRegion& region) const {
     if (view == nullptr)
         view = this;
     BRegion obscured;
-    ObscuredRegion(view, false, obscured);
+    ObscuredRegion(view, kLocalCoordinates, obscured);
     region.Include(view->Bounds());
     region.Exclude(obscured);
 }

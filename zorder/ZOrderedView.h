@@ -23,7 +23,10 @@ public:
     // in the local coordinates of `view`.
     virtual void ClippingRegion(const BView* view, BRegion& region) const;
     // Adds to `region` the part of `view`'s bounds (this view when null) that the visible
-    // views above this one cover, in screen or in `view`'s local coordinates.
+    // views above this one cover, in screen (kScreenCoordinates) or in `view`'s local
+    // coordinates (kLocalCoordinates).
+    static constexpr bool kScreenCoordinates = true;
+    static constexpr bool kLocalCoordinates = false;
     virtual void ObscuredRegion(const BView* view, bool screenCoordinates, BRegion& region) const;
     // Limits the drawing of `view` (this view when null) and of all its descendants to
     // `region`, given in screen coordinates and left unchanged.

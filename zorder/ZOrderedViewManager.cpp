@@ -80,7 +80,7 @@ void CZOrderedViewManager::Z_BringToFront(CZOrderedView* view) {
     Z_UpdateCachedRects();
     BRegion formerlyCovered;
     if (view->Window() != nullptr)
-        view->ObscuredRegion(nullptr, true, formerlyCovered);
+        view->ObscuredRegion(nullptr, CZOrderedView::kScreenCoordinates, formerlyCovered);
 
     if (view == bottomView)
         bottomView = view->aboveView;
@@ -123,7 +123,7 @@ void CZOrderedViewManager::Z_SendToBack(CZOrderedView* view) {
         // A view that was in no list has nothing below it to uncover; it still needs its
         // own clipping at the back.
         CZOrderedView* first = formerlyBelow != nullptr ? formerlyBelow : view;
-        Z_ViewPositionChanged(first, rect, rect, true);
+        Z_ViewPositionChanged(first, rect, rect, kForceRedraw);
     }
 }
 
@@ -153,7 +153,7 @@ void CZOrderedViewManager::Z_UpdateClipping(CZOrderedView* view) {
     // be clipped, and clip the views below, where it is now.
     view->UpdateScreenRect();
     BRect rect = view->screenRect;
-    Z_ViewPositionChanged(view, rect, rect, false);
+    Z_ViewPositionChanged(view, rect, rect, kRedrawAsViewAsks);
 }
 
 void CZOrderedViewManager::Z_InvalidateChildren(BView* view, BRegion& region) {
@@ -229,7 +229,7 @@ void CZOrderedViewManager::Z_ResizeViewTo(CZOrderedView* view, float width, floa
     view->ResizeTo(width, height);
     view->UpdateScreenRect();
     if (view->screenRect != oldRect)
-        Z_ViewPositionChanged(view, oldRect, view->screenRect, false);
+        Z_ViewPositionChanged(view, oldRect, view->screenRect, kRedrawAsViewAsks);
 }
 
 void CZOrderedViewManager::Z_MoveViewTo(CZOrderedView* view, BPoint where) {
@@ -238,7 +238,7 @@ void CZOrderedViewManager::Z_MoveViewTo(CZOrderedView* view, BPoint where) {
     view->MoveTo(where);
     view->UpdateScreenRect();
     if (view->screenRect != oldRect)
-        Z_ViewPositionChanged(view, oldRect, view->screenRect, false);
+        Z_ViewPositionChanged(view, oldRect, view->screenRect, kRedrawAsViewAsks);
 }
 
 void CZOrderedViewManager::Z_UpdateCachedRects() {

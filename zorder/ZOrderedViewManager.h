@@ -41,7 +41,10 @@ public:
     virtual void Z_InvalidateChildren(BView* view);
     // The repair after `view` moved, was resized or changed visibility from `oldRect` to
     // `newRect`: re-clips the views from it down that meet the change, and invalidates both
-    // rectangles in them when `view` redraws below or `forceRedraw` is set.
+    // rectangles in them when `view` redraws below (its RedrawBelow) or `forceRedraw` is set
+    // (kForceRedraw rather than kRedrawAsViewAsks).
+    static constexpr bool kForceRedraw = true;
+    static constexpr bool kRedrawAsViewAsks = false;
     virtual void Z_ViewPositionChanged(CZOrderedView* view, BRect oldRect, BRect newRect,
                                        bool forceRedraw);
     virtual void Z_ResizeViewTo(CZOrderedView* view, float width, float height);

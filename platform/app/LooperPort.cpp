@@ -145,18 +145,18 @@ void LooperPort::LockForTeardown() {
 }
 
 void LooperPort::Unlock() {
-    Release(false);
+    Release(Levels::One);
 }
 
 void LooperPort::UnlockFully() {
-    Release(true);
+    Release(Levels::All);
 }
 
-void LooperPort::Release(bool fully) {
+void LooperPort::Release(Levels levels) {
     std::lock_guard guard(lockMutex_);
     if (owner_.load() != current_thread_id())
         return;
-    lockDepth_ = fully ? 0 : lockDepth_ - 1;
+    lockDepth_ = levels == Levels::All ? 0 : lockDepth_ - 1;
     if (lockDepth_ > 0)
         return;
     owner_.store(-1);

@@ -66,26 +66,26 @@ int32 LineEditor::BoundaryAtOrAfter(int32 offset) const {
     return boundary == offset ? boundary : NextBoundary(boundary);
 }
 
-void LineEditor::MoveCaretTo(int32 offset, bool extend) {
+void LineEditor::MoveCaretTo(int32 offset, Selection selection) {
     caret_ = BoundaryAtOrBefore(offset);
-    if (!extend)
+    if (selection == Selection::Drop)
         anchor_ = caret_;
 }
 
-void LineEditor::MoveLeft(bool extend) {
-    if (HasSelection() && !extend) {
-        MoveCaretTo(SelectionStart(), false);
+void LineEditor::MoveLeft(Selection selection) {
+    if (HasSelection() && selection == Selection::Drop) {
+        MoveCaretTo(SelectionStart(), Selection::Drop);
         return;
     }
-    MoveCaretTo(PreviousBoundary(caret_), extend);
+    MoveCaretTo(PreviousBoundary(caret_), selection);
 }
 
-void LineEditor::MoveRight(bool extend) {
-    if (HasSelection() && !extend) {
-        MoveCaretTo(SelectionEnd(), false);
+void LineEditor::MoveRight(Selection selection) {
+    if (HasSelection() && selection == Selection::Drop) {
+        MoveCaretTo(SelectionEnd(), Selection::Drop);
         return;
     }
-    MoveCaretTo(NextBoundary(caret_), extend);
+    MoveCaretTo(NextBoundary(caret_), selection);
 }
 
 void LineEditor::SelectAll() {

@@ -20,13 +20,19 @@ public:
     int32 SelectionEnd() const;
     bool HasSelection() const { return anchor_ != caret_; }
 
-    // Moves the caret to the boundary at or before `offset`; with `extend` the anchor stays
-    // and the selection grows or shrinks, otherwise the selection is dropped.
-    void MoveCaretTo(int32 offset, bool extend);
-    void MoveLeft(bool extend);
-    void MoveRight(bool extend);
-    void MoveToStart(bool extend) { MoveCaretTo(0, extend); }
-    void MoveToEnd(bool extend) { MoveCaretTo(int32(text_.size()), extend); }
+    // What a caret movement does to the selection: with Extend the anchor stays and the
+    // selection grows or shrinks (as with Shift held), with Drop the selection goes.
+    enum class Selection { Drop, Extend };
+    static Selection ExtendingWhen(bool shift) {
+        return shift ? Selection::Extend : Selection::Drop;
+    }
+
+    // Moves the caret to the boundary at or before `offset`.
+    void MoveCaretTo(int32 offset, Selection selection);
+    void MoveLeft(Selection selection);
+    void MoveRight(Selection selection);
+    void MoveToStart(Selection selection) { MoveCaretTo(0, selection); }
+    void MoveToEnd(Selection selection) { MoveCaretTo(int32(text_.size()), selection); }
     void SelectAll();
 
     // Replaces the selection (or inserts at the caret) with `bytes`.

@@ -34,8 +34,8 @@ void BTextControl::SetText(const char* text) {
 }
 
 void BTextControl::Select(int32 start, int32 end) {
-    editor_.MoveCaretTo(start, false);
-    editor_.MoveCaretTo(end, true);
+    editor_.MoveCaretTo(start, LineEditor::Selection::Drop);
+    editor_.MoveCaretTo(end, LineEditor::Selection::Extend);
     TextChanged();
 }
 
@@ -212,7 +212,8 @@ void BTextControl::MouseDown(BPoint where) {
     if (message != nullptr && message->GetInt32("clicks", 1) >= 2) {
         editor_.SelectAll();
     } else {
-        editor_.MoveCaretTo(OffsetAt(where.x), (CurrentModifiers() & B_SHIFT_KEY) != 0);
+        editor_.MoveCaretTo(OffsetAt(where.x),
+                            LineEditor::ExtendingWhen((CurrentModifiers() & B_SHIFT_KEY) != 0));
         SetMouseEventMask(B_POINTER_EVENTS, B_NO_POINTER_HISTORY);
         tracking_ = true;
     }
@@ -222,7 +223,7 @@ void BTextControl::MouseDown(BPoint where) {
 void BTextControl::MouseMoved(BPoint where, uint32, const BMessage*) {
     if (!tracking_)
         return;
-    editor_.MoveCaretTo(OffsetAt(where.x), true);
+    editor_.MoveCaretTo(OffsetAt(where.x), LineEditor::Selection::Extend);
     TextChanged();
 }
 
@@ -243,7 +244,8 @@ void BTextControl::KeyDown(const char* bytes, int32 numBytes) {
 }
 
 bool BTextControl::Edit(const std::string& key, uint32 modifiers) {
-    const bool shift = (modifiers & B_SHIFT_KEY) != 0;
+    const LineEditor::Selection selection =
+        LineEditor::ExtendingWhen((modifiers & B_SHIFT_KEY) != 0);
     const bool command = (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
     if (command) {
         if (key != "a" && key != "A")
@@ -265,16 +267,16 @@ bool BTextControl::Edit(const std::string& key, uint32 modifiers) {
             editor_.DeleteForward();
             return true;
         case B_LEFT_ARROW:
-            editor_.MoveLeft(shift);
+            editor_.MoveLeft(selection);
             return true;
         case B_RIGHT_ARROW:
-            editor_.MoveRight(shift);
+            editor_.MoveRight(selection);
             return true;
         case B_HOME:
-            editor_.MoveToStart(shift);
+            editor_.MoveToStart(selection);
             return true;
         case B_END:
-            editor_.MoveToEnd(shift);
+            editor_.MoveToEnd(selection);
             return true;
         default:
             return false;

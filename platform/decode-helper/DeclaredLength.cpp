@@ -40,21 +40,23 @@ uint64 Product(uint64 a, uint64 b) {
                                                                 : a * b;
 }
 
-uint64 ReadNumber(const uint8* bytes, int length, bool littleEndian) {
+enum class ByteOrder { Little, Big };
+
+uint64 ReadNumber(const uint8* bytes, int length, ByteOrder order) {
     uint64 value = 0;
     for (int i = 0; i < length; i++) {
-        const uint8 byte = bytes[littleEndian ? length - 1 - i : i];
+        const uint8 byte = bytes[order == ByteOrder::Little ? length - 1 - i : i];
         value = value << 8 | byte;
     }
     return value;
 }
 
 uint32 Little16(const uint8* bytes) {
-    return uint32(ReadNumber(bytes, 2, true));
+    return uint32(ReadNumber(bytes, 2, ByteOrder::Little));
 }
 
 uint32 Little32(const uint8* bytes) {
-    return uint32(ReadNumber(bytes, 4, true));
+    return uint32(ReadNumber(bytes, 4, ByteOrder::Little));
 }
 
 // Where the headers, the colour masks that follow a 40-byte header and the palette of a
@@ -124,8 +126,8 @@ LengthVerdict JudgeBmp(const uint8* data, size_t size, uint64 maxPixels) {
 // The canvas size of a WebP's first chunk: VP8X, lossless VP8L or lossy VP8.
 bool WebpSize(const uint8* data, size_t size, uint64* width, uint64* height) {
     if (size >= 30 && std::memcmp(data + 12, "VP8X", 4) == 0) {
-        *width = (ReadNumber(data + 24, 3, true)) + 1;
-        *height = (ReadNumber(data + 27, 3, true)) + 1;
+        *width = ReadNumber(data + 24, 3, ByteOrder::Little) + 1;
+        *height = ReadNumber(data + 27, 3, ByteOrder::Little) + 1;
         return true;
     }
     if (size >= 25 && std::memcmp(data + 12, "VP8L", 4) == 0 && data[20] == 0x2f) {
@@ -172,7 +174,7 @@ LengthVerdict JudgeIcns(const uint8* data, size_t size) {
         return NeedMore(8);
     if (std::memcmp(data, "icns", 4) != 0)
         return ToTheEnd();
-    const uint64 length = ReadNumber(data + 4, 4, false);
+    const uint64 length = ReadNumber(data + 4, 4, ByteOrder::Big);
     return length < 8 ? Refused(B_ILLEGAL_DATA) : Exactly(length);
 }
 
@@ -279,7 +281,7 @@ struct TiffArray {
 };
 
 struct TiffLayout {
-    bool littleEndian;
+    ByteOrder order;
     bool big;  // BigTIFF: 8-byte offsets and counts
     int OffsetSize() const { return big ? 8 : 4; }
     int CountSize() const { return big ? 8 : 2; }
@@ -319,7 +321,7 @@ uint64 TiffElement(const uint8* data, const TiffLayout& layout, const TiffArray&
     const uint64 size = TiffTypeSize(array.type);
     if (array.type != 3 && array.type != 4 && array.type != 16)
         return 0;
-    return ReadNumber(data + array.offset + index * size, int(size), layout.littleEndian);
+    return ReadNumber(data + array.offset + index * size, int(size), layout.order);
 }
 
 // What the first directory says: the picture's size, the directory's own extent and that
@@ -335,18 +337,17 @@ struct TiffDirectory {
 void ReadTiffEntry(const uint8* data, const TiffLayout& layout, uint64 entryOffset,
                    TiffDirectory* directory) {
     const uint8* entry = data + entryOffset;
-    const uint32 tag = uint32(ReadNumber(entry, 2, layout.littleEndian));
+    const uint32 tag = uint32(ReadNumber(entry, 2, layout.order));
     TiffArray array;
-    array.type = uint32(ReadNumber(entry + 2, 2, layout.littleEndian));
-    array.count = ReadNumber(entry + 4, layout.big ? 8 : 4, layout.littleEndian);
+    array.type = uint32(ReadNumber(entry + 2, 2, layout.order));
+    array.count = ReadNumber(entry + 4, layout.big ? 8 : 4, layout.order);
     const uint64 valueField = entryOffset + (layout.big ? 12 : 8);
     const uint64 typeSize = TiffTypeSize(array.type);
     if (typeSize == 0 || array.count == 0)
         return;  // libtiff ignores entries of unknown types
     const uint64 bytes = Product(array.count, typeSize);
     if (bytes > uint64(layout.OffsetSize())) {
-        array.offset =
-            ReadNumber(entry + (layout.big ? 12 : 8), layout.OffsetSize(), layout.littleEndian);
+        array.offset = ReadNumber(entry + (layout.big ? 12 : 8), layout.OffsetSize(), layout.order);
         directory->end = std::max(directory->end, EndOf(array.offset, bytes));
     } else {
         array.offset = valueField;
@@ -376,22 +377,21 @@ LengthVerdict JudgeTiff(const uint8* data, size_t size, uint64 maxPixels) {
         return NeedMore(8);
     if (!(data[0] == 'I' && data[1] == 'I') && !(data[0] == 'M' && data[1] == 'M'))
         return ToTheEnd();
-    TiffLayout layout{data[0] == 'I', false};
-    const uint64 magic = ReadNumber(data + 2, 2, layout.littleEndian);
+    TiffLayout layout{data[0] == 'I' ? ByteOrder::Little : ByteOrder::Big, false};
+    const uint64 magic = ReadNumber(data + 2, 2, layout.order);
     if (magic != 42 && magic != 43)
         return ToTheEnd();
     layout.big = magic == 43;
     const uint64 headerSize = layout.big ? 16 : 8;
     if (size < headerSize)
         return NeedMore(headerSize);
-    const uint64 first =
-        ReadNumber(data + (layout.big ? 8 : 4), layout.OffsetSize(), layout.littleEndian);
+    const uint64 first = ReadNumber(data + (layout.big ? 8 : 4), layout.OffsetSize(), layout.order);
     if (first < headerSize)
         return Refused(B_ILLEGAL_DATA);
     const uint64 countEnd = EndOf(first, uint64(layout.CountSize()));
     if (size < countEnd)
         return NeedMore(countEnd);
-    const uint64 entries = ReadNumber(data + first, layout.CountSize(), layout.littleEndian);
+    const uint64 entries = ReadNumber(data + first, layout.CountSize(), layout.order);
     if (entries == 0 || entries > 0xffff)
         return Refused(B_ILLEGAL_DATA);
     TiffDirectory directory;

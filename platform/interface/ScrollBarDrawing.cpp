@@ -18,13 +18,17 @@ struct Palette {
     rgb_color trackShadow;
     rgb_color glyph;
 
-    static Palette For(bool enabled) {
+    static Palette For(bool enabled) { return enabled ? Enabled() : Disabled(); }
+
+    static Palette Disabled() {
         rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
-        if (!enabled) {
-            rgb_color pale = tint_color(panel, B_LIGHTEN_1_TINT);
-            return {tint_color(panel, B_DARKEN_1_TINT), pale, panel, panel, panel, pale, pale,
-                    tint_color(panel, B_DARKEN_1_TINT)};
-        }
+        rgb_color pale = tint_color(panel, B_LIGHTEN_1_TINT);
+        return {tint_color(panel, B_DARKEN_1_TINT), pale, panel, panel, panel, pale, pale,
+                tint_color(panel, B_DARKEN_1_TINT)};
+    }
+
+    static Palette Enabled() {
+        rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
         return {tint_color(panel, B_DARKEN_3_TINT),
                 tint_color(panel, B_LIGHTEN_MAX_TINT),
                 panel,
@@ -105,7 +109,7 @@ void BScrollBar::DrawTrack(const Layout& layout) {
 void BScrollBar::DrawThumb(const Layout& layout) {
     if (layout.thumbLength <= 2)
         return;
-    Palette palette = Palette::For(true);
+    Palette palette = Palette::Enabled();
     float across = AcrossExtent();
     float start = layout.thumbStart;
     float end = layout.ThumbEnd();

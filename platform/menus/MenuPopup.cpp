@@ -81,12 +81,13 @@ void MenuPopup::Draw(BRect) {
     if (!scrolls_)
         return;
     float top = menu_->Bounds().top;
-    DrawScroller(UpArrowFrame(), true, top > 0);
-    DrawScroller(DownArrowFrame(), false, top < MaxScroll());
+    DrawScroller(UpArrowFrame(), Pointing::Up, top > 0);
+    DrawScroller(DownArrowFrame(), Pointing::Down, top < MaxScroll());
 }
 
 // A strip continuing the menu's edge, with a triangle pointing the way it scrolls.
-void MenuPopup::DrawScroller(BRect frame, bool pointsUp, bool enabled) {
+void MenuPopup::DrawScroller(BRect frame, Pointing pointing, bool enabled) {
+    const bool pointsUp = pointing == Pointing::Up;
     rgb_color background = ui_color(B_MENU_BACKGROUND_COLOR);
     rgb_color outline = tint_color(background, B_DARKEN_4_TINT);
     rgb_color light = tint_color(background, B_LIGHTEN_2_TINT);

@@ -209,7 +209,7 @@ TEST_F(ViewMenu, KeepProportionsLetterboxesEveryPictureOfATiledArrangement) {
     Post(MSG_VIEW_KEEP_PROPORTIONS);
     {
         WindowLock lock(window);
-        client->TileViews(false);
+        client->TileViews(CMDIClientView::kSideBySide);
     }
     WaitUntilSettled(harness, window);
     for (const auto& picture : pictures) {

@@ -18,10 +18,10 @@ enum class Arrangement { TileVertical, TileHorizontal, Stack };
 void Arrange(CMDIClientView* client, Arrangement arrangement) {
     switch (arrangement) {
         case Arrangement::TileVertical:
-            client->TileViews(false);
+            client->TileViews(CMDIClientView::kSideBySide);
             break;
         case Arrangement::TileHorizontal:
-            client->TileViews(true);
+            client->TileViews(CMDIClientView::kOneBelowAnother);
             break;
         case Arrangement::Stack:
             client->StackViews();
@@ -270,7 +270,7 @@ TEST_F(ClientTest, ManyTiledFramesKeepTheirMinimumWidthAndTheBarReachesTheLast) 
     for (int i = 0; i < 10; i++)
         Add(BRect(10, 30, 110, 130), kBlue, "frame");
     WindowLock lock(window);
-    client->TileViews(false);
+    client->TileViews(CMDIClientView::kSideBySide);
     // 60 wide each would be below 70: the last one reaches from 540 to 610.
     EXPECT_FALSE(Bar(B_HORIZONTAL)->IsHidden());
     float min = 0, max = 0;

@@ -32,7 +32,7 @@ TEST_F(BareClient, WithoutScrollBarsEverythingElseRuns) {
     CMDIView* frame = MakeFrame(BRect(250, 150, 450, 350), kBlue, "frame");
     client->AddMDIView(frame);
     EXPECT_EQ(client->dataRect, BRect(0, 0, 450, 350));
-    client->TileViews(false);
+    client->TileViews(CMDIClientView::kSideBySide);
     client->StackViews();
     client->ResizeViewTo(frame, 500, 500);
     client->EndViewResize(frame);

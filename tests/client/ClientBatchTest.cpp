@@ -44,7 +44,7 @@ TEST_F(ClientTest, FramesAddedInABatchFitTheDataRectangleAndTheBarsOnceAtItsEnd)
     // Fitted once more, nothing changes: the batch's end saw the final arrangement.
     BRect fitted = client->dataRect;
     Bars bars = BarsOf(Bar(B_HORIZONTAL), Bar(B_VERTICAL));
-    client->UpdateDataRect(true);
+    client->UpdateDataRect(CMDIClientView::kUpdateScrollBars);
     EXPECT_EQ(client->dataRect, fitted);
     EXPECT_EQ(BarsOf(Bar(B_HORIZONTAL), Bar(B_VERTICAL)), bars);
 }
@@ -57,7 +57,7 @@ TEST_F(ClientTest, TilingAndStackingInsideABatchLeaveTheirLayoutAndBarsAtItsEnd)
     {
         CZOrderBatch batch(client);
         client->StackViews();
-        client->TileViews(false);
+        client->TileViews(CMDIClientView::kSideBySide);
         EXPECT_FALSE(Bar(B_HORIZONTAL)->IsHidden()) << "fitted at the outer batch's end only";
     }
     EXPECT_TRUE(Bar(B_HORIZONTAL)->IsHidden());

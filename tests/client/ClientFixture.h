@@ -42,7 +42,8 @@ public:
 // A frame covering `frame` (in the client view's coordinates) around a ColourView.
 inline CMDIView* MakeFrame(BRect frame, rgb_color colour, const char* title, uint32 flags = 0) {
     BRect content(0, 0, frame.Width() - 10, frame.Height() - 10);
-    return new CMDIView(frame, title, new ColourView(content, colour), flags, true);
+    return new CMDIView(frame, title, new ColourView(content, colour), flags,
+                        CMDIView::kFitToClient);
 }
 
 // The default title view with a height of its own, for the layouts measured in whole pixels.

@@ -78,11 +78,12 @@ TEST(ClientPicture, FourFramesTiledSideBySideAndStacked) {
             for (const Picture& picture : kPictures) {
                 auto* content = new BandedView(BRect(0, 0, 119, 79), picture.top, picture.bottom);
                 BRect frame(20 + offset, 30 + offset, 40 + offset, 50 + offset);
-                client->AddMDIView(new CMDIView(frame, picture.title, content, 0, true));
+                client->AddMDIView(
+                    new CMDIView(frame, picture.title, content, 0, CMDIView::kFitToClient));
                 offset += 15;
             }
         }
-        clients[0]->TileViews(false);
+        clients[0]->TileViews(CMDIClientView::kSideBySide);
         clients[1]->StackViews();
     }
     harness.WaitIdle(window);

@@ -85,8 +85,8 @@ protected:
     CMDIView* AddRecording(BRect frame, rgb_color colour, const char* title, bool capture = false) {
         WindowLock lock(window);
         BRect content(0, 0, frame.Width() - 10, frame.Height() - 10);
-        auto* view =
-            new CMDIView(frame, title, new RecordingContent(content, colour, capture), 0, true);
+        auto* view = new CMDIView(frame, title, new RecordingContent(content, colour, capture), 0,
+                                  CMDIView::kFitToClient);
         client->AddMDIView(view);
         return view;
     }

@@ -245,7 +245,8 @@ TEST_F(ScrollInput, PagingKeysFromAFocusedFrameScrollUnlessItsContentTakesThem) 
     BView* outside = new BView(BRect(0, 0, 5, 5), "outside", B_FOLLOW_NONE, 0);
     {
         WindowLock lock(window);
-        keyFrame = new CMDIView(BRect(20, 20, 220, 160), "keys", taking, MDI_NO_TITLE, true);
+        keyFrame = new CMDIView(BRect(20, 20, 220, 160), "keys", taking, MDI_NO_TITLE,
+                                CMDIView::kFitToClient);
         client->AddMDIView(keyFrame);
         passive = far->ChildAt(0);
         window->AddChild(outside);

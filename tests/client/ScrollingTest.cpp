@@ -128,7 +128,7 @@ TEST_F(ClientTest, ScrolledViewKeepsItsRangeAndItsPlace) {
     // The children's frames are in the scrolled coordinates already: updating again and again
     // must not push the range further out.
     for (int i = 0; i < 3; i++)
-        client->UpdateDataRect(true);
+        client->UpdateDataRect(CMDIClientView::kUpdateScrollBars);
     EXPECT_TRUE(BarIs(Bar(B_HORIZONTAL), {true, 0, 100, 600.0f / 700}));
     EXPECT_EQ(Bar(B_HORIZONTAL)->Value(), 100);
     // Moved back inside, the frame needs no bar, but the place scrolled to stays reachable
@@ -137,7 +137,7 @@ TEST_F(ClientTest, ScrolledViewKeepsItsRangeAndItsPlace) {
     client->EndViewMove(frame);
     EXPECT_TRUE(BarIs(Bar(B_HORIZONTAL), {true, 0, 100, 600.0f / 700}));
     Bar(B_HORIZONTAL)->SetValue(0);
-    client->UpdateDataRect(true);
+    client->UpdateDataRect(CMDIClientView::kUpdateScrollBars);
     EXPECT_TRUE(BarIs(Bar(B_HORIZONTAL), kHidden));
 }
 

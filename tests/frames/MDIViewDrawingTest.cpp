@@ -285,8 +285,10 @@ TEST(FramesPicture, TheActiveFrameInFrontCoversTheInactiveOneBehind) {
         new BandedView(BRect(0, 0, 239, 159), make_color(70, 110, 170), make_color(200, 220, 240));
     auto* frontContent =
         new BandedView(BRect(0, 0, 239, 159), make_color(190, 120, 60), make_color(250, 230, 170));
-    auto* back = new CMDIView(BRect(20, 20, 30, 30), "Back", backContent, 0, true);
-    auto* front = new CMDIView(BRect(150, 110, 160, 120), "Front", frontContent, 0, true);
+    auto* back =
+        new CMDIView(BRect(20, 20, 30, 30), "Back", backContent, 0, CMDIView::kFitToClient);
+    auto* front =
+        new CMDIView(BRect(150, 110, 160, 120), "Front", frontContent, 0, CMDIView::kFitToClient);
     {
         WindowLock lock(window);
         window->AddChild(manager);

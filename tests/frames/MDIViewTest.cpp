@@ -45,7 +45,7 @@ public:
 
 TEST(MDIView, NewFrameIsInactiveWithTheDefaultLimitsAndTheViewFlagsItDrawsWith) {
     BView* content = new BView(BRect(0, 0, 99, 99), "content", B_FOLLOW_NONE, 0);
-    CMDIView frame(BRect(20, 30, 220, 180), "Picture", content, 0, false);
+    CMDIView frame(BRect(20, 30, 220, 180), "Picture", content, 0, CMDIView::kNoFit);
     EXPECT_STREQ(frame.Title(), "Picture");
     EXPECT_FALSE(frame.Active());
     EXPECT_TRUE(frame.CanClose());
@@ -65,7 +65,7 @@ TEST(MDIView, NewFrameIsInactiveWithTheDefaultLimitsAndTheViewFlagsItDrawsWith) 
 
 TEST(MDIView, FittedToItsContentTheFrameHoldsItInTheClientRectangle) {
     BView* content = new BView(BRect(0, 0, 299, 199), "content", B_FOLLOW_NONE, 0);
-    CMDIView frame(BRect(40, 40, 50, 50), "Fitted", content, 0, true);
+    CMDIView frame(BRect(40, 40, 50, 50), "Fitted", content, 0, CMDIView::kFitToClient);
     EXPECT_EQ(frame.Bounds().Width(), 309);
     EXPECT_EQ(frame.Bounds().Height(), 209);
     EXPECT_EQ(frame.Frame().LeftTop(), BPoint(40, 40));
@@ -82,15 +82,16 @@ TEST(MDIView, TheBareConstructorAddsTheDrawingFlagsAndNoContent) {
 }
 
 TEST(MDIView, WithoutContentTheFirstConstructorBuildsAnEmptyFrame) {
-    CMDIView frame(BRect(0, 0, 99, 99), "Empty", nullptr, 0, true);
+    CMDIView frame(BRect(0, 0, 99, 99), "Empty", nullptr, 0, CMDIView::kFitToClient);
     EXPECT_EQ(frame.CountChildren(), 0);
     EXPECT_EQ(frame.Bounds(), BRect(0, 0, 99, 99));
 }
 
 TEST(MDIView, DestroyingTheFrameDestroysItsContent) {
     int destroyed = 0;
-    auto* frame = new CMDIView(BRect(0, 0, 99, 99), "Owner",
-                               new CountedView(BRect(0, 0, 9, 9), destroyed), 0, true);
+    auto* frame =
+        new CMDIView(BRect(0, 0, 99, 99), "Owner", new CountedView(BRect(0, 0, 9, 9), destroyed), 0,
+                     CMDIView::kFitToClient);
     delete frame;
     EXPECT_EQ(destroyed, 1);
 }

@@ -106,7 +106,8 @@ protected:
     CMDIView* AddFrame(const char* title, BPoint where = BPoint(30, 50)) {
         WindowLock lock(window);
         auto* content = new BView(BRect(0, 0, 79, 59), "content", B_FOLLOW_ALL_SIDES, 0);
-        auto* frame = new CMDIView(BRect(where, where + BPoint(10, 10)), title, content, 0, true);
+        auto* frame = new CMDIView(BRect(where, where + BPoint(10, 10)), title, content, 0,
+                                   CMDIView::kFitToClient);
         client->AddMDIView(frame);
         return frame;
     }

@@ -48,7 +48,7 @@ TEST(ZOrderedView, StartsUnlinkedWithARectangleThatMeetsNothing) {
 
     below.SetAboveView(&above);
     BRegion covered;
-    below.ObscuredRegion(nullptr, false, covered);
+    below.ObscuredRegion(nullptr, CZOrderedView::kLocalCoordinates, covered);
     EXPECT_TRUE(covered.IsEmpty()) << "a view never refreshed in a window covers nothing";
     below.SetAboveView(nullptr);
 }
@@ -85,18 +85,18 @@ TEST_F(ZOrderedViewTest, ScreenRectangleIsRefreshedOnlyWhileVisibleInAWindow) {
 TEST_F(ZOrderedViewTest, ObscuredRegionHoldsWhatVisibleViewsAboveCover) {
     WindowLock lock(window);
     BRegion frontCovered, middleLocal, backScreen, backLocal, inChild;
-    front->ObscuredRegion(nullptr, true, frontCovered);
+    front->ObscuredRegion(nullptr, CZOrderedView::kScreenCoordinates, frontCovered);
     EXPECT_TRUE(frontCovered.IsEmpty()) << "nothing lies above the frontmost view";
 
-    middle->ObscuredRegion(nullptr, false, middleLocal);
+    middle->ObscuredRegion(nullptr, CZOrderedView::kLocalCoordinates, middleLocal);
     EXPECT_EQ(middleLocal, BRegion(BRect(30, 30, 79, 79)));
 
-    back->ObscuredRegion(nullptr, true, backScreen);
+    back->ObscuredRegion(nullptr, CZOrderedView::kScreenCoordinates, backScreen);
     EXPECT_EQ(backScreen, BRegion(OnScreen(BRect(30, 30, 79, 79))))
         << "the middle view covers all the front view could";
 
     middle->Hide();
-    back->ObscuredRegion(nullptr, false, backLocal);
+    back->ObscuredRegion(nullptr, CZOrderedView::kLocalCoordinates, backLocal);
     EXPECT_EQ(backLocal, BRegion(BRect(60, 60, 79, 79))) << "a hidden view covers nothing";
     middle->Show();
 
@@ -104,7 +104,7 @@ TEST_F(ZOrderedViewTest, ObscuredRegionHoldsWhatVisibleViewsAboveCover) {
     // those above the one asked.
     BView* inside = new BView(BRect(40, 40, 69, 69), "inside", B_FOLLOW_NONE, 0);
     back->AddChild(inside);
-    middle->ObscuredRegion(inside, false, inChild);
+    middle->ObscuredRegion(inside, CZOrderedView::kLocalCoordinates, inChild);
     EXPECT_EQ(inChild, BRegion(BRect(20, 20, 29, 29)));
 }
 

@@ -82,7 +82,8 @@ public:
 private:
     enum class Closing { Refuses, Ignored };
     status_t Acquire(bigtime_t timeout, Closing closing);
-    void Release(bool fully);
+    enum class Levels { One, All };
+    void Release(Levels levels);
     std::optional<QueuedMessage> TakeFrontLocked();
 
     BLooper* const looper_;

@@ -36,7 +36,8 @@ private:
     BRect UpArrowFrame() const;
     BRect DownArrowFrame() const;
     float MaxScroll() const;
-    void DrawScroller(BRect frame, bool pointsUp, bool enabled);
+    enum class Pointing { Up, Down };
+    void DrawScroller(BRect frame, Pointing pointing, bool enabled);
 
     BMenu* menu_;
     bool scrolls_;

@@ -13,6 +13,7 @@
 #include "Window.h"
 
 using harness::WindowLock;
+using Selection = LineEditor::Selection;
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(LineEditor, EditsStepByWholeCharactersAndKeepStrayBytes) {
         {"typing appends", "ab", [](LineEditor& e) { e.Insert("c"); }, "abc", 3, 3, 3},
         {"typing in the middle", "ac",
          [](LineEditor& e) {
-             e.MoveLeft(false);
+             e.MoveLeft(Selection::Drop);
              e.Insert("b");
          },
          "abc", 2, 2, 2},
@@ -52,13 +53,13 @@ TEST(LineEditor, EditsStepByWholeCharactersAndKeepStrayBytes) {
          [](LineEditor& e) { e.DeleteBackward(); }, "x", 1, 1, 1},
         {"left steps over a whole character", kEuro + "z",
          [](LineEditor& e) {
-             e.MoveLeft(false);
-             e.MoveLeft(false);
+             e.MoveLeft(Selection::Drop);
+             e.MoveLeft(Selection::Drop);
          },
          kEuro + "z", 0, 0, 0},
         {"a stray byte is a character of its own", "caf\xe9!",
          [](LineEditor& e) {
-             e.MoveLeft(false);
+             e.MoveLeft(Selection::Drop);
              e.DeleteBackward();
          },
          "caf!", 3, 3, 3},
@@ -66,27 +67,27 @@ TEST(LineEditor, EditsStepByWholeCharactersAndKeepStrayBytes) {
          [](LineEditor& e) { e.DeleteBackward(); }, "ab\xe2", 3, 3, 3},
         {"delete takes the character after the caret", kEAcute + "x",
          [](LineEditor& e) {
-             e.MoveToStart(false);
+             e.MoveToStart(Selection::Drop);
              e.DeleteForward();
          },
          "x", 0, 0, 0},
         {"shift-left selects, typing replaces", "hello",
          [](LineEditor& e) {
-             e.MoveLeft(true);
-             e.MoveLeft(true);
+             e.MoveLeft(Selection::Extend);
+             e.MoveLeft(Selection::Extend);
              e.Insert("p!");
          },
          "help!", 5, 5, 5},
         {"shift-home selects to the start", "abc",
          [](LineEditor& e) {
-             e.MoveLeft(false);
-             e.MoveToStart(true);
+             e.MoveLeft(Selection::Drop);
+             e.MoveToStart(Selection::Extend);
          },
          "abc", 0, 0, 2},
         {"left without shift collapses to the start", "abcd",
          [](LineEditor& e) {
              e.SelectAll();
-             e.MoveLeft(false);
+             e.MoveLeft(Selection::Drop);
          },
          "abcd", 0, 0, 0},
         {"select all and backspace empties", kEuro + "x",
@@ -96,13 +97,13 @@ TEST(LineEditor, EditsStepByWholeCharactersAndKeepStrayBytes) {
          },
          "", 0, 0, 0},
         {"a caret inside a character moves before it", "a" + kEuro,
-         [](LineEditor& e) { e.MoveCaretTo(2, false); }, "a" + kEuro, 1, 1, 1},
+         [](LineEditor& e) { e.MoveCaretTo(2, Selection::Drop); }, "a" + kEuro, 1, 1, 1},
         {"bytes that join a character put the caret after it", "\xc3",
          [](LineEditor& e) { e.Insert("\xa9"); }, kEAcute, 2, 2, 2},
         {"nothing to delete at the ends", "a",
          [](LineEditor& e) {
              e.DeleteForward();
-             e.MoveToStart(false);
+             e.MoveToStart(Selection::Drop);
              e.DeleteBackward();
          },
          "a", 0, 0, 0},
