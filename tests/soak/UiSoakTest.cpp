@@ -10,7 +10,7 @@
 namespace {
 
 constexpr uint32 kSeed = 20240612;
-// What the ASan build gets through in well under a minute (about 10 s on one core).
+// What the ASan build gets through in well under a minute.
 constexpr int64_t kEvents = 5000;
 
 TEST(UiSoak, ARandomUserKeepsTheFramesWholeAndTheScreenPaintedUntilCtrlQ) {

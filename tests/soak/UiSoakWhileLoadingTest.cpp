@@ -9,7 +9,7 @@
 namespace {
 
 constexpr uint32 kSeed = 777;
-// What the ThreadSanitizer build gets through in well under a minute (about 10 s).
+// What the ThreadSanitizer build gets through in well under a minute.
 constexpr int64_t kEvents = 2000;
 
 TEST(UiSoakWhileLoading, PicturesSentWhileTheUserClicksKeepTheFramesWholeUntilCtrlQ) {

@@ -1,8 +1,8 @@
 // Memory for a bitmap's pixels. Pictures of photograph size get a mapping of their own, of
 // small pages, so that their memory goes back to the system as soon as the bitmap is freed;
 // smaller pixel blocks come from the heap. Huge pages made a start right after another one
-// faster, but one after a few idle seconds, when the kernel must compact memory to find
-// them, up to 1.5 times slower (docs/performance.md).
+// faster, but one after a few idle seconds slower, since the kernel must then compact memory
+// to find them (docs/performance.md).
 #pragma once
 
 #include <cstddef>
