@@ -59,8 +59,8 @@ void ExpectOperationAsPixman(const Region& from, pixman_box32_t cut, Operation o
     Region reference = PixmanCut(from, cut, operation);
     ASSERT_EQ(ours.Boxes(), reference.Boxes());
     if (pixman_region32_not_empty(&reference.region)) {
-        const pixman_box32_t& a = ours.region.extents;
-        const pixman_box32_t& b = reference.region.extents;
+        const pixman_box32_t& a = *pixman_region32_extents(&ours.region);
+        const pixman_box32_t& b = *pixman_region32_extents(&reference.region);
         EXPECT_EQ(std::vector<int32_t>({a.x1, a.y1, a.x2, a.y2}),
                   std::vector<int32_t>({b.x1, b.y1, b.x2, b.y2}));
     }
