@@ -3,6 +3,9 @@
 // most 25 MB more) and 20 JPEGs of 2000 x 1500 (240 MB, goal: at most 30 MB more). A run
 // without pictures shows what the program needs of its own. The figure is the kernel's
 // high-water mark of the program's resident set, taken by the peak-rss helper.
+// A third comparison opens one 4000 x 3000 picture tagged EXIF orientation 6 in each way
+// the kit decodes, against the same picture untagged: turning it must cost at most 2 MB
+// (a band of its rows is 512 KB), never a second copy (48 MB).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -87,7 +90,61 @@ void BM_TwentyJpegs(benchmark::State& state) {
     Measure(state, photos, 20 * 2000.0 * 1500 * 4, 30 * kMegabyte, "20 JPEGs of 2000 x 1500");
 }
 
+// A way of decoding, and its picture encoded with an orientation tag (0 for none).
+struct TurningWay {
+    const char* name;
+    const char* extension;
+    Bytes (*encode)(const RgbaImage& image, int tag);
+};
+
+Bytes EncodeTaggedPng(const RgbaImage& image, int tag, bool interlaced, bool exifAfterImageData) {
+    PngOptions options;
+    options.exifOrientation = tag;
+    options.interlaced = interlaced;
+    options.exifAfterImageData = exifAfterImageData;
+    return EncodePng(image, options);
+}
+
+const TurningWay kTurningWays[] = {
+    {"JPEG", ".jpg", [](const RgbaImage& image, int tag) { return EncodeJpeg(image, 90, tag); }},
+    {"PNG", ".png",
+     [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, false, false); }},
+    {"PNG, eXIf after the image data", ".png",
+     [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, false, true); }},
+    {"interlaced PNG", ".png",
+     [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, true, false); }},
+    {"TIFF (the helper process)", ".tif",
+     [](const RgbaImage& image, int tag) { return EncodeTiff(image, tag); }},
+};
+
+void BM_TurnedPictures(benchmark::State& state) {
+    const bench::PhotoFolder folder(0, 0, 0, bench::PhotoFormat::Jpeg);
+    const RgbaImage image = SunsetLandscape(4000, 3000, 1);
+    for (auto _ : state) {
+        for (const TurningWay& way : kTurningWays) {
+            double peaks[2];
+            for (int turned = 0; turned < 2; turned++) {
+                const std::string path = folder.Folder() + "/picture" + way.extension;
+                if (!WriteFile(path, way.encode(image, turned ? 6 : 0))) {
+                    state.SkipWithError("cannot write the picture");
+                    return;
+                }
+                peaks[turned] = PeakResidentBytes({path}, folder.Folder());
+            }
+            if (peaks[0] < 0 || peaks[1] < 0) {
+                state.SkipWithError("the program did not run");
+                return;
+            }
+            const double extra = peaks[1] - peaks[0];
+            std::printf("%s: peak untagged %.1f MB, tagged 6 %.1f MB, turned - untagged = %+.1f MB "
+                        "(goal <= +2 MB)\n",
+                        way.name, peaks[0] / kMegabyte, peaks[1] / kMegabyte, extra / kMegabyte);
+        }
+    }
+}
+
 BENCHMARK(BM_OneLargeJpeg)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TurnedPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TwentyJpegs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

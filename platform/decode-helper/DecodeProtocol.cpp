@@ -26,6 +26,8 @@ bool HasUsableLayout(const Result& result, uint64 pixelBytes, uint64 maxPixels) 
         return false;
     if (result.layout != PixelLayout::Opaque && result.layout != PixelLayout::Translucent)
         return false;
+    if (result.orientation < kUpright || result.orientation > kLastOrientation)
+        return false;
     return uint64(result.bytesPerRow) == uint64(result.width) * 4 &&
            uint64(result.bytesPerRow) * result.height <= pixelBytes;
 }
@@ -100,13 +102,14 @@ ssize_t ReceiveRequest(int control, Request* request, int descriptors[], int* co
     return size;
 }
 
-Result SuccessResult(uint32 width, uint32 height, PixelLayout layout) {
+Result SuccessResult(uint32 width, uint32 height, PixelLayout layout, uint32 orientation) {
     Result result;
     result.status = B_OK;
     result.width = width;
     result.height = height;
     result.bytesPerRow = width * 4;
     result.layout = layout;
+    result.orientation = orientation;
     return result;
 }
 

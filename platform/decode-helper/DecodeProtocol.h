@@ -5,7 +5,7 @@
 // sandboxed child of its own. The child reads the encoded picture from the request's input,
 // a read-only descriptor of the picture's file (or of a memfd holding its bytes), from its
 // start; writes the pixels into the request's memfd (rows of 4-byte blue, green, red, alpha
-// pixels); and ends by writing one result record to the request's result pipe and closing
+// pixels, as the picture stores them); and ends by writing one result record to the request's result pipe and closing
 // it. The program trusts nothing in a result before ParseResult has checked it.
 #pragma once
 
@@ -54,6 +54,11 @@ struct Request {
 
 enum class PixelLayout : uint32 { Opaque = 1, Translucent = 2 };
 
+// The EXIF orientations a result may give: upright, and the seven ways of turning and
+// mirroring.
+inline constexpr uint32 kUpright = 1;
+inline constexpr uint32 kLastOrientation = 8;
+
 struct Result {
     uint32 magic = kResultMagic;
     int32 status = B_ERROR;
@@ -61,6 +66,9 @@ struct Result {
     uint32 height = 0;
     uint32 bytesPerRow = 0;
     PixelLayout layout = PixelLayout::Opaque;
+    // How the stored rows are seen upright, as an EXIF orientation (1 to 8): the program
+    // turns them while it copies them, so that neither side holds a turned second copy.
+    uint32 orientation = kUpright;
 };
 
 // The longest side a picture may have, as the kit's bitmaps allow.
@@ -82,8 +90,10 @@ inline bool FitsBitmap(uint64 width, uint64 height, uint64 maxPixels) {
 // length of format name.
 bool IsWellFormed(const Request& request);
 
-// The record of a successful decoding: rows of `width` 4-byte pixels, packed.
-Result SuccessResult(uint32 width, uint32 height, PixelLayout layout = PixelLayout::Opaque);
+// The record of a successful decoding: rows of `width` 4-byte pixels, packed, stored as
+// `orientation` says.
+Result SuccessResult(uint32 width, uint32 height, PixelLayout layout = PixelLayout::Opaque,
+                     uint32 orientation = kUpright);
 
 // Sends one request with its kDescriptorCount descriptors, without waiting for room:
 // 0 once sent, else the errno of the failure (EAGAIN when the socket is full).
@@ -96,7 +106,7 @@ ssize_t ReceiveRequest(int control, Request* request, int descriptors[], int* co
 
 // Checks the `size` bytes a child left on its result pipe. A success must be one record
 // of pixels 4 bytes wide, rows packed, within `maxPixels` and kMaxSide, whose rows fit in
-// the `pixelBytes` of the memfd. Failures pass on B_NO_MEMORY, B_NO_TRANSLATOR and
+// the `pixelBytes` of the memfd, with an orientation from 1 to 8. Failures pass on B_NO_MEMORY, B_NO_TRANSLATOR and
 // B_ILLEGAL_DATA; anything else, a short or overlong record included, is B_ILLEGAL_DATA.
 status_t ParseResult(const void* bytes, size_t size, uint64 pixelBytes, uint64 maxPixels,
                      Result* result);

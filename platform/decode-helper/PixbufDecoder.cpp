@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "Transfer.h"
@@ -102,6 +103,20 @@ bool HasTransparentPixel(GdkPixbuf* pixbuf) {
     return false;
 }
 
+// The orientation tag a loader found, kept in GdkPixbuf's "orientation" option; upright
+// when there is none or it is no EXIF orientation.
+uint32 OrientationOf(GdkPixbuf* picture) {
+    const gchar* option = gdk_pixbuf_get_option(picture, "orientation");
+    if (option == nullptr)
+        return decode_protocol::kUpright;
+    char* end = nullptr;
+    const long value = std::strtol(option, &end, 10);
+    return *end == '\0' && value >= long(decode_protocol::kUpright) &&
+                   value <= long(decode_protocol::kLastOrientation)
+               ? uint32(value)
+               : decode_protocol::kUpright;
+}
+
 // GdkPixbuf keeps red, green, blue (, alpha) bytes; the kit keeps blue, green, red, alpha.
 void ConvertRow(GdkPixbuf* pixbuf, int y, uint8* out) {
     const int width = gdk_pixbuf_get_width(pixbuf);
@@ -160,17 +175,13 @@ status_t DecodePixbuf(const char* format, const uint8* data, size_t size, uint64
     GdkPixbuf* decoded = gdk_pixbuf_loader_get_pixbuf(loader.get());
     if (decoded == nullptr)
         return B_ILLEGAL_DATA;
-    // A new reference, turned when the loader found an orientation tag.
-    PixbufPtr upright(gdk_pixbuf_apply_embedded_orientation(decoded));
-    if (upright == nullptr)
-        return B_NO_MEMORY;
-    if (!HasUsableLayout(upright.get()))
+    if (!HasUsableLayout(decoded))
         return B_NO_TRANSLATOR;
     // Loaders that decode before reporting their size are caught here.
-    if (!FitsBitmap(uint64(gdk_pixbuf_get_width(upright.get())),
-                    uint64(gdk_pixbuf_get_height(upright.get())), maxPixels))
+    if (!FitsBitmap(uint64(gdk_pixbuf_get_width(decoded)), uint64(gdk_pixbuf_get_height(decoded)),
+                    maxPixels))
         return B_NO_MEMORY;
-    *picture = std::move(upright);
+    picture->reset(static_cast<GdkPixbuf*>(g_object_ref(decoded)));  // outlives the loader
     return B_OK;
 }
 
@@ -178,7 +189,8 @@ decode_protocol::Result Describe(GdkPixbuf* picture) {
     return decode_protocol::SuccessResult(
         uint32(gdk_pixbuf_get_width(picture)), uint32(gdk_pixbuf_get_height(picture)),
         HasTransparentPixel(picture) ? decode_protocol::PixelLayout::Translucent
-                                     : decode_protocol::PixelLayout::Opaque);
+                                     : decode_protocol::PixelLayout::Opaque,
+        OrientationOf(picture));
 }
 
 void ConvertPixels(GdkPixbuf* picture, uint8* out, size_t bytesPerRow) {

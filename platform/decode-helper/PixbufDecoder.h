@@ -1,6 +1,6 @@
 // GdkPixbuf's side of the helper's decoding: have the loader for a format decode an
 // encoded picture in memory, refusing a picture over the pixel limit as soon as the loader
-// knows its size, and turn it upright; and write a decoded picture's pixels in the kit's
+// knows its size, keeping its orientation tag for the program to turn it by; and write a decoded picture's pixels in the kit's
 // 32-bit layout, whichever decoder made it.
 #pragma once
 
@@ -25,14 +25,15 @@ bool LoadModule(const char* format);
 // it cannot save.
 std::vector<uint8> SaveSample(const char* format);
 
-// Decodes the whole of `data` with the loader for `format`, turned upright. B_NO_MEMORY
+// Decodes the whole of `data` with the loader for `format`, as stored. B_NO_MEMORY
 // for a picture over `maxPixels`; B_NO_TRANSLATOR for a loader that is missing or that
 // reads this variant into a layout other than 8-bit RGB(A); B_ILLEGAL_DATA when the loader
 // fails, on its last byte as well.
 status_t DecodePixbuf(const char* format, const uint8* data, size_t size, uint64 maxPixels,
                       PixbufPtr* picture);
 
-// Size and layout of the picture in the kit's layout, as a successful result states them.
+// Size, layout and orientation of the picture in the kit's layout, as a successful result
+// states them.
 decode_protocol::Result Describe(GdkPixbuf* picture);
 
 // Writes `picture` as rows of blue, green, red and alpha bytes, `bytesPerRow` apart.

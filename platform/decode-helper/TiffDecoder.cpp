@@ -261,14 +261,10 @@ status_t ReadRgba(TIFF* tiff, uint16 orientation, GdkPixbuf* picture) {
     return B_OK;
 }
 
-// The tag takes the values of an Exif orientation, which GdkPixbuf knows how to turn.
-status_t Upright(PixbufPtr stored, uint16 orientation, PixbufPtr* picture) {
-    gdk_pixbuf_set_option(stored.get(), "orientation", std::to_string(orientation).c_str());
-    PixbufPtr upright(gdk_pixbuf_apply_embedded_orientation(stored.get()));
-    if (upright == nullptr)
-        return B_NO_MEMORY;
-    *picture = std::move(upright);
-    return B_OK;
+// The tag takes the values of an Exif orientation; the picture keeps it as GdkPixbuf's
+// loaders keep theirs, for the program to turn it by.
+void KeepOrientation(GdkPixbuf* stored, uint16 orientation) {
+    gdk_pixbuf_set_option(stored, "orientation", std::to_string(orientation).c_str());
 }
 
 }  // namespace
@@ -294,7 +290,9 @@ status_t DecodeTiff(const uint8* data, size_t size, uint64 maxPixels, PixbufPtr*
                                 : ReadRgba(tiff.get(), orientation, stored.get());
     if (status != B_OK)
         return status;
-    return Upright(std::move(stored), orientation, picture);
+    KeepOrientation(stored.get(), orientation);
+    *picture = std::move(stored);
+    return B_OK;
 }
 
 }  // namespace tiff_decoder

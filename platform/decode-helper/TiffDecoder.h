@@ -10,7 +10,7 @@
 namespace tiff_decoder {
 
 // Decodes the first picture of the `size` bytes at `data` into RGBA with straight alpha,
-// turned upright as its orientation tag says. B_NO_MEMORY for a picture over `maxPixels`,
+// as stored, with its orientation tag kept as GdkPixbuf's "orientation" option. B_NO_MEMORY for a picture over `maxPixels`,
 // known from its directory before its pixels are allocated; B_NO_TRANSLATOR for a kind of
 // TIFF that libtiff cannot turn into RGBA; B_ILLEGAL_DATA when libtiff finds the data
 // broken or too short, in any strip or tile.

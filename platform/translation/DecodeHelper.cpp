@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "File.h"
+#include "Orientation.h"
 #include "Transfer.h"
 
 extern char** environ;
@@ -206,24 +207,45 @@ status_t AwaitResult(int result, int64 deadline, std::vector<uint8>* answer) {
     }
 }
 
+// Reads `count` stored rows from byte `offset` of the memfd on into `rows`, in one read for
+// each run of rows that lie end to end.
+bool ReadRows(int memory, uint8* const* rows, int32 count, size_t rowBytes, off_t offset) {
+    for (int32 i = 0; i < count;) {
+        int32 run = 1;
+        while (i + run < count && rows[i + run] == rows[i] + size_t(run) * rowBytes)
+            run++;
+        if (!transfer::ReadAllAt(memory, rows[i], size_t(run) * rowBytes,
+                                 offset + off_t(i) * off_t(rowBytes)))
+            return false;
+        i += run;
+    }
+    return true;
+}
+
+// Copies the stored rows band by band into their upright places, so that a turned picture
+// costs the program its bitmap and one band, never a second copy.
 status_t CopyPixels(int memory, const Result& result, BBitmap** outBitmap) {
     const color_space space = result.layout == PixelLayout::Translucent ? B_RGBA32 : B_RGB32;
-    auto bitmap = std::make_unique<BBitmap>(
-        BRect(0, 0, float(result.width) - 1, float(result.height) - 1), B_BITMAP_NO_CLEAR, space);
+    const auto orientation = static_cast<ImageOrientation>(result.orientation);
+    const bool swaps = SwapsAxes(orientation);
+    const float right = float(swaps ? result.height : result.width) - 1;
+    const float bottom = float(swaps ? result.width : result.height) - 1;
+    auto bitmap =
+        std::make_unique<BBitmap>(BRect(0, 0, right, bottom), B_BITMAP_NO_CLEAR, space);
     if (bitmap->InitCheck() != B_OK)
         return bitmap->InitCheck();
-    uint8* bits = static_cast<uint8*>(bitmap->Bits());
+    UprightRows upright(bitmap.get(), int32(result.width), int32(result.height), orientation);
+    if (upright.InitCheck() != B_OK)
+        return upright.InitCheck();
     const size_t rowBytes = result.bytesPerRow;
-    bool copied = true;
-    if (size_t(bitmap->BytesPerRow()) == rowBytes) {
-        copied = transfer::ReadAllAt(memory, bits, rowBytes * result.height, 0);
-    } else {
-        for (uint32 y = 0; y < result.height && copied; y++)
-            copied = transfer::ReadAllAt(memory, bits + size_t(y) * size_t(bitmap->BytesPerRow()),
-                                         rowBytes, off_t(y) * off_t(rowBytes));
+    off_t offset = 0;
+    int32 count = 0;
+    for (uint8** rows = upright.NextRows(&count); count > 0; rows = upright.NextRows(&count)) {
+        if (!ReadRows(memory, rows, count, rowBytes, offset))
+            return B_IO_ERROR;
+        upright.RowsDone(count);
+        offset += off_t(count) * off_t(rowBytes);
     }
-    if (!copied)
-        return B_IO_ERROR;
     *outBitmap = bitmap.release();
     return B_OK;
 }

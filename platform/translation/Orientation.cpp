@@ -41,69 +41,35 @@ int32 StrideOf(const BBitmap* bitmap) {
     return bitmap->BytesPerRow() / 4;
 }
 
-void MirrorRows(BBitmap* bitmap) {
-    const int32 width = bitmap->Bounds().IntegerWidth() + 1;
-    const int32 height = bitmap->Bounds().IntegerHeight() + 1;
-    for (int32 y = 0; y < height; y++) {
-        uint32* row = PixelsOf(bitmap) + int64(y) * StrideOf(bitmap);
-        std::reverse(row, row + width);
-    }
-}
-
-void FlipRows(BBitmap* bitmap) {
-    const int32 width = bitmap->Bounds().IntegerWidth() + 1;
-    const int32 height = bitmap->Bounds().IntegerHeight() + 1;
-    for (int32 top = 0, bottom = height - 1; top < bottom; top++, bottom--) {
-        uint32* upper = PixelsOf(bitmap) + int64(top) * StrideOf(bitmap);
-        uint32* lower = PixelsOf(bitmap) + int64(bottom) * StrideOf(bitmap);
-        std::swap_ranges(upper, upper + width, lower);
-    }
-}
-
-// Where source pixel (x, y) lands in the turned bitmap: origin + x * xStep + y * yStep,
-// in pixels. Each of the four axis-swapping orientations is one such mapping.
+// Where stored pixel (x, y) lands in the upright bitmap: origin + x * xStep + y * yStep,
+// in pixels. Each orientation is one such mapping.
 struct PixelMapping {
     int64 origin;
     int64 xStep;
     int64 yStep;
 };
 
-PixelMapping MappingFor(ImageOrientation orientation, int32 sourceWidth, int32 sourceHeight,
+PixelMapping MappingFor(ImageOrientation orientation, int32 storedWidth, int32 storedHeight,
                         int64 stride) {
-    const int64 lastColumn = sourceHeight - 1;  // the turned bitmap's last x
-    const int64 lastRow = int64(sourceWidth - 1) * stride;
+    const int64 lastX = storedWidth - 1;
+    const int64 lastY = storedHeight - 1;
     switch (orientation) {
-        case ImageOrientation::RotateClockwise:
-            return {lastColumn, stride, -1};
-        case ImageOrientation::Transverse:
-            return {lastRow + lastColumn, -stride, -1};
-        case ImageOrientation::RotateCounterClockwise:
-            return {lastRow, -stride, 1};
-        default:  // Transpose
+        case ImageOrientation::MirrorHorizontally:
+            return {lastX, -1, stride};
+        case ImageOrientation::Rotate180:
+            return {lastY * stride + lastX, -1, -stride};
+        case ImageOrientation::MirrorVertically:
+            return {lastY * stride, 1, -stride};
+        case ImageOrientation::Transpose:
             return {0, stride, 1};
-    }
-}
-
-// Copies in square tiles so that both the rows read and the columns written stay in cache.
-void CopyTurned(BBitmap* source, BBitmap* target, ImageOrientation orientation) {
-    constexpr int32 kTile = 32;
-    const int32 width = source->Bounds().IntegerWidth() + 1;
-    const int32 height = source->Bounds().IntegerHeight() + 1;
-    const PixelMapping map = MappingFor(orientation, width, height, StrideOf(target));
-    const uint32* from = PixelsOf(source);
-    uint32* to = PixelsOf(target);
-    const int64 sourceStride = StrideOf(source);
-    for (int32 tileY = 0; tileY < height; tileY += kTile) {
-        const int32 endY = std::min(height, tileY + kTile);
-        for (int32 tileX = 0; tileX < width; tileX += kTile) {
-            const int32 endX = std::min(width, tileX + kTile);
-            for (int32 y = tileY; y < endY; y++) {
-                const uint32* row = from + y * sourceStride;
-                uint32* out = to + map.origin + y * map.yStep;
-                for (int32 x = tileX; x < endX; x++)
-                    out[x * map.xStep] = row[x];
-            }
-        }
+        case ImageOrientation::RotateClockwise:
+            return {lastY, stride, -1};
+        case ImageOrientation::Transverse:
+            return {lastX * stride + lastY, -stride, -1};
+        case ImageOrientation::RotateCounterClockwise:
+            return {lastX * stride, -stride, 1};
+        default:  // Upright
+            return {0, 1, stride};
     }
 }
 
@@ -161,17 +127,6 @@ bool MirrorsRows(ImageOrientation orientation) {
            orientation == ImageOrientation::Rotate180;
 }
 
-status_t Turn(std::unique_ptr<BBitmap>& bitmap, ImageOrientation orientation) {
-    const BRect bounds = bitmap->Bounds();
-    auto turned = std::make_unique<BBitmap>(BRect(0, 0, bounds.bottom, bounds.right),
-                                            B_BITMAP_NO_CLEAR, bitmap->ColorSpace());
-    if (turned->InitCheck() != B_OK)
-        return turned->InitCheck();
-    CopyTurned(bitmap.get(), turned.get(), orientation);
-    bitmap = std::move(turned);  // frees the decoded copy now
-    return B_OK;
-}
-
 }  // namespace
 
 ImageOrientation OrientationFromExif(const uint8* data, size_t length) {
@@ -197,27 +152,6 @@ ImageOrientation OrientationFromExif(const uint8* data, size_t length) {
 
 bool SwapsAxes(ImageOrientation orientation) {
     return orientation >= ImageOrientation::Transpose;
-}
-
-status_t MakeUpright(std::unique_ptr<BBitmap>& bitmap, ImageOrientation orientation) {
-    if (bitmap == nullptr || !bitmap->IsValid() || bitmap->ColorSpace() == B_RGB24)
-        return B_BAD_VALUE;
-    switch (orientation) {
-        case ImageOrientation::Upright:
-            return B_OK;
-        case ImageOrientation::MirrorHorizontally:
-            MirrorRows(bitmap.get());
-            return B_OK;
-        case ImageOrientation::Rotate180:
-            MirrorRows(bitmap.get());
-            FlipRows(bitmap.get());
-            return B_OK;
-        case ImageOrientation::MirrorVertically:
-            FlipRows(bitmap.get());
-            return B_OK;
-        default:
-            return Turn(bitmap, orientation);
-    }
 }
 
 UprightRows::UprightRows(BBitmap* target, int32 storedWidth, int32 storedHeight,
@@ -275,4 +209,19 @@ void UprightRows::TurnBand(int32 count) {
         TurnFourColumns(band + x, storedWidth_, count, to + x * map.xStep, map.xStep, map.yStep);
     for (; x < storedWidth_; x++)
         TurnColumn(band + x, storedWidth_, count, to + x * map.xStep, map.yStep);
+}
+
+UprightPlaces::UprightPlaces(BBitmap* target, int32 storedWidth, int32 storedHeight,
+                             ImageOrientation orientation) {
+    const PixelMapping map = MappingFor(orientation, storedWidth, storedHeight, StrideOf(target));
+    origin_ = PixelsOf(target) + map.origin;
+    xStep_ = map.xStep;
+    yStep_ = map.yStep;
+}
+
+void UprightPlaces::PlaceRow(const uint32* pixels, int32 count, int32 x, int32 step, int32 y) {
+    uint32* out = origin_ + int64(x) * xStep_ + int64(y) * yStep_;
+    const int64 next = int64(step) * xStep_;
+    for (int32 i = 0; i < count; i++, out += next)
+        out[0] = pixels[i];
 }

@@ -1,6 +1,8 @@
 #include "PngReader.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "Bitmap.h"
 
@@ -15,6 +17,18 @@ constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t(1) << 20;
 // libpng stores two kept chunks fewer than its cache's size: this one keeps the first eXIf,
 // the one that counts.
 constexpr png_uint_32 kChunkCache = 3;
+// Walking the chunks reads their headers in blocks this large and jumps over the rest.
+constexpr size_t kChunkWalkBlock = 4096;
+constexpr size_t kPngSignatureBytes = 8;
+constexpr int kAdam7Passes = 7;
+
+uint32 BigEndian32(const uint8* bytes) {
+    return uint32(bytes[0]) << 24 | uint32(bytes[1]) << 16 | uint32(bytes[2]) << 8 | bytes[3];
+}
+
+bool IsChunk(const uint8* type, const char* name) {
+    return std::memcmp(type, name, 4) == 0;
+}
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
@@ -32,7 +46,7 @@ void PngReader::ReadCallback(png_structp png, png_bytep out, size_t size) {
         png_error(png, "the data ends early");
 }
 
-PngReader::PngReader(BPositionIO* source) : input_(source) {
+PngReader::PngReader(BPositionIO* source) : source_(source), input_(source) {
     png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (png_ != nullptr)
         info_ = png_create_info_struct(png_);
@@ -83,17 +97,17 @@ status_t PngReader::UseBgraLayout() {
     png_set_bgr(png_);
     if (!hasAlpha_)
         png_set_filler(png_, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png_);
+    // No interlace handling: ReadPasses places each pass's pixels itself.
     png_read_update_info(png_, info_);
     return png_get_rowbytes(png_, info_) == size_t(width_) * 4 ? B_OK : B_ILLEGAL_DATA;
 }
 
-status_t PngReader::ReadRows(uint8** rows) {
-    if (setjmp(png_jmpbuf(png_)))
-        return B_ILLEGAL_DATA;
-    png_read_image(png_, rows);
-    png_read_end(png_, info_);
-    return B_OK;
+ImageOrientation PngReader::Orientation() {
+    size_t length = 0;
+    if (const uint8* exif = ExifBeforeImageData(&length); exif != nullptr)
+        return OrientationFromExif(exif, length);
+    const std::vector<uint8> late = ExifAfterImageData();
+    return OrientationFromExif(late.data(), late.size());
 }
 
 status_t PngReader::ReadBands(UprightRows& upright) {
@@ -110,7 +124,59 @@ status_t PngReader::ReadBands(UprightRows& upright) {
     return B_OK;
 }
 
-const uint8* PngReader::Exif(size_t* length) const {
+status_t PngReader::ReadPasses(UprightPlaces& places) {
+    if (!interlaced_)
+        return B_BAD_VALUE;
+    std::unique_ptr<uint32[]> row(new (std::nothrow) uint32[width_]);
+    if (row == nullptr)
+        return B_NO_MEMORY;
+    return ReadPassRows(places, row.get());
+}
+
+// libpng leaves out a pass that has no pixels in a small picture, and so does this.
+status_t PngReader::ReadPassRows(UprightPlaces& places, uint32* row) {
+    if (setjmp(png_jmpbuf(png_)))
+        return B_ILLEGAL_DATA;
+    for (int pass = 0; pass < kAdam7Passes; pass++) {
+        const png_uint_32 columns = PNG_PASS_COLS(width_, pass);
+        const png_uint_32 rows = PNG_PASS_ROWS(height_, pass);
+        if (columns == 0 || rows == 0)
+            continue;
+        for (png_uint_32 y = 0; y < rows; y++) {
+            png_read_row(png_, reinterpret_cast<png_bytep>(row), nullptr);
+            places.PlaceRow(row, int32(columns), int32(PNG_PASS_START_COL(pass)),
+                            int32(PNG_PASS_COL_OFFSET(pass)),
+                            int32(PNG_ROW_FROM_PASS_ROW(y, pass)));
+        }
+    }
+    png_read_end(png_, info_);
+    return B_OK;
+}
+
+// The first eXIf after an IDAT chunk; an eXIf before the image data that libpng did not
+// keep (too long) is not taken either.
+std::vector<uint8> PngReader::ExifAfterImageData() const {
+    BufferedReader chunks(source_, off_t(kPngSignatureBytes), kChunkWalkBlock);
+    bool pastImageData = false;
+    for (;;) {
+        uint8 header[8];
+        if (!chunks.Read(header, sizeof(header)))
+            return {};
+        const uint32 length = BigEndian32(header);
+        const uint8* type = header + 4;
+        if (length > PNG_UINT_31_MAX || IsChunk(type, "IEND"))
+            return {};
+        if (IsChunk(type, "IDAT")) {
+            pastImageData = true;
+        } else if (pastImageData && IsChunk(type, "eXIf") && length <= kMaxChunkBytes) {
+            std::vector<uint8> exif(length);
+            return chunks.Read(exif.data(), exif.size()) ? exif : std::vector<uint8>();
+        }
+        chunks.Skip(uint64(length) + 4);  // the data and its CRC
+    }
+}
+
+const uint8* PngReader::ExifBeforeImageData(size_t* length) const {
     png_unknown_chunkp chunks = nullptr;
     const int count = png_get_unknown_chunks(png_, info_, &chunks);
     for (int i = 0; i < count; i++) {

@@ -29,14 +29,6 @@ bool FitsBitmap(uint64 width, uint64 height, uint64 maxPixels) {
            FitsPixelLimit(width, height, maxPixels);
 }
 
-std::vector<uint8*> RowPointers(BBitmap* bitmap) {
-    std::vector<uint8*> rows(size_t(bitmap->Bounds().IntegerHeight() + 1));
-    uint8* bits = static_cast<uint8*>(bitmap->Bits());
-    for (size_t y = 0; y < rows.size(); y++)
-        rows[y] = bits + y * size_t(bitmap->BytesPerRow());
-    return rows;
-}
-
 }  // namespace
 
 int32 PngTranslator::Recognize(const uint8* header, size_t length) const {
@@ -60,14 +52,10 @@ status_t PngTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap** 
     if ((status = reader.UseBgraLayout()) != B_OK)
         return status;
 
-    // An orientation known before the image data (eXIf comes first, as it should) turns a
-    // sequential image as it is read, through one band; one found after it, or an
-    // interlaced image, is turned once read whole.
-    size_t exifLength = 0;
-    const uint8* exif = reader.Exif(&exifLength);
-    const ImageOrientation early = OrientationFromExif(exif, exifLength);
-    const bool asRead = exif != nullptr && reader.IsSequential();
-    const bool swaps = asRead && SwapsAxes(early);
+    // Each row goes straight to its upright place: a sequential image through one band, an
+    // interlaced one pixel by pixel as its passes come.
+    const ImageOrientation orientation = reader.Orientation();
+    const bool swaps = SwapsAxes(orientation);
     const float right = float(swaps ? reader.Height() : reader.Width()) - 1;
     const float bottom = float(swaps ? reader.Width() : reader.Height()) - 1;
     auto bitmap = std::make_unique<BBitmap>(BRect(0, 0, right, bottom),
@@ -75,19 +63,16 @@ status_t PngTranslator::Decode(BPositionIO* source, uint64 maxPixels, BBitmap** 
                                             reader.HasAlpha() ? B_RGBA32 : B_RGB32);
     if (bitmap->InitCheck() != B_OK)
         return bitmap->InitCheck();
-    if (asRead) {
-        UprightRows upright(bitmap.get(), int32(reader.Width()), int32(reader.Height()), early);
+    const int32 storedWidth = int32(reader.Width()), storedHeight = int32(reader.Height());
+    if (reader.IsSequential()) {
+        UprightRows upright(bitmap.get(), storedWidth, storedHeight, orientation);
         if ((status = upright.InitCheck()) != B_OK || (status = reader.ReadBands(upright)) != B_OK)
             return status;
-        *outBitmap = bitmap.release();
-        return B_OK;
+    } else {
+        UprightPlaces places(bitmap.get(), storedWidth, storedHeight, orientation);
+        if ((status = reader.ReadPasses(places)) != B_OK)
+            return status;
     }
-    std::vector<uint8*> rows = RowPointers(bitmap.get());
-    if ((status = reader.ReadRows(rows.data())) != B_OK)
-        return status;
-    exif = reader.Exif(&exifLength);
-    if ((status = MakeUpright(bitmap, OrientationFromExif(exif, exifLength))) != B_OK)
-        return status;
     *outBitmap = bitmap.release();
     return B_OK;
 }

@@ -146,10 +146,14 @@ bool WritePngStream(png_structp png, png_infop info, const RgbaImage& image,
         if (!image.IsOpaque())
             png_set_tRNS(png, info, palette.alphas.data(), int(palette.alphas.size()), nullptr);
     }
-    if (!exif.empty())
-        png_set_eXIf_1(png, info, png_uint_32(exif.size()), const_cast<png_bytep>(exif.data()));
+    // libpng writes an eXIf it is given after the header once the rows are written.
+    png_bytep exifData = const_cast<png_bytep>(exif.data());
+    if (!exif.empty() && !options.exifAfterImageData)
+        png_set_eXIf_1(png, info, png_uint_32(exif.size()), exifData);
     png_write_info(png, info);
     png_write_image(png, rows);
+    if (!exif.empty() && options.exifAfterImageData)
+        png_set_eXIf_1(png, info, png_uint_32(exif.size()), exifData);
     png_write_end(png, info);
     return true;
 }

@@ -26,6 +26,8 @@ struct PngOptions {
     int compressionLevel = 6;
     // An EXIF orientation (1 to 8) stored in an eXIf chunk; 0 for none.
     int exifOrientation = 0;
+    // The eXIf chunk after the image data rather than before it.
+    bool exifAfterImageData = false;
 };
 
 Bytes EncodePng(const RgbaImage& image, const PngOptions& options = PngOptions());

@@ -1,5 +1,6 @@
 // How a picture was stored relative to how it is meant to be seen, as the EXIF orientation
-// tag records it, and turning a decoded bitmap upright.
+// tag records it, and writing a decoder's stored pixels upright into their bitmap as they
+// come, so that a turned picture exists once.
 #pragma once
 
 #include <memory>
@@ -59,8 +60,20 @@ private:
     uint8* rows_[kBandRows] = {};
 };
 
-// Turns a decoded 32-bit bitmap upright, exactly once. Mirroring and turning by 180° work
-// in place. Turning by 90° needs a bitmap of the other shape: the pixels are copied into
-// it tile by tile and the decoded bitmap is freed at once, so two copies of the picture
-// live only during that copy. On failure (B_NO_MEMORY) `bitmap` is left as decoded.
-status_t MakeUpright(std::unique_ptr<BBitmap>& bitmap, ImageOrientation orientation);
+// Places a picture's stored pixels upright one by one, for a decoder that gives them in no
+// order of whole rows (an interlaced PNG's passes).
+class UprightPlaces {
+public:
+    // `target` is 32-bit and has the upright shape of a storedWidth x storedHeight picture.
+    UprightPlaces(BBitmap* target, int32 storedWidth, int32 storedHeight,
+                  ImageOrientation orientation);
+
+    // Copies `count` pixels of stored row `y` into their places: the first from column
+    // `x`, each next one `step` columns further on.
+    void PlaceRow(const uint32* pixels, int32 count, int32 x, int32 step, int32 y);
+
+private:
+    uint32* origin_;
+    int64 xStep_;
+    int64 yStep_;
+};

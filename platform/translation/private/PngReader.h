@@ -6,6 +6,8 @@
 
 #include <png.h>
 
+#include <vector>
+
 #include "BufferedReader.h"
 #include "DataIO.h"
 #include "Orientation.h"
@@ -26,22 +28,31 @@ public:
     bool HasAlpha() const { return hasAlpha_; }
 
     // Asks libpng for 8-bit blue, green, red, alpha (or filler 255) pixels, whatever the
-    // file's own layout; after this each row is Width() * 4 bytes.
+    // file's own layout; after this each row (of an interlaced image's passes too) is up to
+    // Width() * 4 bytes.
     status_t UseBgraLayout();
-    // Decodes the whole image into `rows` (Height() pointers) and reads to the end.
-    status_t ReadRows(uint8** rows);
+
+    // How the picture is seen upright, known before any row is read: from an eXIf chunk
+    // before the image data, as libpng read it, else from one after it, found by hopping
+    // from chunk header to chunk header through the file without inflating anything.
+    ImageOrientation Orientation();
+
     // Whether the image comes in one pass, top to bottom, rather than interlaced.
     bool IsSequential() const { return !interlaced_; }
     // Decodes a sequential image band by band into `upright` and reads to the end.
     status_t ReadBands(UprightRows& upright);
-
-    // The eXIf chunk's TIFF data, if the file has one; valid while the reader lives.
-    const uint8* Exif(size_t* length) const;
+    // Decodes an interlaced image pass by pass, each row of a pass placed pixel by pixel,
+    // and reads to the end: one row of memory besides the picture.
+    status_t ReadPasses(UprightPlaces& places);
 
 private:
     static void ReadCallback(png_structp png, png_bytep out, size_t size);
     void SetLimits();
+    const uint8* ExifBeforeImageData(size_t* length) const;
+    std::vector<uint8> ExifAfterImageData() const;
+    status_t ReadPassRows(UprightPlaces& places, uint32* row);
 
+    BPositionIO* source_;
     BufferedReader input_;  // libpng asks for a few bytes at a time
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;

@@ -27,6 +27,11 @@ TEST(DecodeProtocol, ResultsAreTrustedOnlyWithinTheirRoomAndLimits) {
         {"no height", SuccessResult(64, 0), B_ILLEGAL_DATA},
         {"a side past the longest", SuccessResult(kMaxSide + 1, 1), B_ILLEGAL_DATA},
         {"a side so long its row size wraps", SuccessResult(0x40000001, 1), B_ILLEGAL_DATA},
+        {"stored turned", SuccessResult(64, 48, PixelLayout::Opaque, 6), B_OK},
+        {"stored mirrored and turned", SuccessResult(64, 48, PixelLayout::Opaque, 8), B_OK},
+        {"no orientation", SuccessResult(64, 48, PixelLayout::Opaque, 0), B_ILLEGAL_DATA},
+        {"an orientation past the last", SuccessResult(64, 48, PixelLayout::Opaque, 9),
+         B_ILLEGAL_DATA},
     };
     Result padded = SuccessResult(64, 48);
     padded.bytesPerRow = 64 * 4 + 4;

@@ -90,14 +90,27 @@ struct TurningFormat {
     Bytes (*encode)(const RgbaImage& image, int tag);
 };
 
+Bytes EncodeTaggedPng(const RgbaImage& image, int tag, bool interlaced, bool exifAfterImageData) {
+    PngOptions options;
+    options.layout = PngLayout::Rgba;
+    options.exifOrientation = tag;
+    options.interlaced = interlaced;
+    options.exifAfterImageData = exifAfterImageData;
+    return EncodePng(image, options);
+}
+
+// One a way of decoding: libjpeg's rows, libpng's rows and its interlaced passes, with the
+// orientation known before the image data or after it, and the helper process's formats.
 const TurningFormat kTurningFormats[] = {
     {"JPEG", [](const RgbaImage& image, int tag) { return EncodeJpeg(image, 90, tag); }},
-    {"PNG",
-     [](const RgbaImage& image, int tag) {
-         PngOptions options;
-         options.exifOrientation = tag;
-         return EncodePng(image, options);
-     }},
+    {"PNG", [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, false, false); }},
+    {"PNG, eXIf after the image data",
+     [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, false, true); }},
+    {"interlaced PNG",
+     [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, true, false); }},
+    {"interlaced PNG, eXIf after the image data",
+     [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, true, true); }},
+    {"TIFF, through the helper", [](const RgbaImage& image, int tag) { return EncodeTiff(image, tag); }},
 };
 
 // The tag changes nothing in the compressed data, so a turned picture must hold exactly the
@@ -154,8 +167,9 @@ std::optional<uint64> PeakRiseOf(const std::function<void()>& work) {
     return (ProcessKilobytes("VmHWM") - before) * 1024;
 }
 
-// No second copy of a turned picture: decoding a JPEG or a PNG with any tag takes the
-// memory its unturned twin takes, give or take the band of rows it is turned through.
+// No second copy of a turned picture: decoding it in any of the ways above takes the memory
+// its unturned twin takes, give or take the band or row it is turned through. (The helper's
+// formats are measured in this process, which turns them as it copies them from the memfd.)
 TEST(Orientation, TurnedPicturePeaksAtItsUnturnedTwinsMemory) {
     constexpr int32 w = 2000, h = 1500;
     constexpr uint64 kPictureBytes = uint64(w) * h * 4;

@@ -69,6 +69,26 @@ TEST(PngTranslator, SidesUpToTheBitmapsLimitDecode) {
     }
 }
 
+// Interlaced pictures are read pass by pass; in a picture narrower or lower than 8 pixels
+// some passes hold no pixels, which libpng leaves out and the reading must too.
+TEST(PngTranslator, InterlacedPicturesOfEverySmallSizeHoldTheirPixels) {
+    for (int32 width = 1; width <= 9; width++) {
+        for (int32 height : {1, 2, 3, 5, 8, 9}) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height);
+            const RgbaImage image = Textured(width, height);
+            Decoded decoded = DecodeBytes(EncodePng(image, {PngLayout::Rgb, true}));
+            ASSERT_EQ(decoded.status, B_OK);
+            ASSERT_EQ(Width(*decoded.bitmap), width);
+            ASSERT_EQ(Height(*decoded.bitmap), height);
+            for (int32 y = 0; y < height; y++) {
+                for (int32 x = 0; x < width; x++)
+                    ASSERT_TRUE(ColourNear(PixelAt(*decoded.bitmap, x, y), image.At(x, y), 0))
+                        << "at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(PngTranslator, SidesBeyondTheBitmapsLimitAreRefusedFromTheHeader) {
     const uint32 tooLong = uint32(BBitmap::kMaxSide) + 1;
     for (const Bytes& png : {PngHeaderClaiming(tooLong, 1), PngHeaderClaiming(1, tooLong),
