@@ -102,7 +102,7 @@ status_t PngReader::UseBgraLayout() {
     return png_get_rowbytes(png_, info_) == size_t(width_) * 4 ? B_OK : B_ILLEGAL_DATA;
 }
 
-ImageOrientation PngReader::Orientation() {
+ImageOrientation PngReader::Orientation() const {
     size_t length = 0;
     if (const uint8* exif = ExifBeforeImageData(&length); exif != nullptr)
         return OrientationFromExif(exif, length);

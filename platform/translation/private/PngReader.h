@@ -35,7 +35,7 @@ public:
     // How the picture is seen upright, known before any row is read: from an eXIf chunk
     // before the image data, as libpng read it, else from one after it, found by hopping
     // from chunk header to chunk header through the file without inflating anything.
-    ImageOrientation Orientation();
+    ImageOrientation Orientation() const;
 
     // Whether the image comes in one pass, top to bottom, rather than interlaced.
     bool IsSequential() const { return !interlaced_; }
