@@ -48,6 +48,11 @@ void ListSelection::MoveCaretTo(int32 row, bool extend) {
     SelectOnly(row);
 }
 
+void ListSelection::SelectAlone(int32 row) {
+    if (IsInRange(row))
+        SelectOnly(row);
+}
+
 void ListSelection::SelectAll() {
     if (!AllowsMultiple())
         return;

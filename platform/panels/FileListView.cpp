@@ -75,7 +75,7 @@ void FileListView::RestoreSelection(const NamedSelection& named) {
 }
 
 void FileListView::SelectRow(int32 row) {
-    selection_.MoveCaretTo(row, false);
+    selection_.SelectAlone(row);
     SelectionChanged();
 }
 

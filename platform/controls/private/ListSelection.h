@@ -26,6 +26,9 @@ public:
     // `extend`, the range from the anchor.
     void MoveCaret(int32 delta, bool extend);
     void MoveCaretTo(int32 row, bool extend);
+    // Selects `row` alone, with the caret and the anchor on it; a row out of range changes
+    // nothing.
+    void SelectAlone(int32 row);
     void SelectAll();
     // Selects exactly `rows` (those in range), with the caret and anchor at `caret`.
     void Restore(const std::vector<int32>& rows, int32 caret);
