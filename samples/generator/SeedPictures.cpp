@@ -47,6 +47,8 @@ std::vector<Seed> PngSeeds(const RgbaImage& opaque, const RgbaImage& translucent
         {"palette-alpha.png", EncodePng(translucent, {PngLayout::Palette})},
         {"interlaced.png", EncodePng(translucent, {PngLayout::Rgba, true})},
         {"exif-rotated.png", EncodePng(opaque, {PngLayout::Rgb, false, 6, 6})},
+        {"interlaced-rotated.png", EncodePng(translucent, {PngLayout::Rgba, true, 6, 8})},
+        {"exif-after-data.png", EncodePng(opaque, {PngLayout::Rgb, false, 6, 5, true})},
         {"text.png", WithPngChunk(plain, "tEXt", TextOf(std::string("Title") + '\0' + "seed"))},
         {"ztxt.png", WithPngChunk(plain, "zTXt", ztxt)},
         {"itxt.png", WithPngChunk(plain, "iTXt",
