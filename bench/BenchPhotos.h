@@ -89,7 +89,9 @@ class Pixels {
 public:
     Pixels() = default;
     explicit Pixels(size_t length)
-        : pixels_(static_cast<uint8*>(pixel_memory::Allocate(length, false))), length_(length) {}
+        : pixels_(static_cast<uint8*>(
+              pixel_memory::Allocate(length, pixel_memory::Contents::Undefined))),
+          length_(length) {}
     ~Pixels() { reset(); }
     Pixels(Pixels&& other) noexcept : pixels_(other.pixels_), length_(other.length_) {
         other.pixels_ = nullptr;

@@ -82,8 +82,10 @@ void BBitmap::Allocate(BRect bounds, uint32 flags, color_space space, int32 byte
         return;
     }
 
-    bits_ = static_cast<uint8*>(
-        pixel_memory::Allocate(size_t(length), (flags & B_BITMAP_NO_CLEAR) == 0));
+    const pixel_memory::Contents contents = (flags & B_BITMAP_NO_CLEAR) != 0
+                                                ? pixel_memory::Contents::Undefined
+                                                : pixel_memory::Contents::Zeroed;
+    bits_ = static_cast<uint8*>(pixel_memory::Allocate(size_t(length), contents));
     if (bits_ == nullptr) {
         status_ = B_NO_MEMORY;
         return;

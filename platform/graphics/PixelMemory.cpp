@@ -18,9 +18,9 @@ bool IsMapped(size_t length) {
 }  // namespace
 
 // A fresh mapping reads as zeros, so a mapped block is zeroed either way.
-void* Allocate(size_t length, bool zeroed) {
+void* Allocate(size_t length, Contents contents) {
     if (!IsMapped(length))
-        return zeroed ? std::calloc(length, 1) : std::malloc(length);
+        return contents == Contents::Zeroed ? std::calloc(length, 1) : std::malloc(length);
     void* pixels =
         mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return pixels != MAP_FAILED ? pixels : nullptr;

@@ -9,8 +9,11 @@
 
 namespace pixel_memory {
 
-// `length` bytes, zero-filled when `zeroed`; null when there is no memory.
-void* Allocate(size_t length, bool zeroed);
+// Whether a new block must read as zeros, or may hold anything, for a writer that fills it all.
+enum class Contents { Zeroed, Undefined };
+
+// `length` bytes; null when there is no memory.
+void* Allocate(size_t length, Contents contents);
 // Makes every page of a block present now, in one call rather than a fault a page, for a
 // writer that reaches all of its pages at once and out of order (a turned picture's first
 // band writes into every row). Nothing for a block from the heap.

@@ -8,6 +8,8 @@
 
 #include "PixelMemory.h"
 
+using pixel_memory::Contents;
+
 namespace {
 
 int CountMappings() {
@@ -35,14 +37,14 @@ const size_t kLengths[] = {
 
 TEST(PixelMemory, BlocksAreZeroedWhenAskedAndWritableToTheirLastByte) {
     for (size_t length : kLengths) {
-        auto* bytes = static_cast<uint8_t*>(pixel_memory::Allocate(length, true));
+        auto* bytes = static_cast<uint8_t*>(pixel_memory::Allocate(length, Contents::Zeroed));
         ASSERT_NE(bytes, nullptr) << length;
         EXPECT_TRUE(AllZero(bytes, length)) << length;
         bytes[0] = 1;
         bytes[length - 1] = 1;
         pixel_memory::Release(bytes, length);
 
-        bytes = static_cast<uint8_t*>(pixel_memory::Allocate(length, false));
+        bytes = static_cast<uint8_t*>(pixel_memory::Allocate(length, Contents::Undefined));
         ASSERT_NE(bytes, nullptr) << length;
         std::memset(bytes, 0xab, length);
         pixel_memory::Release(bytes, length);
@@ -60,7 +62,8 @@ TEST(PixelMemory, ReleasingGivesEveryMappingBack) {
     const int before = CountMappings();
     for (int round = 0; round < 20; round++) {
         for (size_t i = 0; i < std::size(lengths); i++)
-            blocks[i] = pixel_memory::Allocate(lengths[i], round % 2 == 0);
+            blocks[i] = pixel_memory::Allocate(
+                lengths[i], round % 2 == 0 ? Contents::Zeroed : Contents::Undefined);
         for (size_t i = 0; i < std::size(lengths); i++)
             pixel_memory::Release(blocks[i], lengths[i]);
     }
