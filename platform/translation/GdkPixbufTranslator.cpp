@@ -4,20 +4,9 @@
 #include <gdk-pixbuf/gdk-pixbuf-io.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <utility>
+
 namespace {
-
-std::string FirstMimeType(GdkPixbufFormat* format) {
-    gchar** types = gdk_pixbuf_format_get_mime_types(format);
-    std::string first = types != nullptr && types[0] != nullptr ? types[0] : "";
-    g_strfreev(types);
-    return first;
-}
-
-std::string TakeString(gchar* text) {
-    std::string copy = text != nullptr ? text : "";
-    g_free(text);
-    return copy;
-}
 
 // Matches one signature pattern, as GdkPixbuf documents them: the mask holds ' ' (the byte
 // must match), '!' (must differ), 'x' (any byte), 'z' (must be zero) and 'n' (must not be
@@ -69,15 +58,17 @@ bool Matches(const GdkPixbufModulePattern& pattern, const uint8* header, size_t 
 
 }  // namespace
 
-GdkPixbufTranslator::GdkPixbufTranslator(GdkPixbufFormat* format, DecodeHelper& helper)
-    : format_(format),
+GdkPixbufTranslator::GdkPixbufTranslator(const GdkPixbufModulePattern* signature,
+                                         std::string formatName, std::string description,
+                                         std::string mimeType, DecodeHelper& helper)
+    : signature_(signature),
       helper_(helper),
-      formatName_(TakeString(gdk_pixbuf_format_get_name(format))),
-      description_(TakeString(gdk_pixbuf_format_get_description(format))),
-      mimeType_(FirstMimeType(format)) {}
+      formatName_(std::move(formatName)),
+      description_(std::move(description)),
+      mimeType_(std::move(mimeType)) {}
 
 int32 GdkPixbufTranslator::Recognize(const uint8* header, size_t length) const {
-    for (const GdkPixbufModulePattern* pattern = format_->signature;
+    for (const GdkPixbufModulePattern* pattern = signature_;
          pattern != nullptr && pattern->prefix != nullptr; pattern++) {
         if (Matches(*pattern, header, length))
             return pattern->relevance;

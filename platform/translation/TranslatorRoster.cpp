@@ -1,13 +1,11 @@
 #include "TranslatorRoster.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "BitmapStream.h"
 #include "EnvironmentSetting.h"
-#include "GdkPixbufTranslator.h"
+#include "GdkPixbufFormats.h"
 #include "JpegTranslator.h"
 #include "Message.h"
 #include "PngTranslator.h"
@@ -23,16 +21,6 @@ uint64 DefaultMaxImagePixels() {
         WholeNumberSetting("KIT_MAX_IMAGE_PIXELS", BTranslatorRoster::kDefaultMaxImagePixels, 1,
                            BTranslatorRoster::kLargestImagePixels);
     return pixels;
-}
-
-void AddGdkPixbufFormats(BTranslatorRoster* roster) {
-    GSList* formats = gdk_pixbuf_get_formats();
-    for (GSList* item = formats; item != nullptr; item = item->next) {
-        auto* format = static_cast<GdkPixbufFormat*>(item->data);
-        if (!gdk_pixbuf_format_is_disabled(format))
-            roster->AddTranslator(std::make_unique<GdkPixbufTranslator>(format));
-    }
-    g_slist_free(formats);
 }
 
 void CopyText(char* out, size_t size, const char* text) {
@@ -60,7 +48,7 @@ BTranslatorRoster* BTranslatorRoster::Default() {
         auto made = std::make_unique<BTranslatorRoster>();
         made->AddTranslator(std::make_unique<JpegTranslator>());
         made->AddTranslator(std::make_unique<PngTranslator>());
-        AddGdkPixbufFormats(made.get());
+        made->AddLateTranslators(GdkPixbufTranslators);
         return made;
     }();
     return roster.get();
@@ -75,17 +63,38 @@ void BTranslatorRoster::AddTranslator(std::unique_ptr<ImageTranslator> translato
         translators_.push_back(std::move(translator));
 }
 
+void BTranslatorRoster::AddLateTranslators(std::function<Translators()> make) {
+    makeLate = std::move(make);
+}
+
+const BTranslatorRoster::Translators& BTranslatorRoster::Late() const {
+    std::call_once(lateMade, [this] {
+        if (makeLate)
+            late = makeLate();
+    });
+    return late;
+}
+
+const ImageTranslator* BTranslatorRoster::TranslatorOf(translator_id id) const {
+    if (id == 0)
+        return nullptr;
+    if (id <= translators_.size())
+        return translators_[id - 1].get();
+    const size_t lateIndex = id - translators_.size() - 1;
+    return lateIndex < Late().size() ? Late()[lateIndex].get() : nullptr;
+}
+
 std::vector<BTranslatorRoster::Candidate> BTranslatorRoster::CandidatesFor(
-    BPositionIO* source) const {
+    BPositionIO* source, const Translators& from, translator_id firstId) const {
     uint8 header[kSniffLength];
     const ssize_t length = source->ReadAt(0, header, sizeof(header));
     std::vector<Candidate> candidates;
     if (length <= 0)
         return candidates;
-    for (size_t i = 0; i < translators_.size(); i++) {
-        const int32 relevance = translators_[i]->Recognize(header, size_t(length));
+    for (size_t i = 0; i < from.size(); i++) {
+        const int32 relevance = from[i]->Recognize(header, size_t(length));
         if (relevance > 0)
-            candidates.push_back({translators_[i].get(), translator_id(i + 1), relevance});
+            candidates.push_back({from[i].get(), translator_id(firstId + i), relevance});
     }
     std::stable_sort(
         candidates.begin(), candidates.end(),
@@ -110,7 +119,9 @@ status_t BTranslatorRoster::Identify(BPositionIO* source, BMessage*, translator_
         return B_BAD_VALUE;
     if (!WantsBitmap(wantType))
         return B_NO_TRANSLATOR;
-    const std::vector<Candidate> candidates = CandidatesFor(source);
+    std::vector<Candidate> candidates = CandidatesFor(source, translators_, 1);
+    if (candidates.empty())
+        candidates = CandidatesFor(source, Late(), translator_id(translators_.size() + 1));
     if (candidates.empty())
         return B_NO_TRANSLATOR;
     Describe(candidates.front(), outInfo);
@@ -165,15 +176,27 @@ status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info
     }
     if (!WantsBitmap(wantType))
         return B_NO_TRANSLATOR;
-    std::vector<const ImageTranslator*> chosen;
     if (info != nullptr) {
-        if (info->translator == 0 || info->translator > translators_.size())
+        const ImageTranslator* translator = TranslatorOf(info->translator);
+        if (translator == nullptr)
             return B_NO_TRANSLATOR;
-        chosen.push_back(translators_[info->translator - 1].get());
-    } else {
-        for (const Candidate& candidate : CandidatesFor(source))
-            chosen.push_back(candidate.translator);
+        return TranslateWith({translator}, source, cover, destination);
     }
+    const auto inTurn = [&](const Translators& from, translator_id firstId) {
+        std::vector<const ImageTranslator*> chosen;
+        for (const Candidate& candidate : CandidatesFor(source, from, firstId))
+            chosen.push_back(candidate.translator);
+        return TranslateWith(chosen, source, cover, destination);
+    };
+    const status_t status = inTurn(translators_, 1);
+    if (status != B_NO_TRANSLATOR)
+        return status;
+    return inTurn(Late(), translator_id(translators_.size() + 1));
+}
+
+status_t BTranslatorRoster::TranslateWith(const std::vector<const ImageTranslator*>& chosen,
+                                          BPositionIO* source, Cover cover,
+                                          BPositionIO* destination) const {
     status_t status = B_NO_TRANSLATOR;
     for (const ImageTranslator* translator : chosen) {
         BBitmap* bitmap = nullptr;

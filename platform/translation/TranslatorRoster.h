@@ -1,12 +1,14 @@
 // The image translators of the process, chosen by a stream's content, never its name.
 // Default() holds the built-in ones: JPEG (TurboJPEG) and PNG (libpng), which decode
-// straight into the bitmap, then one translator for each format GdkPixbuf's installed
-// loaders read. Every translator refuses, from the image's header, a picture of more
+// straight into the bitmap, then, made when a stream first needs them, one translator for
+// each format GdkPixbuf's installed loaders read. Every translator refuses, from the image's header, a picture of more
 // pixels than MaxImagePixels().
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "DataIO.h"
@@ -34,8 +36,15 @@ public:
     BTranslatorRoster(const BTranslatorRoster&) = delete;
     BTranslatorRoster& operator=(const BTranslatorRoster&) = delete;
 
+    typedef std::vector<std::unique_ptr<ImageTranslator>> Translators;
+
     // Earlier translators win ties between equally sure matches.
     void AddTranslator(std::unique_ptr<ImageTranslator> translator);
+    // Translators that `make` makes when a stream first needs them, consulted after all the
+    // added ones and only for a stream that none of those reads: what setting them up
+    // costs is paid by the first picture in their formats alone. Their ids follow the
+    // added translators'. Set before using the roster from several threads.
+    void AddLateTranslators(std::function<Translators()> make);
 
     void SetMaxImagePixels(uint64 pixels) { maxImagePixels_.store(pixels); }
     uint64 MaxImagePixels() const { return maxImagePixels_.load(); }
@@ -67,7 +76,14 @@ private:
         int32 relevance;
     };
 
-    std::vector<Candidate> CandidatesFor(BPositionIO* source) const;
+    // The translators of `from` that recognise `source`, the surest first; `firstId` is the
+    // id of from[0].
+    std::vector<Candidate> CandidatesFor(BPositionIO* source, const Translators& from,
+                                         translator_id firstId) const;
+    // The late translators, made on the first call.
+    const Translators& Late() const;
+    // Null for an id of no translator.
+    const ImageTranslator* TranslatorOf(translator_id id) const;
     // The size the picture is wanted at; 0 x 0 for the whole picture.
     struct Cover {
         int32 width = 0;
@@ -76,9 +92,16 @@ private:
 
     status_t DecodeWith(const ImageTranslator& translator, BPositionIO* source, Cover cover,
                         BBitmap** bitmap) const;
+    // Tries `chosen` in turn until one decodes `source` or fails other than by not reading
+    // its variant of the format.
+    status_t TranslateWith(const std::vector<const ImageTranslator*>& chosen,
+                           BPositionIO* source, Cover cover, BPositionIO* destination) const;
     status_t Deliver(BBitmap* bitmap, BPositionIO* destination) const;
     void Describe(const Candidate& candidate, translator_info* info) const;
 
-    std::vector<std::unique_ptr<ImageTranslator>> translators_;
+    Translators translators_;
+    std::function<Translators()> makeLate;
+    mutable std::once_flag lateMade;
+    mutable Translators late;
     std::atomic<uint64> maxImagePixels_;
 };

@@ -18,6 +18,7 @@
 
 #include "AppFixtures.h"
 #include "File.h"
+#include "GifWriter.h"
 
 using namespace app_test;
 
@@ -214,6 +215,33 @@ TEST(PictavoProgram, AScreenshotThatCannotBeWrittenIsReportedAsAFailure) {
         RunProgram(folder, {}, {{"PICTAVO_SCREENSHOT", folder / "no-such-folder/shot.png"}});
     EXPECT_NE(outcome.status, 0);
     EXPECT_NE(outcome.err.find("no-such-folder/shot.png"), std::string::npos) << outcome.err;
+}
+
+// GdkPixbuf, with GLib's object system and GIO beneath it, is opened only for a picture that
+// the kit's own JPEG and PNG translators cannot read; the dynamic linker's log of the files it
+// loads tells.
+TEST(PictavoProgram, GdkPixbufIsLoadedOnlyForAPictureInOneOfItsFormats) {
+    ImageFolder folder;
+    const std::string png = folder.Png("small.png", Solid(8, 8, kGreen));
+    const std::string jpeg = folder.Jpeg("small.jpg", Solid(8, 8, kBlue));
+    const std::string gif = folder.Write("small.gif", EncodeGif(Solid(8, 8, kRed)));
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        bool loadsGdkPixbuf;
+    };
+    const Case cases[] = {
+        {"JPEG and PNG", {png, jpeg}, false},
+        {"a GIF among them", {png, gif, jpeg}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = RunProgram(
+            folder, c.files, {{"PICTAVO_SCREENSHOT", folder / "shot.png"}, {"LD_DEBUG", "files"}});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        ASSERT_NE(outcome.err.find("libpng"), std::string::npos) << "the loader's log is there";
+        EXPECT_EQ(outcome.err.find("libgdk_pixbuf") != std::string::npos, c.loadsGdkPixbuf);
+    }
 }
 
 // Valid pictures among missing paths, folders and text files: nothing hangs or crashes, and

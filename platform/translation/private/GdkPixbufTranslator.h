@@ -9,14 +9,15 @@
 #include "DecodeHelper.h"
 #include "ImageTranslator.h"
 
-typedef struct _GdkPixbufFormat GdkPixbufFormat;
+typedef struct _GdkPixbufModulePattern GdkPixbufModulePattern;
 
 class GdkPixbufTranslator : public ImageTranslator {
 public:
-    // `format` comes from gdk_pixbuf_get_formats() and lives as long as the process, as
-    // must `helper`.
-    explicit GdkPixbufTranslator(GdkPixbufFormat* format,
-                                 DecodeHelper& helper = DecodeHelper::Default());
+    // `signature` is the format's list of patterns, as GdkPixbuf lists its formats, and
+    // lives as long as the process, as must `helper`; `formatName` is the loader's name.
+    GdkPixbufTranslator(const GdkPixbufModulePattern* signature, std::string formatName,
+                        std::string description, std::string mimeType,
+                        DecodeHelper& helper = DecodeHelper::Default());
 
     const char* Name() const override { return description_.c_str(); }
     const char* MimeType() const override { return mimeType_.c_str(); }
@@ -26,7 +27,7 @@ public:
     status_t Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const override;
 
 private:
-    GdkPixbufFormat* format_;
+    const GdkPixbufModulePattern* signature_;
     DecodeHelper& helper_;
     std::string formatName_;  // the loader's name, such as "gif"
     std::string description_;

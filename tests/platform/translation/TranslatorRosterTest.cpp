@@ -271,14 +271,14 @@ TEST(BTranslatorRoster, PixelLimitComesFromTheEnvironmentOnce) {
     }
 }
 
-// A translator that claims every stream and answers as told.
+// A translator that claims every stream (unless told to recognise none) and answers as told.
 class ScriptedTranslator : public ImageTranslator {
 public:
-    ScriptedTranslator(status_t result, bool makesBitmap)
-        : result_(result), makesBitmap_(makesBitmap) {}
+    ScriptedTranslator(status_t result, bool makesBitmap, int32 relevance = 50)
+        : result_(result), makesBitmap_(makesBitmap), relevance_(relevance) {}
     const char* Name() const override { return "scripted"; }
     const char* MimeType() const override { return "image/x-scripted"; }
-    int32 Recognize(const uint8*, size_t) const override { return 50; }
+    int32 Recognize(const uint8*, size_t) const override { return relevance_; }
     status_t Decode(BPositionIO*, uint64, BBitmap** outBitmap) const override {
         if (makesBitmap_)
             *outBitmap = new BBitmap(BRect(0, 0, 3, 2), B_RGB32);
@@ -288,6 +288,7 @@ public:
 private:
     status_t result_;
     bool makesBitmap_;
+    int32 relevance_;
 };
 
 TEST(BTranslatorRoster, SuccessWithoutABitmapIsAFailure) {
@@ -313,6 +314,63 @@ TEST(BTranslatorRoster, NextMatchReadsWhatTheBestCannotAndFailuresLeakNothing) {
     Decoded decoded = DecodeBytes(anything, &fallback);
     ASSERT_EQ(decoded.status, B_OK);
     EXPECT_EQ(Width(*decoded.bitmap), 4);
+}
+
+// One late translator that reads every stream.
+BTranslatorRoster::Translators OneReadingAll() {
+    BTranslatorRoster::Translators late;
+    late.push_back(std::make_unique<ScriptedTranslator>(B_OK, true));
+    return late;
+}
+
+// GdkPixbuf's formats come late: a picture that the kit's own translators read must not pay
+// for setting them up.
+TEST(BTranslatorRoster, LateTranslatorsAreMadeOnlyForStreamsTheOthersCannotRead) {
+    struct Case {
+        const char* name;
+        status_t firstResult;
+        int32 firstRelevance;
+        int expectedMakes;
+    };
+    const Case cases[] = {
+        {"the first reads it", B_OK, 50, 0},
+        {"the first refuses its variant", B_NO_TRANSLATOR, 50, 1},
+        {"the first does not recognise it", B_OK, 0, 1},
+    };
+    const Bytes anything = BytesOf("anything");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int makes = 0;
+        BTranslatorRoster roster;
+        roster.AddTranslator(
+            std::make_unique<ScriptedTranslator>(c.firstResult, true, c.firstRelevance));
+        roster.AddLateTranslators([&makes] {
+            makes++;
+            return OneReadingAll();
+        });
+        for (int round = 0; round < 2; round++) {
+            Decoded decoded = DecodeBytes(anything, &roster);
+            ASSERT_EQ(decoded.status, B_OK);
+            EXPECT_EQ(Width(*decoded.bitmap), 4);
+        }
+        EXPECT_EQ(makes, c.expectedMakes);
+    }
+}
+
+TEST(BTranslatorRoster, LateTranslatorsTakeTheIdsAfterTheOthers) {
+    BTranslatorRoster roster;
+    roster.AddTranslator(std::make_unique<ScriptedTranslator>(B_OK, true, 0));
+    roster.AddLateTranslators(OneReadingAll);
+    const Bytes anything = BytesOf("anything");
+    BMemoryIO source(static_cast<const void*>(anything.data()), anything.size());
+    translator_info info;
+    ASSERT_EQ(roster.Identify(&source, nullptr, &info), B_OK);
+    EXPECT_EQ(info.translator, 2u);
+    BBitmapStream stream;
+    EXPECT_EQ(roster.Translate(&source, &info, nullptr, &stream, B_TRANSLATOR_BITMAP), B_OK);
+    info.translator = 3;
+    EXPECT_EQ(roster.Translate(&source, &info, nullptr, &stream, B_TRANSLATOR_BITMAP),
+              B_NO_TRANSLATOR);
 }
 
 TEST(BTranslatorRoster, ChosenTranslatorAndRequestChecks) {
