@@ -1,8 +1,12 @@
 #include "BackBuffer.h"
 
 #include <png.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -18,25 +22,66 @@ bool SizeIsSane(int32 width, int32 height) {
     return width > 0 && height > 0 && int64(width) * 4 * height <= kMaxBytes;
 }
 
-pixman_image_t* CreateImage(int32 width, int32 height) {
+// Rows moved into a surface at a time, before the memory they leave is given back.
+constexpr int32 kMoveBandRows = 64;
+
+// An image over pixels mapped on their own: they read as zeros, and go back to the system
+// whole when released, or page by page once moved into a surface.
+struct OwnImage {
+    pixman_image_t* image = nullptr;
+    uint32* pixels = nullptr;
+    size_t bytes = 0;
+};
+
+OwnImage MakeOwnImage(int32 width, int32 height) {
+    OwnImage own;
     if (!SizeIsSane(width, height))
-        return nullptr;
-    // pixman allocates and zeroes the bits itself when given none.
-    return pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, nullptr, 0);
+        return own;
+    const size_t bytes = size_t(width) * 4 * size_t(height);
+    void* pixels =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels == MAP_FAILED)
+        return own;
+    own.image = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height,
+                                         static_cast<uint32_t*>(pixels), width * 4);
+    if (own.image == nullptr) {
+        munmap(pixels, bytes);
+        return own;
+    }
+    own.pixels = static_cast<uint32*>(pixels);
+    own.bytes = bytes;
+    return own;
 }
 
 }  // namespace
 
-BackBuffer::BackBuffer(int32 width, int32 height) : image_(CreateImage(width, height)) {
-    if (image_ != nullptr) {
-        width_ = width;
-        height_ = height;
-    }
+BackBuffer::BackBuffer(int32 width, int32 height) {
+    const OwnImage own = MakeOwnImage(width, height);
+    if (own.image == nullptr)
+        return;
+    Replace(own.image, own.pixels, own.bytes);
+    width_ = width;
+    height_ = height;
 }
 
 BackBuffer::~BackBuffer() {
+    Replace(nullptr, nullptr, 0);
+}
+
+void BackBuffer::Replace(pixman_image_t* image, uint32* pixels, size_t bytes) {
     if (image_ != nullptr)
         pixman_image_unref(image_);
+    ReleaseOwnPixels();
+    image_ = image;
+    ownPixels = pixels;
+    ownBytes = bytes;
+}
+
+void BackBuffer::ReleaseOwnPixels() {
+    if (ownPixels != nullptr)
+        munmap(ownPixels, ownBytes);
+    ownPixels = nullptr;
+    ownBytes = 0;
 }
 
 uint32* BackBuffer::Pixels() const {
@@ -57,18 +102,62 @@ uint32 BackBuffer::PixelAt(int32 x, int32 y) const {
 bool BackBuffer::Resize(int32 width, int32 height) {
     if (width == width_ && height == height_)
         return true;
-    pixman_image_t* resized = CreateImage(width, height);
-    if (resized == nullptr)
+    const OwnImage resized = MakeOwnImage(width, height);
+    if (resized.image == nullptr)
         return false;
-    if (image_ != nullptr) {
-        pixman_image_composite32(PIXMAN_OP_SRC, image_, nullptr, resized, 0, 0, 0, 0, 0, 0,
+    if (image_ != nullptr)
+        pixman_image_composite32(PIXMAN_OP_SRC, image_, nullptr, resized.image, 0, 0, 0, 0, 0, 0,
                                  std::min(width, width_), std::min(height, height_));
-        pixman_image_unref(image_);
-    }
-    image_ = resized;
+    Replace(resized.image, resized.pixels, resized.bytes);
     width_ = width;
     height_ = height;
     return true;
+}
+
+bool BackBuffer::MoveInto(uint32* surface, int32 stride) {
+    if (image_ == nullptr || surface == nullptr || stride < width_ * 4 || stride % 4 != 0)
+        return false;
+    pixman_image_t* moved = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_,
+                                                     static_cast<uint32_t*>(surface), stride);
+    if (moved == nullptr)
+        return false;
+    const auto* from = reinterpret_cast<const uint8*>(Pixels());
+    const int32 fromStride = Stride();
+    auto* to = reinterpret_cast<uint8*>(surface);
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    size_t released = 0;
+    for (int32 top = 0; top < height_; top += kMoveBandRows) {
+        const int32 end = std::min(height_, top + kMoveBandRows);
+        for (int32 y = top; y < end; y++)
+            std::memcpy(to + int64(y) * stride, from + int64(y) * fromStride, size_t(width_) * 4);
+        if (ownPixels == nullptr)
+            continue;
+        const size_t done = size_t(end) * size_t(fromStride) / page * page;
+        if (done > released)
+            madvise(reinterpret_cast<uint8*>(ownPixels) + released, done - released,
+                    MADV_DONTNEED);
+        released = done;
+    }
+    Replace(moved, nullptr, 0);
+    return true;
+}
+
+bool BackBuffer::IsIn(const void* surface) const {
+    return image_ != nullptr && ownPixels == nullptr && surface == Pixels();
+}
+
+void BackBuffer::TakeBack() {
+    if (image_ == nullptr || ownPixels != nullptr)
+        return;
+    const OwnImage own = MakeOwnImage(width_, height_);
+    if (own.image != nullptr)
+        pixman_image_composite32(PIXMAN_OP_SRC, image_, nullptr, own.image, 0, 0, 0, 0, 0, 0,
+                                 width_, height_);
+    Replace(own.image, own.pixels, own.bytes);
+    if (image_ == nullptr) {
+        width_ = 0;
+        height_ = 0;
+    }
 }
 
 status_t BackBuffer::WritePNG(const char* path) const {

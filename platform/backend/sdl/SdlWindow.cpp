@@ -48,6 +48,7 @@ bool SdlWindow::Create(BRect frame, const std::string& title) {
 }
 
 void SdlWindow::Destroy() {
+    TakeBufferBack();
     if (window_ != nullptr)
         SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -62,10 +63,17 @@ void SdlWindow::SetTitle(const std::string& title) {
         SDL_SetWindowTitle(window_, title.c_str());
 }
 
+// SDL replaces the window surface whenever it is given a size, even the one it has.
 void SdlWindow::SetFrame(BRect frame) {
     if (window_ == nullptr)
         return;
     SDL_SetWindowPosition(window_, int(frame.left), int(frame.top));
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width == FrameWidth(frame) && height == FrameHeight(frame))
+        return;
+    TakeBufferBack();
     SDL_SetWindowSize(window_, FrameWidth(frame), FrameHeight(frame));
 }
 
@@ -75,6 +83,7 @@ void SdlWindow::SetFrame(BRect frame) {
 void SdlWindow::SetFullScreen(bool on, BRect frame) {
     if (window_ == nullptr)
         return;
+    TakeBufferBack();
     SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
     SetFrame(frame);
 }
@@ -146,7 +155,9 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
             PendWholeWindow();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            // The old surface is gone; show what there is until the window has redrawn.
+            // SDL replaces the surface when it is next asked for; show what there is until
+            // the window has redrawn.
+            TakeBufferBack();
             PendWholeWindow();
             input_.Resized(event.data1, event.data2);
             break;
@@ -229,16 +240,38 @@ void SdlWindow::PresentPending() {
     if (surface == nullptr)
         return;
     pending.IntersectWith(BRect(0, 0, surface->w - 1, surface->h - 1));
-    {
-        std::lock_guard lock(link_.buffer->Mutex());
-        pending.IntersectWith(link_.buffer->Bounds());
+    // Held while the screen reads the surface, which may be the buffer itself.
+    std::lock_guard lock(link_.buffer->Mutex());
+    pending.IntersectWith(link_.buffer->Bounds());
+    if (!BufferInSurface(surface))
         CopyToSurface(pending, surface);
-    }
     std::vector<SDL_Rect> rects;
     for (int32 i = 0; i < pending.CountRects(); i++)
         rects.push_back(ToSdlRect(pending.RectAt(i)));
     if (!rects.empty())
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+}
+
+bool SdlWindow::BufferInSurface(SDL_Surface* surface) {
+    BackBuffer& buffer = *link_.buffer;
+    if (buffer.IsIn(surface->pixels))
+        return true;
+    const bool sameLayout = surface->format->format == SDL_PIXELFORMAT_XRGB8888 &&
+                            !SDL_MUSTLOCK(surface) && surface->w == buffer.Width() &&
+                            surface->h == buffer.Height();
+    if (!sameLayout || !buffer.MoveInto(static_cast<uint32*>(surface->pixels), surface->pitch))
+        return false;
+    bufferSurface = surface->pixels;
+    return true;
+}
+
+void SdlWindow::TakeBufferBack() {
+    if (bufferSurface == nullptr)
+        return;
+    std::lock_guard lock(link_.buffer->Mutex());
+    if (link_.buffer->IsIn(bufferSurface))
+        link_.buffer->TakeBack();
+    bufferSurface = nullptr;
 }
 
 void SdlWindow::CopyToSurface(const BRegion& region, SDL_Surface* surface) const {

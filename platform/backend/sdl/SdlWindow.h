@@ -42,7 +42,9 @@ public:
 
     // Any thread: `dirty` (window coordinates) is to be copied to the screen.
     void AddPending(const BRegion& dirty);
-    // Copies the pending part of the back buffer to the window surface and shows it.
+    // Shows the pending part of the back buffer: the back buffer's pixels move into the
+    // window surface when it has their layout, and are shown from there without a copy;
+    // otherwise the pending part is copied to the surface.
     void PresentPending();
 
 private:
@@ -53,6 +55,11 @@ private:
     void PendWholeWindow();
     BRegion TakePending();
     void CopyToSurface(const BRegion& region, SDL_Surface* surface) const;
+    // With the back buffer locked: whether its pixels are, or now moved, in `surface`.
+    bool BufferInSurface(SDL_Surface* surface);
+    // Before SDL may replace or free the window surface (a new size, the window's end): the
+    // back buffer's pixels go back into memory of its own.
+    void TakeBufferBack();
 
     WindowLink link_;
     const BLooper* kitWindow_;
@@ -60,6 +67,8 @@ private:
     SDL_Window* window_ = nullptr;
     // The key whose text SDL delivers separately, for the "key" field of that text.
     int32 textKey_ = 0;
+    // The surface pixels the back buffer was moved into, while SDL keeps that surface.
+    void* bufferSurface = nullptr;
 
     std::mutex pendingMutex_;
     BRegion pending_;

@@ -326,11 +326,17 @@ protected:
 constexpr uint32 kRed = 0xff0000;
 constexpr uint32 kGreen = 0x00ff00;
 
+// A buffer that is not of the surface's size (a window whose new size the screen has yet to
+// take) stays apart from it.
 TEST_F(SdlBackendTest, PresentingCopiesOnlyThePresentedRectangles) {
     RunBesideTheLoop([&] {
         auto display = OpenWindow(BRect(0, 0, 63, 47));
         SDL_Window* window = WaitForSdlWindow();
         ASSERT_NE(window, nullptr);
+        {
+            std::lock_guard lock(buffer->Mutex());
+            ASSERT_TRUE(buffer->Resize(64, 47));
+        }
 
         BRegion first(BRect(8, 8, 15, 11));
         first.Include(BRect(30, 20, 31, 40));
@@ -359,6 +365,50 @@ TEST_F(SdlBackendTest, PresentingCopiesOnlyThePresentedRectangles) {
                     ASSERT_EQ(pixel, 0u) << x << "," << y << " was never presented";
             }
         }
+    });
+}
+
+// A buffer of the surface's layout moves into it at the first present and is shown from
+// there without a copy; given a new size, the window takes the pixels back before SDL
+// replaces the surface.
+TEST_F(SdlBackendTest, TheBufferMovesIntoTheSurfaceAndBackBeforeTheSurfaceIsReplaced) {
+    RunBesideTheLoop([&] {
+        auto display = OpenWindow(BRect(0, 0, 63, 47));
+        SDL_Window* window = WaitForSdlWindow();
+        ASSERT_NE(window, nullptr);
+        FillBuffer(kRed);
+        display->Present(BRegion(BRect(0, 0, 7, 7)));
+        const auto bufferInSurface = [&]() -> void* {
+            return OnMainThread([&]() -> void* {
+                SDL_Surface* surface = SDL_GetWindowSurface(window);
+                std::lock_guard lock(buffer->Mutex());
+                return buffer->IsIn(surface->pixels) ? surface->pixels : nullptr;
+            });
+        };
+        void* surface = nullptr;
+        for (int attempt = 0; attempt < 100 && surface == nullptr; attempt++) {
+            surface = bufferInSurface();
+            if (surface == nullptr)
+                std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_NE(surface, nullptr);
+        // All of it moved, what was not presented too, and what is drawn now lands there.
+        EXPECT_EQ(SurfacePixels(window), std::vector<uint32>(64 * 48, kRed));
+        FillBuffer(kGreen);
+        EXPECT_EQ(SurfacePixels(window), std::vector<uint32>(64 * 48, kGreen));
+
+        display->SetFrame(BRect(0, 0, 99, 79));
+        OnMainThread([&] {
+            int width, height;
+            SDL_GetWindowSize(window, &width, &height);
+            EXPECT_EQ(width, 100);
+            EXPECT_EQ(height, 80);
+        });
+        std::lock_guard lock(buffer->Mutex());
+        EXPECT_FALSE(buffer->IsIn(surface));
+        ASSERT_TRUE(buffer->IsValid());
+        EXPECT_EQ(buffer->PixelAt(0, 0), kGreen);
+        EXPECT_EQ(buffer->PixelAt(63, 47), kGreen);
     });
 }
 
