@@ -69,6 +69,7 @@ expect_geometry f11-again 0 0 1280 1024
 xdotool key --window "$window" F11
 expect_geometry f11-back "$x0" "$y0" "$width0" "$height0"
 
+expect_title loaded "MDI Pictavo - sunset-gradient.png"
 # View ▸ Keep proportions: the seventh item.
 xdotool key --window "$window" F10 Right Right Down Down Down Down Down Down Return
 expect_settings keep-proportions keep-proportions=true
@@ -78,6 +79,8 @@ expect_letterboxed tiled "$top"
 xdotool key ctrl+q
 expect_exit_zero quit
 start_program again "$samples/colour-rings.gif" "$samples/sunset-gradient.png"
+# Tiled only once both frames are in: with none yet, Tile is disabled and the keys do nothing.
+expect_title again-loaded "MDI Pictavo - sunset-gradient.png"
 tile_vertically
 expect_letterboxed tiled-at-the-next-start "$top"
 xdotool key ctrl+q
