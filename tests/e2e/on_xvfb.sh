@@ -4,8 +4,7 @@
 # searches the lock files first, and end-to-end tests started side by side could pick the
 # same number and draw on one another's server. The server does not reset when its last
 # client leaves (-noreset): a test that shuts its display connection down and opens it again
-# would otherwise be turned away while the server starts anew. The command gets no session
-# bus, as said below.
+# would otherwise be turned away while the server starts anew.
 # Usage: on_xvfb.sh COMMAND [ARGUMENT...]; exits with the command's status.
 set -euo pipefail
 
@@ -26,9 +25,4 @@ until [ -s "$number" ]; do
     sleep 0.05
 done
 export DISPLAY=":$(head -n 1 "$number")"
-# The display has no session bus. Without this, SDL's input-method set-up makes libdbus fork
-# and run dbus-launch to start one; the child is forked while the viewer's decoding threads
-# run, and under AddressSanitizer it can hang on an allocator lock before it runs anything,
-# leaving the viewer waiting on it with no window, for good.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
 "$@"

@@ -8,6 +8,11 @@ window=
 # The program's View settings live in the scratch folder: a person's own choices never change
 # what it draws here.
 export XDG_CONFIG_HOME=$work/config
+# The program finds no session bus either. Without this, SDL's input-method set-up makes libdbus fork and run
+# dbus-launch to start one; the child is forked while the viewer's decoding threads run, and
+# under AddressSanitizer it can hang on an allocator lock before it runs anything, leaving the
+# viewer waiting on it with no window, for good.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 fail() {
     echo "FAIL: $*"
@@ -31,9 +36,22 @@ start_program() {
     stderr=$work/$name.stderr
     window=$(timeout "$timeout_seconds" xdotool search --sync --onlyvisible --name "$window_name" |
         head -n 1)
-    [ -n "$window" ] || fail "$name: no window appeared"
+    [ -n "$window" ] || { where_it_waits; fail "$name: no window appeared"; }
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
+}
+
+# where_it_waits: for a program that shows no window, says whether it still runs and, where
+# gdb is installed, where the threads of it and of its children wait.
+where_it_waits() {
+    kill -0 "$pid" 2>/dev/null || { echo "the program has ended"; return; }
+    echo "the program still runs"
+    command -v gdb >/dev/null || return
+    local process
+    for process in "$pid" $(pgrep -P "$pid"); do
+        echo "process $process: $(tr '\0' ' ' </proc/"$process"/cmdline)"
+        gdb -batch -p "$process" -ex "thread apply all bt" 2>/dev/null | grep -E '^(Thread|#)'
+    done
 }
 
 # expect_title STEP TITLE: polls until the window has that title.
