@@ -136,9 +136,10 @@ void BM_TurnedPictures(benchmark::State& state) {
                 return;
             }
             const double extra = peaks[1] - peaks[0];
-            std::printf("%s: peak untagged %.1f MB, tagged 6 %.1f MB, turned - untagged = %+.1f MB "
-                        "(goal <= +2 MB)\n",
-                        way.name, peaks[0] / kMegabyte, peaks[1] / kMegabyte, extra / kMegabyte);
+            std::printf(
+                "%s: peak untagged %.1f MB, tagged 6 %.1f MB, turned - untagged = %+.1f MB "
+                "(goal <= +2 MB)\n",
+                way.name, peaks[0] / kMegabyte, peaks[1] / kMegabyte, extra / kMegabyte);
         }
     }
 }

@@ -5,8 +5,9 @@
 // sandboxed child of its own. The child reads the encoded picture from the request's input,
 // a read-only descriptor of the picture's file (or of a memfd holding its bytes), from its
 // start; writes the pixels into the request's memfd (rows of 4-byte blue, green, red, alpha
-// pixels, as the picture stores them); and ends by writing one result record to the request's result pipe and closing
-// it. The program trusts nothing in a result before ParseResult has checked it.
+// pixels, as the picture stores them); and ends by writing one result record to the
+// request's result pipe and closing it. The program trusts nothing in a result before
+// ParseResult has checked it.
 #pragma once
 
 #include <sys/types.h>
@@ -106,8 +107,9 @@ ssize_t ReceiveRequest(int control, Request* request, int descriptors[], int* co
 
 // Checks the `size` bytes a child left on its result pipe. A success must be one record
 // of pixels 4 bytes wide, rows packed, within `maxPixels` and kMaxSide, whose rows fit in
-// the `pixelBytes` of the memfd, with an orientation from 1 to 8. Failures pass on B_NO_MEMORY, B_NO_TRANSLATOR and
-// B_ILLEGAL_DATA; anything else, a short or overlong record included, is B_ILLEGAL_DATA.
+// the `pixelBytes` of the memfd, with an orientation from 1 to 8. Failures pass on
+// B_NO_MEMORY, B_NO_TRANSLATOR and B_ILLEGAL_DATA; anything else, a short or overlong record
+// included, is B_ILLEGAL_DATA.
 status_t ParseResult(const void* bytes, size_t size, uint64 pixelBytes, uint64 maxPixels,
                      Result* result);
 

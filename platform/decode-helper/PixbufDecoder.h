@@ -1,7 +1,7 @@
 // GdkPixbuf's side of the helper's decoding: have the loader for a format decode an
 // encoded picture in memory, refusing a picture over the pixel limit as soon as the loader
-// knows its size, keeping its orientation tag for the program to turn it by; and write a decoded picture's pixels in the kit's
-// 32-bit layout, whichever decoder made it.
+// knows its size, keeping its orientation tag for the program to turn it by; and write a
+// decoded picture's pixels in the kit's 32-bit layout, whichever decoder made it.
 #pragma once
 
 #include <memory>

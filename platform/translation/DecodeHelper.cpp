@@ -230,8 +230,7 @@ status_t CopyPixels(int memory, const Result& result, BBitmap** outBitmap) {
     const bool swaps = SwapsAxes(orientation);
     const float right = float(swaps ? result.height : result.width) - 1;
     const float bottom = float(swaps ? result.width : result.height) - 1;
-    auto bitmap =
-        std::make_unique<BBitmap>(BRect(0, 0, right, bottom), B_BITMAP_NO_CLEAR, space);
+    auto bitmap = std::make_unique<BBitmap>(BRect(0, 0, right, bottom), B_BITMAP_NO_CLEAR, space);
     if (bitmap->InitCheck() != B_OK)
         return bitmap->InitCheck();
     UprightRows upright(bitmap.get(), int32(result.width), int32(result.height), orientation);

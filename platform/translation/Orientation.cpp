@@ -91,8 +91,8 @@ void StoreFour(uint32* pixels, __m128i value) {
 
 // Four stored columns side by side into four target rows `xStep` apart. yStep is 1 or -1:
 // the target's pixels run with the stored rows or against them.
-void TurnFourColumns(const uint32* columns, int64 bandStride, int32 count, uint32* out,
-                     int64 xStep, int64 yStep) {
+void TurnFourColumns(const uint32* columns, int64 bandStride, int32 count, uint32* out, int64 xStep,
+                     int64 yStep) {
     int32 i = 0;
 #if defined(__SSE2__)
     // Against the stored rows, a block's last row comes first in the target.
@@ -102,7 +102,8 @@ void TurnFourColumns(const uint32* columns, int64 bandStride, int32 count, uint3
         const uint32* block = columns + i * bandStride + first;
         const __m128i row0 = LoadFour(block), row1 = LoadFour(block + next);
         const __m128i row2 = LoadFour(block + 2 * next), row3 = LoadFour(block + 3 * next);
-        const __m128i low01 = _mm_unpacklo_epi32(row0, row1), low23 = _mm_unpacklo_epi32(row2, row3);
+        const __m128i low01 = _mm_unpacklo_epi32(row0, row1),
+                      low23 = _mm_unpacklo_epi32(row2, row3);
         const __m128i high01 = _mm_unpackhi_epi32(row0, row1);
         const __m128i high23 = _mm_unpackhi_epi32(row2, row3);
         uint32* at = out + (yStep > 0 ? i : -i - 3);

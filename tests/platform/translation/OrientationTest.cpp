@@ -103,14 +103,16 @@ Bytes EncodeTaggedPng(const RgbaImage& image, int tag, bool interlaced, bool exi
 // orientation known before the image data or after it, and the helper process's formats.
 const TurningFormat kTurningFormats[] = {
     {"JPEG", [](const RgbaImage& image, int tag) { return EncodeJpeg(image, 90, tag); }},
-    {"PNG", [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, false, false); }},
+    {"PNG",
+     [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, false, false); }},
     {"PNG, eXIf after the image data",
      [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, false, true); }},
     {"interlaced PNG",
      [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, true, false); }},
     {"interlaced PNG, eXIf after the image data",
      [](const RgbaImage& image, int tag) { return EncodeTaggedPng(image, tag, true, true); }},
-    {"TIFF, through the helper", [](const RgbaImage& image, int tag) { return EncodeTiff(image, tag); }},
+    {"TIFF, through the helper",
+     [](const RgbaImage& image, int tag) { return EncodeTiff(image, tag); }},
 };
 
 // The tag changes nothing in the compressed data, so a turned picture must hold exactly the
