@@ -9,7 +9,6 @@
 #include "EntryRef.h"
 #include "InputTranslator.h"
 #include "Messenger.h"
-#include "Modifiers.h"
 #include "OffscreenBackend.h"
 #include "TimerQueue.h"
 
@@ -48,12 +47,6 @@ BMessenger Inject(BWindow* window, const std::function<void(backend::InputTransl
         std::abort();
     }
     return messenger;
-}
-
-// Input that follows other input to the same window, which may have closed it meanwhile:
-// then there is nothing left to take it, and false.
-bool InjectIfOpen(BWindow* window, const std::function<void(backend::InputTranslator&)>& inject) {
-    return backend::OffscreenBackend::Instance()->Inject(window, inject);
 }
 
 std::string OutputFolder() {
@@ -118,20 +111,20 @@ void Harness::CloseAll() {
 
 void Harness::MouseMove(BWindow* window, BPoint where) {
     const BMessenger target = Inject(
-        window, [&](backend::InputTranslator& input) { input.PointerMoved(where, system_time()); });
+        window, [&](backend::InputTranslator& input) { input.PointerMoved(where, NextInputTime()); });
     WaitIdle(target);
 }
 
 void Harness::MouseDown(BWindow* window, BPoint where, uint32 button) {
     const BMessenger target = Inject(window, [&](backend::InputTranslator& input) {
-        input.ButtonPressed(where, button, system_time());
+        input.ButtonPressed(where, button, NextInputTime());
     });
     WaitIdle(target);
 }
 
 void Harness::MouseUp(BWindow* window, BPoint where, uint32 button) {
     const BMessenger target = Inject(window, [&](backend::InputTranslator& input) {
-        input.ButtonReleased(where, button, system_time());
+        input.ButtonReleased(where, button, NextInputTime());
     });
     WaitIdle(target);
 }
@@ -155,7 +148,7 @@ void Harness::Drag(BWindow* window, BPoint from, BPoint to, int32 steps) {
 void Harness::Wheel(BWindow* window, float deltaX, float deltaY, uint32 modifiers) {
     const BMessenger target = Inject(window, [&](backend::InputTranslator& input) {
         input.SetModifiers(modifiers);
-        input.WheelTurned(deltaX, deltaY, system_time());
+        input.WheelTurned(deltaX, deltaY, NextInputTime());
         input.SetModifiers(0);
     });
     WaitIdle(target);
@@ -169,19 +162,17 @@ void Harness::FunctionKey(BWindow* window, int32 key, uint32 modifiers) {
     Key(window, std::string(1, char(B_FUNCTION_KEY)), key, modifiers);
 }
 
-// The press and the release go separately, as from a keyboard: the window may handle the
-// press (Ctrl+Q, Alt+F4) by closing before the release comes.
+// The press and the release reach the window's queue in one injection, as from a quick
+// keyboard: the window may handle the press (Ctrl+Q, Alt+F4) by closing, and the release
+// then goes with the rest of its queue. Injected apart, the release would race the
+// application's end, which deletes the backend once the last window has gone.
 void Harness::Key(BWindow* window, const std::string& bytes, int32 key, uint32 modifiers) {
     const BMessenger target = Inject(window, [&](backend::InputTranslator& input) {
         input.SetModifiers(modifiers);
-        input.KeyPressed(bytes, key, system_time());
-    });
-    const bool open = InjectIfOpen(window, [&](backend::InputTranslator& input) {
-        input.KeyReleased(bytes, key, system_time());
+        input.KeyPressed(bytes, key, NextInputTime());
+        input.KeyReleased(bytes, key, NextInputTime());
         input.SetModifiers(0);
     });
-    if (!open)
-        backend::SetCurrentModifiers(0);
     WaitIdle(target);
 }
 
@@ -189,6 +180,10 @@ void Harness::Activate(BWindow* window, bool active) {
     const BMessenger target =
         Inject(window, [&](backend::InputTranslator& input) { input.Activated(active); });
     WaitIdle(target);
+}
+
+bigtime_t Harness::NextInputTime() {
+    return TimerQueue::Instance().Now() + kInputStep * ++inputsStamped_;
 }
 
 void Harness::AdvanceClock(BWindow* window, bigtime_t duration) {

@@ -2,11 +2,14 @@
 // windows with their own threads, input injected through the backend, waiting until a
 // window is idle, and pixels read from its back buffer. Failing pixel checks write a PNG of
 // the window into the test output folder. While a harness exists the kit's timers run on a
-// clock that only AdvanceClock moves, so that nothing a test does depends on how fast it runs.
+// clock that only AdvanceClock moves, and input is stamped on that clock, each event a fixed
+// step after the one before: so that nothing a test does depends on how fast it runs, two
+// clicks included, which count as a double click by their stamps.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,10 +82,17 @@ public:
     BRegion TakePresented(BWindow* window);
 
 private:
+    // How far apart input comes: a click (move, press, release) and the next one at the same
+    // place are a double click, as a quick hand makes one; input spaced out by
+    // AdvanceClock past the click interval is not.
+    static constexpr bigtime_t kInputStep = 20 * 1000;
+
+    bigtime_t NextInputTime();
     void Key(BWindow* window, const std::string& bytes, int32 key, uint32 modifiers);
     static void WaitIdle(const BMessenger& window);
 
     BApplication* ownApplication_ = nullptr;
+    std::atomic<int64_t> inputsStamped_{0};
 };
 
 // Checks that the pixel has `color`; on failure writes the window as a PNG.

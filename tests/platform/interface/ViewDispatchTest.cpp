@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppDefs.h"
@@ -180,6 +182,24 @@ TEST_F(Dispatch, ClicksAreCountedForQuickPressesInOnePlace) {
     harness.Click(window, BPoint(20, 20));
     harness.Click(window, BPoint(21, 21));
     harness.Click(window, BPoint(80, 20));
+    std::vector<int32> clicks;
+    for (const MouseEvent& event : Take()) {
+        if (event.what == B_MOUSE_DOWN)
+            clicks.push_back(event.clicks);
+    }
+    EXPECT_EQ(clicks, (std::vector<int32>{1, 2, 1}));
+}
+
+// A loaded machine may take longer between two clicks than the click interval: the clicks
+// still count by their stamps, so a test (the UI soak) does the same on any machine. Only
+// time the test lets pass on the timers' clock parts them.
+TEST_F(Dispatch, ClicksAreCountedByTheirStampsNotByTheTimeTheTestTakes) {
+    const bigtime_t interval = backend::InputTranslator::kClickInterval;
+    harness.Click(window, BPoint(20, 20));
+    std::this_thread::sleep_for(std::chrono::microseconds(interval + 100 * 1000));
+    harness.Click(window, BPoint(20, 20));
+    harness.AdvanceClock(window, interval);
+    harness.Click(window, BPoint(20, 20));
     std::vector<int32> clicks;
     for (const MouseEvent& event : Take()) {
         if (event.what == B_MOUSE_DOWN)
