@@ -246,12 +246,15 @@ inline ::testing::AssertionResult BarsReachEverything(const CMDIClientView& clie
             return ::testing::AssertionFailure()
                    << (horizontal ? "horizontal" : "vertical") << " bar "
                    << (needed ? "hidden though needed" : "shown though not needed");
-        // The ends are sums of floats in an order of the view's own.
+        // The ends are sums of floats in an order of the view's own, and the proportion was
+        // measured on bounds that a scroll to a clamped value may since have moved by a last
+        // digit: the length it stands for agrees to within the snap.
         if (needed && (!WithinSnap(min, start) || !WithinSnap(max, start + extent - visible) ||
-                       bar->Proportion() != visible / extent))
+                       !WithinSnap(bar->Proportion() * extent, visible)))
             return ::testing::AssertionFailure()
                    << (horizontal ? "horizontal" : "vertical") << " range " << min << " to " << max
-                   << ", expected " << start << " to " << start + extent - visible;
+                   << ", proportion " << bar->Proportion() << ", expected " << start << " to "
+                   << start + extent - visible << ", proportion " << visible / extent;
     }
     return ::testing::AssertionSuccess();
 }

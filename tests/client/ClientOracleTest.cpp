@@ -546,10 +546,7 @@ TEST_P(ClientOracle, InvariantsAndPixelsHoldThroughRandomSequences) {
             ASSERT_TRUE(ListAgreesWithTheModel()) << where;
             ASSERT_TRUE(FramesAgreeWithTheModel()) << where;
             ASSERT_TRUE(ClipsFollowTheList(*client, order)) << where;
-            // BarsReachEverything compares the bars' proportion exactly with a quotient of sums
-            // taken in another order than the client view takes them; with fractions the two
-            // land an ulp apart.
-            if (barsFitted && !fractions) {
+            if (barsFitted) {
                 ASSERT_TRUE(BarsReachEverything(*client, order, *scroller)) << where;
             }
         }
