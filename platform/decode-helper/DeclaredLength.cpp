@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "DecodeProtocol.h"
 
@@ -75,10 +76,18 @@ uint64 BmpHeadersEnd(const uint8* data, uint32 infoSize, uint32 bitsPerPixel,
     return end;
 }
 
-// Uncompressed rows (BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS) have a known size; RLE data
-// declares its own in the header, when the writer filled it in. A pixel offset that lies
-// inside the headers is read, as GdkPixbuf reads it, as pixels right after them.
-LengthVerdict JudgeBmp(const uint8* data, size_t size, uint64 maxPixels) {
+// What a BMP's headers say of it, once they are all in view.
+struct BmpHeader {
+    int64 width = 0;
+    int64 height = 0;  // made positive: negative for rows stored top-down
+    uint32 bitsPerPixel = 0;
+    uint32 compression = 0;
+    uint32 imageSize = 0;
+    BmpSections sections;
+};
+
+// Null verdict when the header is read; else what to say of the input.
+std::optional<LengthVerdict> ReadBmpHeader(const uint8* data, size_t size, BmpHeader* header) {
     constexpr size_t kFileHeader = 14;
     if (size < kFileHeader + 4)
         return NeedMore(kFileHeader + 4);
@@ -88,39 +97,53 @@ LengthVerdict JudgeBmp(const uint8* data, size_t size, uint64 maxPixels) {
         return ToTheEnd();
     if (size < kFileHeader + (os2 ? 12 : 40))
         return NeedMore(kFileHeader + (os2 ? 12 : 40));
-    int64 width, height;
-    uint32 bitsPerPixel, compression = 0, imageSize = 0;
     if (os2) {
-        width = Little16(data + 18);
-        height = Little16(data + 20);
-        bitsPerPixel = Little16(data + 24);
+        header->width = Little16(data + 18);
+        header->height = Little16(data + 20);
+        header->bitsPerPixel = Little16(data + 24);
     } else {
-        width = int32(Little32(data + 18));
-        height = int32(Little32(data + 22));  // negative for rows stored top-down
-        bitsPerPixel = Little16(data + 28);
-        compression = Little32(data + 30);
-        imageSize = Little32(data + 34);
+        header->width = int32(Little32(data + 18));
+        header->height = int32(Little32(data + 22));
+        header->bitsPerPixel = Little16(data + 28);
+        header->compression = Little32(data + 30);
+        header->imageSize = Little32(data + 34);
     }
-    height = height < 0 ? -height : height;
-    if (width <= 0 || height == 0)
+    header->height = header->height < 0 ? -header->height : header->height;
+    const uint64 headersEnd =
+        BmpHeadersEnd(data, infoSize, header->bitsPerPixel, header->compression);
+    header->sections = {headersEnd, std::max<uint64>(Little32(data + 10), headersEnd)};
+    return std::nullopt;
+}
+
+// Uncompressed rows (BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS) have a known size; RLE data
+// declares its own in the header, when the writer filled it in. The pixels start where the
+// pixel offset says, or right after the headers when it points inside them.
+LengthVerdict JudgeBmp(const uint8* data, size_t size, uint64 maxPixels) {
+    BmpHeader header;
+    if (std::optional<LengthVerdict> unread = ReadBmpHeader(data, size, &header))
+        return *unread;
+    if (header.width <= 0 || header.height == 0)
         return ToTheEnd();
-    if (!FitsPixels(uint64(width), uint64(height), maxPixels))
+    if (!FitsPixels(uint64(header.width), uint64(header.height), maxPixels))
         return Refused(B_NO_MEMORY);
-    const uint64 pixelsStart = std::max<uint64>(
-        Little32(data + 10), BmpHeadersEnd(data, infoSize, bitsPerPixel, compression));
-    switch (compression) {
+    const uint64 pixelsStart = header.sections.pixelsStart;
+    switch (header.compression) {
         case 0:
         case 3:
         case 6: {
-            const uint64 rowBytes = (uint64(width) * bitsPerPixel + 31) / 32 * 4;
-            return Exactly(EndOf(pixelsStart, Product(rowBytes, uint64(height))));
+            const uint64 rowBytes = (uint64(header.width) * header.bitsPerPixel + 31) / 32 * 4;
+            return Exactly(EndOf(pixelsStart, Product(rowBytes, uint64(header.height))));
         }
         case 1:
         case 2:
-            return imageSize > 0 ? Exactly(EndOf(pixelsStart, imageSize)) : ToTheEnd();
+            if (header.imageSize > 0)
+                return Exactly(EndOf(pixelsStart, header.imageSize));
+            break;
         default:
-            return ToTheEnd();
+            break;
     }
+    // However long the pixels are, they begin at their offset.
+    return size < pixelsStart ? NeedMore(pixelsStart) : ToTheEnd();
 }
 
 // The canvas size of a WebP's first chunk: VP8X, lossless VP8L or lossy VP8.
@@ -494,6 +517,13 @@ LengthVerdict JudgeLength(std::string_view format, const uint8* data, size_t siz
     if (format == "icns")
         return JudgeIcns(data, size);
     return ToTheEnd();
+}
+
+std::optional<BmpSections> ReadBmpSections(const uint8* data, size_t size) {
+    BmpHeader header;
+    if (ReadBmpHeader(data, size, &header) || header.sections.pixelsStart > size)
+        return std::nullopt;
+    return header.sections;
 }
 
 bool IsTextFormat(std::string_view format) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "Errors.h"
@@ -29,6 +30,18 @@ struct LengthVerdict {
 // B_NO_MEMORY, a header that cannot be or data shorter than declared with B_ILLEGAL_DATA.
 LengthVerdict JudgeLength(std::string_view format, const uint8* data, size_t size, bool ended,
                           uint64 maxPixels);
+
+// A BMP's headers, with the colour masks and the palette that follow them, end at
+// `headersEnd`; its pixels start at `pixelsStart`, where its pixel offset says, or right
+// after the headers when the offset points inside them.
+struct BmpSections {
+    uint64 headersEnd = 0;
+    uint64 pixelsStart = 0;
+};
+
+// The sections of the BMP in the first `size` bytes; none when its headers are not all
+// there, are of no kind known, or its pixels would start past `size`.
+std::optional<BmpSections> ReadBmpSections(const uint8* data, size_t size);
 
 // Formats that are text, where a NUL byte means the data is not the picture.
 bool IsTextFormat(std::string_view format);

@@ -55,14 +55,17 @@ status_t StatusOf(const GError* error) {
     return B_ILLEGAL_DATA;
 }
 
-// Feeds the data in blocks, stopping early once the size was refused.
-status_t Feed(GdkPixbufLoader* loader, const uint8* data, size_t size, const SizeCheck& check) {
-    for (size_t at = 0; at < size && !check.refused; at += kFeedBlock) {
-        GError* error = nullptr;
-        if (!gdk_pixbuf_loader_write(loader, data + at, std::min(kFeedBlock, size - at), &error)) {
-            const status_t status = StatusOf(error);
-            g_clear_error(&error);
-            return status;
+// Feeds the pieces in blocks, stopping early once the size was refused.
+status_t Feed(GdkPixbufLoader* loader, std::span<const Piece> pieces, const SizeCheck& check) {
+    for (const Piece& piece : pieces) {
+        for (size_t at = 0; at < piece.size && !check.refused; at += kFeedBlock) {
+            GError* error = nullptr;
+            if (!gdk_pixbuf_loader_write(loader, piece.data + at,
+                                         std::min(kFeedBlock, piece.size - at), &error)) {
+                const status_t status = StatusOf(error);
+                g_clear_error(&error);
+                return status;
+            }
         }
     }
     return B_OK;
@@ -162,12 +165,18 @@ std::vector<uint8> SaveSample(const char* format) {
 
 status_t DecodePixbuf(const char* format, const uint8* data, size_t size, uint64 maxPixels,
                       PixbufPtr* picture) {
+    const Piece whole[] = {{data, size}};
+    return DecodePixbuf(format, whole, maxPixels, picture);
+}
+
+status_t DecodePixbuf(const char* format, std::span<const Piece> pieces, uint64 maxPixels,
+                      PixbufPtr* picture) {
     SizeCheck check{maxPixels};  // outlives the loader whose signal points at it
     LoaderPtr loader(gdk_pixbuf_loader_new_with_type(format, nullptr));
     if (loader == nullptr)
         return B_NO_TRANSLATOR;
     g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(OnSizePrepared), &check);
-    const status_t loaded = Close(loader.get(), Feed(loader.get(), data, size, check));
+    const status_t loaded = Close(loader.get(), Feed(loader.get(), pieces, check));
     if (check.refused)
         return B_NO_MEMORY;
     if (loaded != B_OK)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "DecodeProtocol.h"
@@ -30,6 +31,16 @@ std::vector<uint8> SaveSample(const char* format);
 // reads this variant into a layout other than 8-bit RGB(A); B_ILLEGAL_DATA when the loader
 // fails, on its last byte as well.
 status_t DecodePixbuf(const char* format, const uint8* data, size_t size, uint64 maxPixels,
+                      PixbufPtr* picture);
+
+// A run of the encoded bytes.
+struct Piece {
+    const uint8* data;
+    size_t size;
+};
+
+// As above, for a picture fed to the loader as `pieces`, one after the other.
+status_t DecodePixbuf(const char* format, std::span<const Piece> pieces, uint64 maxPixels,
                       PixbufPtr* picture);
 
 // Size, layout and orientation of the picture in the kit's layout, as a successful result

@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "DeclaredLength.h"
 #include "EncodedInput.h"
 #include "TiffDecoder.h"
 
@@ -21,6 +24,25 @@ void WriteResult(int result, const decode_protocol::Result& record) {
     while (write(result, &record, sizeof(record)) < 0 && errno == EINTR) {
     }
     close(result);
+}
+
+// GdkPixbuf reads the pixels of a palette or bit-field BMP right after its headers,
+// whatever its pixel offset says, and those of other BMPs at the offset. Fed the headers
+// with the offset set to their end and then the pixels from where the offset says, the
+// loader reads the pixels that the format puts there, the ones whose length the input's
+// judgement counted.
+status_t DecodeBmp(const uint8* data, size_t size, uint64 maxPixels,
+                   pixbuf_decoder::PixbufPtr* picture) {
+    const std::optional<BmpSections> sections = ReadBmpSections(data, size);
+    if (!sections)
+        return pixbuf_decoder::DecodePixbuf("bmp", data, size, maxPixels, picture);
+    std::vector<uint8> headers(data, data + sections->headersEnd);
+    for (int i = 0; i < 4; i++)
+        headers[size_t(10 + i)] = uint8(sections->headersEnd >> (8 * i));
+    const pixbuf_decoder::Piece pieces[] = {
+        {headers.data(), headers.size()},
+        {data + sections->pixelsStart, size - size_t(sections->pixelsStart)}};
+    return pixbuf_decoder::DecodePixbuf("bmp", pieces, maxPixels, picture);
 }
 
 }  // namespace
@@ -51,6 +73,8 @@ status_t DecodePicture(const char* format, const uint8* data, size_t size, uint6
                        pixbuf_decoder::PixbufPtr* picture) {
     if (IsTiff(format))
         return tiff_decoder::DecodeTiff(data, size, maxPixels, picture);
+    if (std::string_view(format) == "bmp")
+        return DecodeBmp(data, size, maxPixels, picture);
     return pixbuf_decoder::DecodePixbuf(format, data, size, maxPixels, picture);
 }
 

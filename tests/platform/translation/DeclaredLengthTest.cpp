@@ -93,6 +93,16 @@ TEST(DeclaredLength, BmpPixelOffsetsInsideTheHeadersMeanPixelsRightAfterThem) {
     }
 }
 
+// RLE data that does not declare its size runs to the end of the file, from its offset: a
+// file that ends before that offset holds no pixels at all.
+TEST(DeclaredLength, BmpRunLengthDataOfNoDeclaredSizeStartsAtItsOffset) {
+    Bytes rle = hostile::WrittenBmp(Textured(13, 9), hostile::BmpLayout::Palette8, 0);
+    rle[30] = 1;  // RLE8, its image size left 0
+    EXPECT_EQ(ReadAs("bmp", rle).status, B_OK);
+    EXPECT_EQ(ReadAs("bmp", rle).length, rle.size());
+    EXPECT_EQ(ReadAs("bmp", WithPixelOffset(rle, uint32(rle.size()) + 1)).status, B_ILLEGAL_DATA);
+}
+
 TEST(DeclaredLength, RiffBodiesTooShortForAnyChunkAreRefused) {
     const Bytes webp = EncodeWithGdkPixbuf(Textured(13, 9), "webp", {{"quality", "90"}});
     for (uint32 body : {0u, 4u, 11u}) {

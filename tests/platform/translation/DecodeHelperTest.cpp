@@ -23,6 +23,7 @@ using namespace fixtures;
 using hostile::BytesOf;
 using hostile::Cut;
 using hostile::Textured;
+using hostile::WrittenBmp;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
@@ -85,6 +86,42 @@ TEST(DecodeHelper, BmpWithItsPixelOffsetInsideItsHeadersIsShownWhole) {
         ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
         EXPECT_TRUE(Rows(*decoded.bitmap) == DecodedInProcess("bmp", bmp));
         EXPECT_EQ(DecodeBytes(Cut(moved, moved.size() - 1)).status, B_ILLEGAL_DATA);
+    }
+}
+
+// The bytes of `image` as the kit keeps them: blue, green, red, alpha.
+std::vector<uint8> KitBytes(const RgbaImage& image) {
+    std::vector<uint8> bytes;
+    for (int32 y = 0; y < image.Height(); y++) {
+        for (int32 x = 0; x < image.Width(); x++) {
+            const Rgba colour = image.At(x, y);
+            bytes.insert(bytes.end(), {colour.blue, colour.green, colour.red, colour.alpha});
+        }
+    }
+    return bytes;
+}
+
+// A BMP's pixels start where its pixel offset says, past its headers, their masks and
+// palette and whatever lies between, in every layout (GdkPixbuf alone reads a palette or
+// bit-field BMP's pixels right after the headers); the length the helper reads counts
+// from the same place, so the file is refused when its last byte is missing.
+TEST(DecodeHelper, BmpPixelsAreReadFromWhereTheirOffsetSaysInEveryLayout) {
+    using enum hostile::BmpLayout;
+    const RgbaImage image = Quadrants(13, 9);
+    for (hostile::BmpLayout layout :
+         {Rgb24, Palette8, Palette4, Os2Palette8, BitFields16, BitFields32, V4BitFields32}) {
+        // Five bits of red and blue and six of green are read back as their own shades.
+        const std::vector<uint8> expected =
+            layout == BitFields16 ? DecodedInProcess("bmp", WrittenBmp(image, layout, 0))
+                                  : KitBytes(image);
+        for (uint32 gap : {0u, 3u, 64u}) {
+            SCOPED_TRACE(testing::Message() << "layout " << int(layout) << ", gap " << gap);
+            const Bytes bmp = WrittenBmp(image, layout, gap);
+            Decoded decoded = DecodeBytes(bmp);
+            ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
+            EXPECT_TRUE(Rows(*decoded.bitmap) == expected);
+            EXPECT_EQ(DecodeBytes(Cut(bmp, bmp.size() - 1)).status, B_ILLEGAL_DATA);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Small hostile and borderline files for the decoding helper's tests, written byte by
-// byte: a tiled TIFF, a GIF that declares a huge screen, SVGs that cost far more to render
-// than their size suggests; and the means to cut files short.
+// byte: a tiled TIFF, BMPs of every layout with junk before their pixels, a GIF that
+// declares a huge screen, SVGs that cost far more to render than their size suggests; and
+// the means to cut files short.
 #pragma once
 
 #include <algorithm>
@@ -108,6 +109,118 @@ inline Bytes HugeScreenGif() {
     PutLittle16(gif, 16384);
     gif.insert(gif.end(), {0, 2, 2, 0x44, 0x01, 0, 0x3b});
     return gif;
+}
+
+// The BMP layouts whose pixels GdkPixbuf reads in different places: at the pixel offset,
+// or right after the headers with their masks and palette.
+enum class BmpLayout { Rgb24, Palette8, Palette4, Os2Palette8, BitFields16, BitFields32, V4BitFields32 };
+
+// `image` as a BMP of `layout`, rows bottom-up, with `gap` bytes of junk between the
+// headers (masks and palette included) and the pixels, which its pixel offset points to.
+// A palette holds the image's colours in the order they first appear (the first ones only,
+// if the layout takes fewer).
+inline Bytes WrittenBmp(const RgbaImage& image, BmpLayout layout, uint32 gap) {
+    using enum BmpLayout;
+    const bool os2 = layout == Os2Palette8;
+    const uint32 infoSize = os2 ? 12 : layout == V4BitFields32 ? 108 : 40;
+    const uint32 bits = layout == Rgb24                                  ? 24
+                        : layout == Palette8 || layout == Os2Palette8 ? 8
+                        : layout == Palette4                             ? 4
+                        : layout == BitFields16                          ? 16
+                                                                         : 32;
+    const bool fields = layout == BitFields16 || layout == BitFields32 || layout == V4BitFields32;
+    const uint32 width = uint32(image.Width()), height = uint32(image.Height());
+    std::vector<Rgba> palette;
+    auto indexOf = [&](Rgba colour) {
+        for (size_t i = 0; i < palette.size(); i++) {
+            if (palette[i].red == colour.red && palette[i].green == colour.green &&
+                palette[i].blue == colour.blue)
+                return uint32(i);
+        }
+        if (palette.size() < (size_t(1) << bits))
+            palette.push_back(colour);
+        return uint32(palette.size() - 1);
+    };
+    if (bits <= 8) {
+        for (uint32 y = 0; y < height; y++) {
+            for (uint32 x = 0; x < width; x++)
+                indexOf(image.At(int32(x), int32(y)));
+        }
+    }
+    Bytes out = {'B', 'M'};
+    PutLittle32(out, 0);  // the file's size, written last
+    PutLittle32(out, 0);
+    PutLittle32(out, 0);  // the pixel offset, written last
+    PutLittle32(out, infoSize);
+    if (os2) {
+        PutLittle16(out, width);
+        PutLittle16(out, height);
+        PutLittle16(out, 1);
+        PutLittle16(out, bits);
+    } else {
+        PutLittle32(out, width);
+        PutLittle32(out, height);
+        PutLittle16(out, 1);
+        PutLittle16(out, bits);
+        PutLittle32(out, fields ? 3 : 0);
+        for (uint32 field : {0u, 2835u, 2835u})  // image size, pixels per metre
+            PutLittle32(out, field);
+        PutLittle32(out, uint32(palette.size()));
+        PutLittle32(out, 0);
+    }
+    const uint32 red = bits == 16 ? 0xf800 : 0xff0000, green = bits == 16 ? 0x07e0 : 0xff00,
+                 blue = bits == 16 ? 0x001f : 0xff;
+    if (layout == V4BitFields32) {
+        for (uint32 mask : {red, green, blue, 0u, 0x73524742u})  // and the sRGB colour space
+            PutLittle32(out, mask);
+        out.resize(14 + infoSize, 0);
+    } else if (fields) {
+        for (uint32 mask : {red, green, blue})
+            PutLittle32(out, mask);
+    }
+    // An OS/2 header names no count: its palette is always whole.
+    palette.resize(os2 ? 256 : palette.size());
+    for (const Rgba& colour : palette) {
+        out.insert(out.end(), {colour.blue, colour.green, colour.red});
+        if (!os2)
+            out.push_back(0);
+    }
+    out.insert(out.end(), gap, 0xa5);
+    const uint32 offset = uint32(out.size());
+    const size_t rowBytes = (size_t(width) * bits + 31) / 32 * 4;
+    for (uint32 y = height; y-- > 0;) {
+        Bytes row(rowBytes, 0);
+        for (uint32 x = 0; x < width; x++) {
+            const Rgba colour = image.At(int32(x), int32(y));
+            switch (bits) {
+                case 4:
+                    row[x / 2] |= uint8(indexOf(colour) << (x % 2 == 0 ? 4 : 0));
+                    break;
+                case 8:
+                    row[x] = uint8(indexOf(colour));
+                    break;
+                case 16: {
+                    const uint32 value = uint32(colour.red >> 3) << 11 |
+                                         uint32(colour.green >> 2) << 5 | uint32(colour.blue >> 3);
+                    row[x * 2] = uint8(value);
+                    row[x * 2 + 1] = uint8(value >> 8);
+                    break;
+                }
+                default: {
+                    const size_t at = x * (bits / 8);
+                    row[at] = colour.blue;
+                    row[at + 1] = colour.green;
+                    row[at + 2] = colour.red;
+                }
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    for (int i = 0; i < 4; i++) {
+        out[size_t(2 + i)] = uint8(uint32(out.size()) >> (8 * i));
+        out[size_t(10 + i)] = uint8(offset >> (8 * i));
+    }
+    return out;
 }
 
 // One blur over a 16000 × 16000 picture: the pixel limit allows it, the memory its
