@@ -97,11 +97,13 @@ TEST_F(PictavoLoading, ASlowDecodingHoldsBackThoseAfterItAndAllComeInTheReferenc
     EXPECT_STREQ(window->Title(), "MDI Pictavo - e.png");
 }
 
-// Ten thousand paths, one in ten a small picture and the others missing, behind a slow
+// Ten thousand paths, one in fifty a small picture and the others missing, behind a slow
 // picture: the pictures decoded ahead of it, waiting with their pixels, hold no more than
-// the budget, 64 KiB here, room for the slow one and 15 small ones. The first picture shows
-// what the others take, whether its decoding ends before the paths reach the window (decoded
-// ahead while the display started) or after.
+// the budget, 64 KiB here, room for the slow one and 15 small ones, though twenty are among
+// the files the loader may start. The first picture shows what the others take, whether its
+// decoding ends before the paths reach the window (decoded ahead while the display started)
+// or after. The paths cost the loader little; each batch of frames costs the window a pass
+// over all of them, so there are two hundred frames rather than a thousand.
 class PictavoLoadingBudget : public PictavoLoading, public ::testing::WithParamInterface<bool> {
 };
 
@@ -114,7 +116,7 @@ TEST_P(PictavoLoadingBudget, TenThousandPathsAtOnceHoldNoMoreThanTheBudgetWhileT
     paths.push_back(small);
     paths.push_back(folder.Png("slow.png", Solid(kSlowWidth, kSide, kRed)));
     for (int i = 2; i < 10000; i++)
-        paths.push_back(i % 10 == 0 ? small : folder / ("missing-" + std::to_string(i)));
+        paths.push_back(i % 50 == 0 ? small : folder / ("missing-" + std::to_string(i)));
     const bool decodedAhead = GetParam();
     Arguments arguments({small});
     if (decodedAhead) {
@@ -130,7 +132,7 @@ TEST_P(PictavoLoadingBudget, TenThousandPathsAtOnceHoldNoMoreThanTheBudgetWhileT
 
     gate->Open();
     WaitUntilSettled(harness, window);
-    EXPECT_EQ(FrameCount(), 2 + 999);
+    EXPECT_EQ(FrameCount(), 2 + 199);
     EXPECT_EQ(Titles().end()[-2], "slow.png");
 }
 
