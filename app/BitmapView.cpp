@@ -19,10 +19,10 @@ constexpr uint32 kJobDone = 'pJOB';
 CBitmapView::CBitmapView(BRect frame, BBitmap* bitmap)
     : CBitmapView(frame, std::make_unique<CPicture>(std::unique_ptr<BBitmap>(bitmap))) {}
 
-CBitmapView::CBitmapView(BRect frame, std::unique_ptr<CPicture> picture)
+CBitmapView::CBitmapView(BRect frame, std::unique_ptr<CPicture> initialPicture)
     : BView(frame, "BitmapView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
-      picture(std::move(picture)) {
-    this->picture->SetOnScreenTest([this] { return IsOnScreen(); });
+      picture(std::move(initialPicture)) {
+    picture->SetOnScreenTest([this] { return IsOnScreen(); });
 }
 
 CBitmapView::~CBitmapView() = default;

@@ -18,17 +18,17 @@ void PreviewSize(int32 width, int32 height, int32* previewWidth, int32* previewH
     *previewHeight = std::max(1, int32(std::lround(height * scale)));
 }
 
-CDecodeJob::CDecodeJob(const BTranslatorRoster& roster, entry_ref ref)
-    : roster(roster), ref(std::move(ref)), copyWidth(0), copyHeight(0) {}
+CDecodeJob::CDecodeJob(const BTranslatorRoster& givenRoster, entry_ref givenRef)
+    : roster(givenRoster), ref(std::move(givenRef)), copyWidth(0), copyHeight(0) {}
 
-CDecodeJob::CDecodeJob(const BTranslatorRoster& roster, entry_ref ref, FileStamp stamp,
-                       BRect bounds, int32 copyWidth, int32 copyHeight)
-    : roster(roster),
-      ref(std::move(ref)),
+CDecodeJob::CDecodeJob(const BTranslatorRoster& givenRoster, entry_ref givenRef, FileStamp stamp,
+                       BRect bounds, int32 givenCopyWidth, int32 givenCopyHeight)
+    : roster(givenRoster),
+      ref(std::move(givenRef)),
       expected(stamp),
       expectedBounds(bounds),
-      copyWidth(copyWidth),
-      copyHeight(copyHeight) {}
+      copyWidth(givenCopyWidth),
+      copyHeight(givenCopyHeight) {}
 
 void CDecodeJob::Run() {
     DecodeWhole();

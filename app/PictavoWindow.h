@@ -51,12 +51,12 @@ public:
 
     // Takes the decodings that `loader` started ahead instead of starting them again, and
     // uses its workers; not owned, and must outlive the window. Set before Show.
-    void UseStartupImages(CStartupLoader* loader) { startupImages = loader; }
+    void UseStartupImages(CStartupLoader* newLoader) { startupImages = newLoader; }
     // The memory the pictures may keep beyond their previews (MemoryBudget() unless set) and
     // the translators they are decoded with (the default roster unless set, which must then
     // outlive the window). Set before the first references message.
     void SetPictureBudget(uint64 bytes) { pictureBudget = bytes; }
-    void UseRoster(const BTranslatorRoster* roster) { this->roster = roster; }
+    void UseRoster(const BTranslatorRoster* newRoster) { roster = newRoster; }
 
     // With the window locked: whether every file received is shown or skipped and every
     // picture drawn from what was made for its size, nothing left on the workers.

@@ -44,8 +44,9 @@ uint64 BytesFor(int32 width, int32 height) {
 
 }  // namespace
 
-CPicture::CPicture(std::shared_ptr<CPictureCache> cache, std::shared_ptr<CDecodeJob> firstDecoding)
-    : cache(std::move(cache)),
+CPicture::CPicture(std::shared_ptr<CPictureCache> givenCache,
+                   std::shared_ptr<CDecodeJob> firstDecoding)
+    : cache(std::move(givenCache)),
       ref(firstDecoding->Ref()),
       stamp(firstDecoding->Decoded().stamp),
       bounds(firstDecoding->Decoded().full->Bounds()),
@@ -55,7 +56,7 @@ CPicture::CPicture(std::shared_ptr<CPictureCache> cache, std::shared_ptr<CDecode
     // what it is about to show.
     shown = whole.bitmap.get();
     decoding = std::move(firstDecoding);
-    this->cache->JobStarted();
+    cache->JobStarted();
     // A preview made already is taken at once, but room is made by whoever puts the picture
     // in its window, once its frame is there: until then the frames it is to cover count as
     // on screen, and its own whole picture, about to be shown, as not.

@@ -3,9 +3,9 @@
 #include "Bitmap.h"
 #include "DecodePool.h"
 
-CPictureCache::CPictureCache(uint64 budgetBytes, std::shared_ptr<CDecodePool> pool,
-                             const BTranslatorRoster& roster)
-    : budget(budgetBytes), pool(std::move(pool)), roster(roster) {}
+CPictureCache::CPictureCache(uint64 budgetBytes, std::shared_ptr<CDecodePool> givenPool,
+                             const BTranslatorRoster& givenRoster)
+    : budget(budgetBytes), pool(std::move(givenPool)), roster(givenRoster) {}
 
 CPictureCache::~CPictureCache() = default;
 

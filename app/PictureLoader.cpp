@@ -23,12 +23,12 @@ constexpr size_t kLeastBatch = 64;
 
 }  // namespace
 
-CPictureLoader::CPictureLoader(std::shared_ptr<CPictureCache> cache, CStartupLoader* startup,
-                               Receiver receive)
+CPictureLoader::CPictureLoader(std::shared_ptr<CPictureCache> givenCache,
+                               CStartupLoader* givenStartup, Receiver givenReceive)
     : BHandler("PictureLoader"),
-      cache(std::move(cache)),
-      startup(startup),
-      receive(std::move(receive)),
+      cache(std::move(givenCache)),
+      startup(givenStartup),
+      receive(std::move(givenReceive)),
       estimate(kFirstEstimate) {}
 
 CPictureLoader::~CPictureLoader() {

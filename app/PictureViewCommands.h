@@ -16,7 +16,7 @@ public:
     // Each zoom step grows or shrinks by this factor.
     static constexpr double zoomStep = 1.25;
 
-    explicit CPictureViewCommands(CMDIClientView* clientView) : clientView(clientView) {}
+    explicit CPictureViewCommands(CMDIClientView* givenClientView) : clientView(givenClientView) {}
 
     // The frame takes the picture's own size plus its border, as a new frame does.
     void ShowActualSize(CMDIView* frame) const;

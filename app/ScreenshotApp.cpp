@@ -14,7 +14,7 @@ constexpr uint32 kWriteWindow = 'shot';
 
 }  // namespace
 
-CScreenshotApp::CScreenshotApp(std::string path) : path(std::move(path)) {}
+CScreenshotApp::CScreenshotApp(std::string givenPath) : path(std::move(givenPath)) {}
 
 // Posted behind the references that ArgvReceived queued, so the window has them in its
 // queue by the time the picture is taken.

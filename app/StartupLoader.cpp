@@ -6,12 +6,12 @@
 
 // The picture is what the first frame waits for longest: its decoding starts before the
 // fonts' thread does.
-CStartupLoader::CStartupLoader(int32 argc, char** argv, const BTranslatorRoster& roster)
-    : roster(roster), pool(std::make_shared<CDecodePool>()) {
+CStartupLoader::CStartupLoader(int32 argc, char** argv, const BTranslatorRoster& givenRoster)
+    : roster(givenRoster), pool(std::make_shared<CDecodePool>()) {
     const BMessage refs = RefsFromArguments(argc, argv);
     entry_ref ref;
     if (refs.FindRef("refs", 0, &ref) == B_OK) {
-        first = std::make_shared<CDecodeJob>(roster, ref);
+        first = std::make_shared<CDecodeJob>(givenRoster, ref);
         pool->Submit(first);
     }
     fonts = std::jthread([] { LoadFonts(); });

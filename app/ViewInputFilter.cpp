@@ -30,8 +30,10 @@ CMDIView* FrameUnder(CMDIClientView* clientView, BPoint screenPoint) {
 
 }  // namespace
 
-CViewInputFilter::CViewInputFilter(BWindow* window, CMDIClientView* clientView)
-    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE), window(window), clientView(clientView) {}
+CViewInputFilter::CViewInputFilter(BWindow* givenWindow, CMDIClientView* givenClientView)
+    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE),
+      window(givenWindow),
+      clientView(givenClientView) {}
 
 filter_result CViewInputFilter::Filter(BMessage* message, BHandler**) {
     switch (message->what) {

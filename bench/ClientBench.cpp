@@ -175,7 +175,7 @@ int64 Pixels(const BRegion& region) {
 // moves and is resized.
 class Tiling {
 public:
-    explicit Tiling(Desk& desk) : desk(desk) {}
+    explicit Tiling(Desk& givenDesk) : desk(givenDesk) {}
     void Tile() {
         horizontal = !horizontal;
         desk.client->TileViews(horizontal);

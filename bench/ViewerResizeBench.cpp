@@ -74,10 +74,11 @@ enum class Grip { Title, Corner };
 
 class Hand {
 public:
-    Hand(bench::ViewerDesk& desk, Grip grip)
-        : desk(desk), input(backend::OffscreenBackend::Instance()->InputFor(desk.window)) {
-        desk.window->Lock();
-        CMDIView* frame = desk.Frames().front();
+    Hand(bench::ViewerDesk& givenDesk, Grip grip)
+        : desk(givenDesk),
+          input(backend::OffscreenBackend::Instance()->InputFor(givenDesk.window)) {
+        givenDesk.window->Lock();
+        CMDIView* frame = givenDesk.Frames().front();
         if (grip == Grip::Title) {
             BView* title = frame->TitleView();
             const BRect bounds = title->Bounds();
@@ -87,10 +88,10 @@ public:
             const BRect bounds = frame->Bounds();
             grab = frame->ConvertToWindow(BPoint(bounds.right - 2, bounds.bottom - 2));
         }
-        desk.window->Unlock();
+        givenDesk.window->Unlock();
         input->PointerMoved(grab, system_time());
         input->ButtonPressed(grab, B_PRIMARY_MOUSE_BUTTON, system_time());
-        desk.window->WaitForIdle();
+        givenDesk.window->WaitForIdle();
     }
     // Back where it began, so that nothing is left to make for a new size.
     ~Hand() {

@@ -26,8 +26,8 @@ constexpr float kStep = bench::kDragStep;
 
 class Tile : public CZOrderedView {
 public:
-    Tile(BRect frame, rgb_color color)
-        : CZOrderedView(frame, "tile", B_FOLLOW_NONE, B_WILL_DRAW), color(color) {}
+    Tile(BRect frame, rgb_color givenColor)
+        : CZOrderedView(frame, "tile", B_FOLLOW_NONE, B_WILL_DRAW), color(givenColor) {}
     void Draw(BRect) override {
         SetHighColor(color);
         FillRect(Bounds());

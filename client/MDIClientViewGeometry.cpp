@@ -230,6 +230,6 @@ void CMDIClientView::FrameResized(float, float) {
     SetFlags(flags);
 }
 
-void CMDIClientView::TargetedByScrollView(BScrollView* scrollView) {
-    this->scrollView = scrollView;
+void CMDIClientView::TargetedByScrollView(BScrollView* newScrollView) {
+    scrollView = newScrollView;
 }

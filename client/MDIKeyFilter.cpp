@@ -25,8 +25,8 @@ bool IsPagingKey(uint8 key) {
 
 }  // namespace
 
-CMDIKeyFilter::CMDIKeyFilter(CMDIClientView* clientView)
-    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE, B_KEY_DOWN), clientView(clientView) {}
+CMDIKeyFilter::CMDIKeyFilter(CMDIClientView* givenClientView)
+    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE, B_KEY_DOWN), clientView(givenClientView) {}
 
 filter_result CMDIKeyFilter::Filter(BMessage* message, BHandler** target) {
     if (KeyByte(*message) == B_ESCAPE)

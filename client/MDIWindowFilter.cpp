@@ -19,8 +19,8 @@ void SetPoint(BMessage* message, const char* name, BPoint point) {
 
 }  // namespace
 
-CMDIClientView::CMDIWindowFilter::CMDIWindowFilter(CMDIClientView* clientView)
-    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE), clientView(clientView) {}
+CMDIClientView::CMDIWindowFilter::CMDIWindowFilter(CMDIClientView* givenClientView)
+    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE), clientView(givenClientView) {}
 
 CMDIClientView::CMDIWindowFilter::~CMDIWindowFilter() = default;
 

@@ -1,7 +1,9 @@
 # One place for the warnings and sanitizer flags every target of the project shares.
 add_library(project_options INTERFACE)
 # Four-character message codes ('_QRQ') are the kit's convention, hence -Wno-multichar.
-target_compile_options(project_options INTERFACE -Wall -Wextra -Wno-multichar)
+target_compile_options(project_options INTERFACE -Wall -Wextra -Wno-multichar
+  -Wshadow -Wnon-virtual-dtor -Wsuggest-override -Wimplicit-fallthrough
+  -Wmissing-declarations -Wold-style-cast -Woverloaded-virtual)
 if(PICTAVO_WERROR)
   target_compile_options(project_options INTERFACE -Werror)
 endif()

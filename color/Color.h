@@ -13,8 +13,7 @@ class CColor : public rgb_color {
 public:
     // Opaque black.
     constexpr CColor() : rgb_color{0, 0, 0, 255} {}
-    constexpr CColor(uint8 red, uint8 green, uint8 blue, uint8 alpha)
-        : rgb_color{red, green, blue, alpha} {}
+    constexpr CColor(uint8 r, uint8 g, uint8 b, uint8 a) : rgb_color{r, g, b, a} {}
     // The system colour of `which` tinted by `tint`, made opaque.
     CColor(color_which which, float tint);
     // `color` tinted by `tint`, made opaque.

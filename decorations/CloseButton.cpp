@@ -63,7 +63,7 @@ constexpr std::array<Line, kLineCount> kPressedLines = PressedFrom(kNormalLines)
 
 }  // namespace
 
-CCloseButton::CCloseButton(BView* view) : CShadedButton(view, {63, 72, 33, 21}) {}
+CCloseButton::CCloseButton(BView* givenView) : CShadedButton(givenView, {63, 72, 33, 21}) {}
 
 std::span<const CShadedButton::Line> CCloseButton::Lines() const {
     return pressed ? std::span<const Line>(kPressedLines) : std::span<const Line>(kNormalLines);

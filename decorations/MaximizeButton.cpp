@@ -86,7 +86,7 @@ static_assert(kNormalLines.size() == 31 && kPressedLines.size() == 28);
 
 }  // namespace
 
-CMaximizeButton::CMaximizeButton(BView* view) : CShadedButton(view, {63, 45, 33, 21}) {}
+CMaximizeButton::CMaximizeButton(BView* givenView) : CShadedButton(givenView, {63, 45, 33, 21}) {}
 
 std::span<const CShadedButton::Line> CMaximizeButton::Lines() const {
     return pressed ? std::span<const Line>(kPressedLines) : std::span<const Line>(kNormalLines);

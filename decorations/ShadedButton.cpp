@@ -12,12 +12,12 @@ CColor Gray(uint8 level) {
 
 }  // namespace
 
-CShadedButton::CShadedButton(BView* view, ShadeSteps steps)
+CShadedButton::CShadedButton(BView* givenView, ShadeSteps givenSteps)
     : pressed(false),
-      view(view),
+      view(givenView),
       position(0, 0),
       backgroundColor(CColor::BeTitleBarYellow),
-      steps(steps) {}
+      steps(givenSteps) {}
 
 CColor CShadedButton::ShadeColor(Shade shade) const {
     switch (shade) {
@@ -56,11 +56,11 @@ bool CShadedButton::Pressed() const {
     return pressed;
 }
 
-void CShadedButton::SetPressed(bool pressed) {
-    if (pressed == this->pressed)
+void CShadedButton::SetPressed(bool newPressed) {
+    if (newPressed == pressed)
         return;
     view->Invalidate(Bounds());
-    this->pressed = pressed;
+    pressed = newPressed;
 }
 
 void CShadedButton::SetPosition(BPoint leftTop) {

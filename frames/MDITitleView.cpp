@@ -26,8 +26,8 @@ struct Edge {
 
 }  // namespace
 
-CMDITitleView::CMDITitleView(BRect frame, CTitledView* target)
-    : CTitleView(frame, target, B_FOLLOW_NONE, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
+CMDITitleView::CMDITitleView(BRect frame, CTitledView* givenTarget)
+    : CTitleView(frame, givenTarget, B_FOLLOW_NONE, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
       active(false) {
     mouseAction = std::make_unique<CMDITitleMouseAction>(this);
     closeButton.reset(DecorationFactory()->CreateCloseButton(this));

@@ -78,9 +78,9 @@ void AddCornerMarks(std::vector<Stroke>& strokes, float w, float h) {
 
 }  // namespace
 
-CMDIView::CMDIView(BRect frame, const char* title, BView* contentView, uint32 flags,
+CMDIView::CMDIView(BRect frame, const char* title, BView* contentView, uint32 initialFlags,
                    bool fitToClient)
-    : CTitledView(frame, title, B_FOLLOW_NONE, kFrameViewFlags), flags(flags) {
+    : CTitledView(frame, title, B_FOLLOW_NONE, kFrameViewFlags), flags(initialFlags) {
     Init();
     if (contentView == nullptr)
         return;
@@ -92,9 +92,9 @@ CMDIView::CMDIView(BRect frame, const char* title, BView* contentView, uint32 fl
     AddChild(contentView);
 }
 
-CMDIView::CMDIView(BRect frame, const char* title, uint32 flags, uint32 resizingMode,
+CMDIView::CMDIView(BRect frame, const char* title, uint32 initialFlags, uint32 resizingMode,
                    uint32 viewFlags)
-    : CTitledView(frame, title, resizingMode, viewFlags | kFrameViewFlags), flags(flags) {
+    : CTitledView(frame, title, resizingMode, viewFlags | kFrameViewFlags), flags(initialFlags) {
     Init();
 }
 
@@ -204,21 +204,22 @@ int32 CMDIView::HitTest(BPoint where) {
     return SizeEdgeRegion(border).Contains(where) ? HIT_SIZE_EDGE : HIT_BORDER;
 }
 
-void CMDIView::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
-                             float* maxHeight) const {
-    if (minWidth != nullptr)
-        *minWidth = this->minWidth;
-    if (maxWidth != nullptr)
-        *maxWidth = this->maxWidth;
-    if (minHeight != nullptr)
-        *minHeight = this->minHeight;
-    if (maxHeight != nullptr)
-        *maxHeight = this->maxHeight;
+void CMDIView::GetSizeLimits(float* outMinWidth, float* outMaxWidth, float* outMinHeight,
+                             float* outMaxHeight) const {
+    if (outMinWidth != nullptr)
+        *outMinWidth = this->minWidth;
+    if (outMaxWidth != nullptr)
+        *outMaxWidth = this->maxWidth;
+    if (outMinHeight != nullptr)
+        *outMinHeight = this->minHeight;
+    if (outMaxHeight != nullptr)
+        *outMaxHeight = this->maxHeight;
 }
 
-void CMDIView::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight) {
-    this->minWidth = minWidth;
-    this->maxWidth = maxWidth;
-    this->minHeight = minHeight;
-    this->maxHeight = maxHeight;
+void CMDIView::SetSizeLimits(float newMinWidth, float newMaxWidth, float newMinHeight,
+                             float newMaxHeight) {
+    this->minWidth = newMinWidth;
+    this->maxWidth = newMaxWidth;
+    this->minHeight = newMinHeight;
+    this->maxHeight = newMaxHeight;
 }

@@ -4,12 +4,12 @@
 
 #include "TitledView.h"
 
-CTitleView::CTitleView(BRect frame, CTitledView* target, uint32 resizingMode, uint32 flags)
-    : CZOrderedView(frame, "TitleView", resizingMode, flags), target(target) {
-    if (target == nullptr)
+CTitleView::CTitleView(BRect frame, CTitledView* givenTarget, uint32 resizingMode, uint32 flags)
+    : CZOrderedView(frame, "TitleView", resizingMode, flags), target(givenTarget) {
+    if (givenTarget == nullptr)
         return;
-    target->SetTitleView(this);
-    SetName((std::string("TitleView:") + target->Title()).c_str());
+    givenTarget->SetTitleView(this);
+    SetName((std::string("TitleView:") + givenTarget->Title()).c_str());
 }
 
 void CTitleView::Activate(bool) {}

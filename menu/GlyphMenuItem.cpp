@@ -11,12 +11,13 @@ constexpr float kGlyphLabelGap = 5;
 
 }  // namespace
 
-CGlyphMenuItem::CGlyphMenuItem(const char* label, BBitmap* glyph, bool bold, BMessage* message,
-                               char shortcut, uint32 modifiers, BPoint glyphOffset)
+CGlyphMenuItem::CGlyphMenuItem(const char* label, BBitmap* givenGlyph, bool givenBold,
+                               BMessage* message, char shortcut, uint32 modifiers,
+                               BPoint givenGlyphOffset)
     : BMenuItem(label, message, shortcut, modifiers),
-      glyph(glyph),
-      bold(bold),
-      glyphOffset(glyphOffset) {}
+      glyph(givenGlyph),
+      bold(givenBold),
+      glyphOffset(givenGlyphOffset) {}
 
 CGlyphMenuItem::~CGlyphMenuItem() = default;
 

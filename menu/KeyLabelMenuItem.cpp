@@ -10,8 +10,9 @@ constexpr float kRightPad = 8;
 
 }  // namespace
 
-CKeyLabelMenuItem::CKeyLabelMenuItem(const char* label, BMessage* message, const char* keyLabel)
-    : BMenuItem(label, message), keyLabel(keyLabel != nullptr ? keyLabel : "") {}
+CKeyLabelMenuItem::CKeyLabelMenuItem(const char* label, BMessage* message,
+                                     const char* givenKeyLabel)
+    : BMenuItem(label, message), keyLabel(givenKeyLabel != nullptr ? givenKeyLabel : "") {}
 
 void CKeyLabelMenuItem::GetContentSize(float* width, float* height) {
     float labelWidth = 0;

@@ -33,8 +33,8 @@ BBitmap* MakeGlyph(CMDIView* frame) {
 
 }  // namespace
 
-CMDIViewMenu::CMDIViewMenu(CMDIClientView* clientView, const char* name, menu_layout layout)
-    : BMenu(name, layout), clientView(clientView) {}
+CMDIViewMenu::CMDIViewMenu(CMDIClientView* givenClientView, const char* name, menu_layout layout)
+    : BMenu(name, layout), clientView(givenClientView) {}
 
 void CMDIViewMenu::UpdateViewItems() {
     RemoveViewItems();

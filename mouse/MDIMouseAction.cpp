@@ -6,8 +6,8 @@
 #include "Message.h"
 #include "Window.h"
 
-CMDIMouseAction::CMDIMouseAction(BView* view)
-    : CViewMouseAction(view), action(HIT_NONE), dragPoint(0, 0), clickRect(0, 0, -1, -1) {}
+CMDIMouseAction::CMDIMouseAction(BView* givenView)
+    : CViewMouseAction(givenView), action(HIT_NONE), dragPoint(0, 0), clickRect(0, 0, -1, -1) {}
 
 CMDIMouseAction::~CMDIMouseAction() {
     if (action != HIT_NONE)

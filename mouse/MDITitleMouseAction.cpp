@@ -6,7 +6,7 @@
 #include "MDITitleView.h"
 #include "MDIView.h"
 
-CMDITitleMouseAction::CMDITitleMouseAction(BView* view) : CMDIMouseAction(view) {}
+CMDITitleMouseAction::CMDITitleMouseAction(BView* givenView) : CMDIMouseAction(givenView) {}
 
 CMDITitleView* CMDITitleMouseAction::TitleView() const {
     return dynamic_cast<CMDITitleView*>(view);

@@ -3,7 +3,7 @@
 #include "HitTest.h"
 #include "View.h"
 
-CViewMouseAction::CViewMouseAction(BView* view) : view(view) {}
+CViewMouseAction::CViewMouseAction(BView* givenView) : view(givenView) {}
 
 CViewMouseAction::~CViewMouseAction() = default;
 

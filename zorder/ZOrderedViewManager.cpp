@@ -356,8 +356,8 @@ void CZOrderedViewManager::ApplyNearPart(CZOrderedView* view, bool hidden, BRegi
     view->ApplyClippingRegion(nullptr, near);
 }
 
-CZOrderBatch::CZOrderBatch(CZOrderedViewManager* manager) : manager(manager) {
-    manager->Z_BeginBatch();
+CZOrderBatch::CZOrderBatch(CZOrderedViewManager* givenManager) : manager(givenManager) {
+    givenManager->Z_BeginBatch();
 }
 
 CZOrderBatch::~CZOrderBatch() {

@@ -101,7 +101,7 @@ struct BMessage::Field {
 };
 
 BMessage::BMessage() = default;
-BMessage::BMessage(uint32 what) : what(what) {}
+BMessage::BMessage(uint32 command) : what(command) {}
 BMessage::BMessage(const BMessage& other) = default;
 BMessage::BMessage(BMessage&& other) noexcept = default;
 BMessage& BMessage::operator=(BMessage&& other) noexcept = default;

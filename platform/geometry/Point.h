@@ -9,7 +9,7 @@ public:
     float y = 0;
 
     constexpr BPoint() = default;
-    constexpr BPoint(float x, float y) : x(x), y(y) {}
+    constexpr BPoint(float initialX, float initialY) : x(initialX), y(initialY) {}
 
     void Set(float newX, float newY) {
         x = newX;

@@ -2,17 +2,17 @@
 
 #include <filesystem>
 
-entry_ref::entry_ref(const char* path) {
-    if (path == nullptr || *path == '\0')
+entry_ref::entry_ref(const char* givenPath) {
+    if (givenPath == nullptr || *givenPath == '\0')
         return;
     // Absolute and lexically normal, without following any link: a ref names what was given.
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    std::filesystem::path absolute = std::filesystem::absolute(givenPath, error);
     if (error)
         return;
-    this->path = absolute.lexically_normal().string();
-    while (this->path.size() > 1 && this->path.back() == '/')
-        this->path.pop_back();
+    path = absolute.lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
 }
 
 std::string entry_ref::Name() const {

@@ -39,8 +39,8 @@ const Rgba kMarks[] = {{200, 20, 20, 255},
 class PictavoBudget : public ViewerTest {
 protected:
     // a.png to e.png, opened in that order: e.png ends in front.
-    void OpenFive(const BTranslatorRoster* roster = nullptr) {
-        Start(kBudget, roster);
+    void OpenFive(const BTranslatorRoster* givenRoster = nullptr) {
+        Start(kBudget, givenRoster);
         for (int i = 0; i < 5; i++)
             paths.push_back(folder.Png(std::string(1, char('a' + i)) + ".png", Marked(kMarks[i])));
         Open(paths);
@@ -172,6 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_EQ(stat(path.c_str(), &status), 0);
                                      ASSERT_EQ(truncate(path.c_str(), status.st_size / 2), 0);
                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

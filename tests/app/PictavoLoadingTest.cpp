@@ -137,8 +137,8 @@ TEST_P(PictavoLoadingBudget, TenThousandPathsAtOnceHoldNoMoreThanTheBudgetWhileT
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstPicture, PictavoLoadingBudget, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "DecodedAhead" : "DecodedByTheWindow";
+                         [](const ::testing::TestParamInfo<bool>& paramInfo) {
+                             return paramInfo.param ? "DecodedAhead" : "DecodedByTheWindow";
                          });
 
 // Every tenth file of the folder is broken; the other 900 open in their order.

@@ -194,7 +194,7 @@ TEST_P(ScreenshotOrder, TheWindowIsWrittenWithItsMenuBarAndTheLastFileInFront) {
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenshotOrder,
                          ::testing::Values(OrderCase{"RedThenBlue", true},
                                            OrderCase{"BlueThenRed", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(PictavoProgram, WithoutArgumentsTheScreenshotShowsTheEmptyWindow) {
     ScratchFolder folder;

@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BTranslatorRoster::Default()->SetMaxImagePixels(2000);
                     return f.Png("huge.png", Solid(100, 50, kGreen));
                 }}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.what); });
 
 // Root reads every file; to meet one it cannot read, the process acts as "nobody" for a
 // while (the effective user is the whole process's, the window's thread included).

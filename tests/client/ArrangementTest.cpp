@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                         BRect(0, 17.25f, 600, 208.625f), BRect(0, 208.625f, 600, 400)},
         ArrangementCase{"StackBelowFractionalTitles", Arrangement::Stack, 17.25f,
                         BRect(0, 17.25f, 570, 370), BRect(30, 47.25f, 600, 400)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 namespace {
 
@@ -186,8 +186,8 @@ TEST_P(Arrangements, FramesThatCannotBeResizedAreOnlyMoved) {
 INSTANTIATE_TEST_SUITE_P(All, Arrangements,
                          ::testing::Values(Arrangement::TileVertical, Arrangement::TileHorizontal,
                                            Arrangement::Stack),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& paramInfo) {
+                             switch (paramInfo.param) {
                                  case Arrangement::TileVertical:
                                      return std::string("TileVertical");
                                  case Arrangement::TileHorizontal:

@@ -49,8 +49,8 @@ inline CMDIView* MakeFrame(BRect frame, rgb_color colour, const char* title, uin
 // The default title view with a height of its own, for the layouts measured in whole pixels.
 class FixedTitleView : public CMDITitleView {
 public:
-    FixedTitleView(BRect frame, CTitledView* target, float height)
-        : CMDITitleView(frame, target), height(height) {}
+    FixedTitleView(BRect frame, CTitledView* givenTarget, float givenHeight)
+        : CMDITitleView(frame, givenTarget), height(givenHeight) {}
     void GetPreferredSize(float* width, float* preferredHeight) override {
         CMDITitleView::GetPreferredSize(width, preferredHeight);
         *preferredHeight = height;

@@ -40,13 +40,14 @@ const BRect kScrollerFrame(6, 4, 206, 154);
 // the painter's algorithm says exactly what each pixel must show.
 class OracleFrame : public CMDIView {
 public:
-    OracleFrame(BRect frame, const std::string& name, rgb_color face, rgb_color content,
-                uint32 flags)
-        : CMDIView(frame, name.c_str(),
-                   new ColourView(BRect(0, 0, frame.Width() - 10, frame.Height() - 10), content),
-                   flags, true),
-          face(face),
-          content(content) {}
+    OracleFrame(BRect frame, const std::string& name, rgb_color givenFace, rgb_color givenContent,
+                uint32 givenFlags)
+        : CMDIView(
+              frame, name.c_str(),
+              new ColourView(BRect(0, 0, frame.Width() - 10, frame.Height() - 10), givenContent),
+              givenFlags, true),
+          face(givenFace),
+          content(givenContent) {}
     void AttachedToWindow() override {
         CMDIView::AttachedToWindow();
         SetViewColor(face);
@@ -61,8 +62,10 @@ public:
 // whole pixels its height is rounded up; with fractions it is the one given.
 class OracleTitle : public CMDITitleView {
 public:
-    OracleTitle(CTitledView* target, rgb_color colour, std::optional<float> height)
-        : CMDITitleView(BRect(0, 0, 30, 30), target), colour(colour), height(height) {}
+    OracleTitle(CTitledView* givenTarget, rgb_color givenColour, std::optional<float> givenHeight)
+        : CMDITitleView(BRect(0, 0, 30, 30), givenTarget),
+          colour(givenColour),
+          height(givenHeight) {}
     void AttachedToWindow() override {
         CMDITitleView::AttachedToWindow();
         SetViewColor(colour);
@@ -444,14 +447,14 @@ protected:
                 return ::testing::AssertionFailure() << frame->Name() << ": wrong active state";
             if (frame->IsHidden() != bool(hidden.count(frame)))
                 return ::testing::AssertionFailure() << frame->Name() << ": wrong visibility";
-            CTitleView* title = frame->TitleView();
-            if (title == nullptr)
+            CTitleView* titleView = frame->TitleView();
+            if (titleView == nullptr)
                 continue;
-            if (title->IsHidden() != frame->IsHidden())
+            if (titleView->IsHidden() != frame->IsHidden())
                 return ::testing::AssertionFailure() << frame->Name() << ": title visibility";
-            BRect f = frame->Frame(), t = title->Frame();
+            BRect f = frame->Frame(), t = titleView->Frame();
             float width = 0, height = 0;
-            title->GetPreferredSize(&width, &height);
+            titleView->GetPreferredSize(&width, &height);
             auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
             if (!near(t.left, f.left) || !near(t.Width(), width) || !near(t.bottom, f.top) ||
                 !near(t.Height(), height))
@@ -564,4 +567,4 @@ INSTANTIATE_TEST_SUITE_P(
                       Run{42, Geometry::WholePixels}, Run{2024, Geometry::WholePixels},
                       Run{1, Geometry::Fractions}, Run{7, Geometry::Fractions},
                       Run{42, Geometry::Fractions}, Run{2024, Geometry::Fractions}),
-    [](const auto& info) { return NameOf(info.param); });
+    [](const auto& paramInfo) { return NameOf(paramInfo.param); });

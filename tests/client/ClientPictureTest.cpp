@@ -20,8 +20,10 @@ namespace {
 // Bands of two colours, so that the content reads as a picture.
 class BandedView : public BView {
 public:
-    BandedView(BRect frame, rgb_color top, rgb_color bottom)
-        : BView(frame, "content", B_FOLLOW_ALL_SIDES, B_WILL_DRAW), top(top), bottom(bottom) {}
+    BandedView(BRect frame, rgb_color topColour, rgb_color bottomColour)
+        : BView(frame, "content", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
+          top(topColour),
+          bottom(bottomColour) {}
     void Draw(BRect) override {
         BRect bounds = Bounds();
         for (float y = bounds.top; y <= bounds.bottom; y += 8) {

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                            cl->MinimizeView(nullptr);
                        },
                        "C", "C B [A]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(ClientCore, RemovedFramesBelongToTheCallerAndStayHidden) {
     AddThree();

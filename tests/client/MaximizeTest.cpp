@@ -214,7 +214,7 @@ private:
     std::unique_ptr<IButtonDecoration> face;
 };
 
-::testing::AssertionResult SameFace(BWindow* window, BPoint glyph, BPoint reference) {
+static ::testing::AssertionResult SameFace(BWindow* window, BPoint glyph, BPoint reference) {
     for (int32 y = 0; y <= 13; y++) {
         for (int32 x = 0; x <= 13; x++) {
             uint32 want = window->PixelAt(int32(reference.x) + x, int32(reference.y) + y);
@@ -343,7 +343,7 @@ public:
         std::vector<BPoint> positions;
         std::vector<CColor> backgrounds;
     };
-    RecordedFace(BView* view, Log& log) : view(view), log(log) {}
+    RecordedFace(BView* givenView, Log& givenLog) : view(givenView), log(givenLog) {}
     void Draw() override {
         log.positions.push_back(position);
         log.backgrounds.push_back(background);
@@ -368,7 +368,7 @@ private:
 
 class RecordingFactory : public IDecorationFactory {
 public:
-    explicit RecordingFactory(RecordedFace::Log& log) : log(log) {}
+    explicit RecordingFactory(RecordedFace::Log& givenLog) : log(givenLog) {}
     IButtonDecoration* CreateCloseButton(BView* view) override {
         return new RecordedFace(view, log);
     }

@@ -33,8 +33,8 @@ struct Event {
 // Frame content that records its mouse hooks; it captures the pointer on a press when asked.
 class RecordingContent : public ColourView {
 public:
-    RecordingContent(BRect frame, rgb_color colour, bool capture)
-        : ColourView(frame, colour), capture(capture) {}
+    RecordingContent(BRect frame, rgb_color colour, bool givenCapture)
+        : ColourView(frame, colour), capture(givenCapture) {}
 
     void MouseDown(BPoint where) override {
         Record(B_MOUSE_DOWN, where, 0);

@@ -97,7 +97,7 @@ TEST_P(MouseScrolling, WheelOverAFrameScrollsTheClientView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBars, MouseScrolling, ::testing::Values(B_HORIZONTAL, B_VERTICAL),
-                         [](const auto& info) {
-                             return std::string(info.param == B_HORIZONTAL ? "Horizontal"
-                                                                           : "Vertical");
+                         [](const auto& paramInfo) {
+                             return std::string(paramInfo.param == B_HORIZONTAL ? "Horizontal"
+                                                                                : "Vertical");
                          });

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kHidden,
                  600,
                  386}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(ClientTest, ADragLeavesTheBarsAloneUntilItEnds) {
     CMDIView* frame = Add(BRect(400, 100, 700, 300), kBlue, "frame");
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"NotResizable", 70, 2096, 70, 2096, MDI_NOT_RESIZABLE, 150, 150,
                                 200, 200},
                       LimitCase{"NoTitleView", 70, 2096, 70, 2096, MDI_NO_TITLE, 50, 50, 70, 70}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(ClientTest, TitleViewsHaveNoLimits) {
     CMDIView* frame = Add(BRect(10, 30, 210, 230), kBlue, "frame");

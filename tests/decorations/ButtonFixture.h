@@ -23,12 +23,12 @@ using ButtonMaker = IButtonDecoration* (*)(BView* view);
 class ButtonView : public BView {
 public:
     // The button is made for this view and drawn with its top-left pixel at `position`.
-    ButtonView(BRect frame, ButtonMaker make, rgb_color background, BPoint position)
+    ButtonView(BRect frame, ButtonMaker make, rgb_color givenBackground, BPoint givenPosition)
         : BView(frame, "button host", B_FOLLOW_NONE, B_WILL_DRAW),
           button(make(this)),
-          background(background),
-          position(position) {
-        SetViewColor(background);
+          background(givenBackground),
+          position(givenPosition) {
+        SetViewColor(givenBackground);
     }
 
     void Draw(BRect) override {

@@ -22,7 +22,7 @@ struct Counts {
 // The default look, counting what it makes and its own end.
 class CountingFactory : public CDefaultDecorationFactory {
 public:
-    explicit CountingFactory(Counts& counts) : counts(counts) {}
+    explicit CountingFactory(Counts& givenCounts) : counts(givenCounts) {}
     ~CountingFactory() override { counts.destroyed++; }
     IButtonDecoration* CreateCloseButton(BView* view) override {
         counts.closeButtons++;

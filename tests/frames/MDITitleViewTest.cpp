@@ -89,12 +89,12 @@ TEST_P(Layout, BoxesAndTheTitleRoomFollowTheFlags) {
 // The room for the title ends 15 before the maximize box, or before the right edge.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Layout,
-    ::testing::Values(
-        LayoutCase{"BothBoxes", 0, BRect(4, 4, 17, 17), 17, 35, 17 + 15},
-        LayoutCase{"NoCloseBox", MDI_NOT_CLOSABLE, kNoBox, 17, 18, 17 + 15},
-        LayoutCase{"NoMaximizeBox", MDI_NOT_MAXIMIZABLE, BRect(4, 4, 17, 17), 0, 35, 15},
-        LayoutCase{"NoBoxes", kNoBoxes, kNoBox, 0, 18, 15}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(LayoutCase{"BothBoxes", 0, BRect(4, 4, 17, 17), 17, 35, 17 + 15},
+                      LayoutCase{"NoCloseBox", MDI_NOT_CLOSABLE, kNoBox, 17, 18, 17 + 15},
+                      LayoutCase{"NoMaximizeBox", MDI_NOT_MAXIMIZABLE, BRect(4, 4, 17, 17), 0, 35,
+                                 15},
+                      LayoutCase{"NoBoxes", kNoBoxes, kNoBox, 0, 18, 15}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 namespace {
 
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"SmallFont", 0, true, 168 - 100, true},
                       SizeCase{"SmallFontNoCloseBox", MDI_NOT_CLOSABLE, true, 168 - 100 - 13,
                                false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(TitleBar, IsNeverWiderThanItsFrame) {
     for (float frameWidth : {60.0f, 120.0f}) {
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                              CColor::BeButtonGray + CColor(80, 80, 80, 255),
                              CColor::BeButtonGray - CColor(81, 81, 81, 255),
                              CColor(80, 80, 80, 255)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 namespace {
 
@@ -359,13 +359,13 @@ TEST_P(TitleBoxes, BoxesAreDrawnWhereShownAndTheTitleStartsAfterThem) {
         << "the title starts at " << item.textX;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TitleBoxes,
-    ::testing::Values(BoxCase{"BothBoxes", 0, true, true, 35},
-                      BoxCase{"NoCloseBox", MDI_NOT_CLOSABLE, false, true, 18},
-                      BoxCase{"NoMaximizeBox", MDI_NOT_MAXIMIZABLE, true, false, 35},
-                      BoxCase{"NoBoxes", kNoBoxes, false, false, 18}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TitleBoxes,
+                         ::testing::Values(BoxCase{"BothBoxes", 0, true, true, 35},
+                                           BoxCase{"NoCloseBox", MDI_NOT_CLOSABLE, false, true, 18},
+                                           BoxCase{"NoMaximizeBox", MDI_NOT_MAXIMIZABLE, true,
+                                                   false, 35},
+                                           BoxCase{"NoBoxes", kNoBoxes, false, false, 18}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A title longer than the room ends in an ellipsis: three dots on the base line, the last of
 // them no further right than 15 pixels before the maximize box.

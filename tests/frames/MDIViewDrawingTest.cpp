@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Color.h"
@@ -128,10 +129,7 @@ const Layout kLayouts[] = {
 class FrameDrawing : public ::testing::TestWithParam<std::tuple<Layout, bool, bool>> {
 protected:
     void SetUp() override {
-        auto [layout, active, resizable] = GetParam();
-        this->layout = layout;
-        this->active = active;
-        this->resizable = resizable;
+        std::tie(layout, active, resizable) = GetParam();
         window = new BWindow(BRect(100, 100, 339, 299), "frame", B_TITLED_WINDOW, 0);
         BView* desk = new BView(window->Bounds(), "desk", B_FOLLOW_ALL_SIDES, 0);
         desk->SetViewColor(kDesk);
@@ -250,8 +248,10 @@ namespace {
 // A content view with horizontal bands of colour, so that where it shows is plain to see.
 class BandedView : public BView {
 public:
-    BandedView(BRect frame, rgb_color top, rgb_color bottom)
-        : BView(frame, "content", B_FOLLOW_NONE, B_WILL_DRAW), top(top), bottom(bottom) {}
+    BandedView(BRect frame, rgb_color topColour, rgb_color bottomColour)
+        : BView(frame, "content", B_FOLLOW_NONE, B_WILL_DRAW),
+          top(topColour),
+          bottom(bottomColour) {}
     void Draw(BRect) override {
         BRect bounds = Bounds();
         for (float y = bounds.top; y <= bounds.bottom; y++) {

@@ -14,8 +14,8 @@ namespace {
 // A frame of (0, 0, 200, 150) that records what it invalidates in itself.
 class RecordingFrame : public CMDIView {
 public:
-    explicit RecordingFrame(uint32 flags = 0)
-        : CMDIView(BRect(0, 0, 200, 150), "Frame", flags, B_FOLLOW_NONE, 0) {}
+    explicit RecordingFrame(uint32 initialFlags = 0)
+        : CMDIView(BRect(0, 0, 200, 150), "Frame", initialFlags, B_FOLLOW_NONE, 0) {}
     using CMDIView::Invalidate;
     void Invalidate(BRect rect) override {
         invalidated.Include(rect);
@@ -26,8 +26,8 @@ public:
 
 class ActivityTitleView : public CTitleView {
 public:
-    explicit ActivityTitleView(CTitledView* target)
-        : CTitleView(BRect(0, 0, 99, 19), target, B_FOLLOW_NONE, 0) {}
+    explicit ActivityTitleView(CTitledView* givenTarget)
+        : CTitleView(BRect(0, 0, 99, 19), givenTarget, B_FOLLOW_NONE, 0) {}
     void Activate(bool on) override { told += on ? "+" : "-"; }
     std::string told;
 };
@@ -35,8 +35,8 @@ public:
 // Counts its destruction, to show who destroys the content.
 class CountedView : public BView {
 public:
-    CountedView(BRect frame, int& destroyed)
-        : BView(frame, "content", B_FOLLOW_NONE, 0), destroyed(destroyed) {}
+    CountedView(BRect frame, int& givenDestroyed)
+        : BView(frame, "content", B_FOLLOW_NONE, 0), destroyed(givenDestroyed) {}
     ~CountedView() override { destroyed++; }
     int& destroyed;
 };

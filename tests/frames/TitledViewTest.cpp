@@ -17,8 +17,8 @@ namespace {
 // call made before the target updated itself shows.
 class RecordingTitleView : public CTitleView {
 public:
-    explicit RecordingTitleView(CTitledView* target)
-        : CTitleView(BRect(0, 0, 59, 19), target, B_FOLLOW_NONE, 0) {}
+    explicit RecordingTitleView(CTitledView* givenTarget)
+        : CTitleView(BRect(0, 0, 59, 19), givenTarget, B_FOLLOW_NONE, 0) {}
 
     void Activate(bool active) override { log.push_back(active ? "active" : "inactive"); }
     void TargetTitleChanged() override { log.push_back(std::string("title ") + target->Title()); }

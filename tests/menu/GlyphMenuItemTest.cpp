@@ -43,8 +43,9 @@ BBitmap* SolidGlyph(int32 width, int32 height) {
 // Opens the protected measuring hook of both kinds of item.
 class GlyphItem : public CGlyphMenuItem {
 public:
-    GlyphItem(const char* label, BBitmap* glyph, bool bold, BPoint offset = BPoint(-15, 0))
-        : CGlyphMenuItem(label, glyph, bold, nullptr, 0, 0, offset) {}
+    GlyphItem(const char* label, BBitmap* givenGlyph, bool givenBold,
+              BPoint offset = BPoint(-15, 0))
+        : CGlyphMenuItem(label, givenGlyph, givenBold, nullptr, 0, 0, offset) {}
     BPoint Size() {
         BPoint size;
         GetContentSize(&size.x, &size.y);

@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"PrefixFirst", {"Image 2", "Image"}, {"Image", "Image 2"}},
         SortCase{"BytesUnsigned", {"\xc3\xa9t\xc3\xa9", "zoo"}, {"zoo", "\xc3\xa9t\xc3\xa9"}},
         SortCase{"EmptyTitleFirst", {"x", ""}, {"", "x"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(MDIViewMenuTest, EqualTitlesAreAllListedInTheOrderOfTheirFramesAddresses) {
     Show();
@@ -407,9 +407,10 @@ TEST_P(ForeignTitles, AreListedWithEveryCharacterShown) {
     EXPECT_NE(LabelPixels(ItemFor(copies[0])), shown) << copies[0]->Title();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ForeignTitles,
-                         ::testing::Values("写真の海.jpg", "صورة جديدة.jpg"),
-                         [](const auto& info) { return info.index == 0 ? "Japanese" : "Arabic"; });
+INSTANTIATE_TEST_SUITE_P(Names, ForeignTitles, ::testing::Values("写真の海.jpg", "صورة جديدة.jpg"),
+                         [](const auto& paramInfo) {
+                             return paramInfo.index == 0 ? "Japanese" : "Arabic";
+                         });
 
 // A file name of 200 characters is cut short at its end with an ellipsis, its label no
 // wider than half the window, so that the menu stays inside the window; choosing it still

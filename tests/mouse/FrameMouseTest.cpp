@@ -93,7 +93,7 @@ TEST_P(Dragging, MovesTheFrameWithItsTitleBarOnTopAndFitsTheBarsAtTheRelease) {
 INSTANTIATE_TEST_SUITE_P(Cases, Dragging,
                          ::testing::Values(DragCase{"ByTheBorder", Grip::Border},
                                            DragCase{"ByTheTitle", Grip::Title}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 namespace {
 
@@ -151,13 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {{{-180, 0}, 70, 200}, {{-175, 0}, 70, 200}, {{-118, 0}, 80, 200}}},
         // Stopped both ways, the next movement is measured from the press again.
-        ResizeCase{"StoppedBothWaysMeasuresFromThePress",
-                   0,
-                   {{{-190, -190}, 70, 70}, {{5, 5}, 75, 75}}},
+        ResizeCase{
+            "StoppedBothWaysMeasuresFromThePress", 0, {{{-190, -190}, 70, 70}, {{5, 5}, 75, 75}}},
         // Stopped at 250 with its edge at 350, the frame shrinks as soon as the pointer is
         // back inside that edge.
         ResizeCase{"StopsAtTheMaximum", 250, {{{80, 0}, 250, 200}, {{40, 0}, 238, 200}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 namespace {
 
@@ -208,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleClickCase{"TitleSamePlace", Grip::Title, {0, 0}, true},
                       DoubleClickCase{"TitleOnePixelLeft", Grip::Title, {-1, 0}, true},
                       DoubleClickCase{"TitleTwoPixelsLeft", Grip::Title, {-2, 0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(FrameMouse, TheFirstPressOnAFrameIsNeverADoubleClick) {
     CMDIView* first = AddFrame();
@@ -248,8 +247,9 @@ TEST_P(SecondaryButton, SendsTheFrameBackAndActivatesTheOneBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SecondaryButton, ::testing::Values(Grip::Border, Grip::Title),
-                         [](const auto& info) {
-                             return std::string(info.param == Grip::Border ? "Border" : "Title");
+                         [](const auto& paramInfo) {
+                             return std::string(paramInfo.param == Grip::Border ? "Border"
+                                                                                : "Title");
                          });
 
 TEST_F(FrameMouse, BothButtonsHeldOnlyActivate) {
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Its hit test answers HIT_BORDER at the corner.
         FlagCase{"NotResizableCornerMoves", MDI_NOT_RESIZABLE, Gesture::DragCorner,
                  kFrame.OffsetByCopy(40, 30), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 namespace {
 
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PostedCase{"NeitherButtonsNorClicks", false, false, 0, false},
                       PostedCase{"ButtonsWithoutClicks", true, false, 0, true},
                       PostedCase{"ADoubleClickWithoutButtons", false, true, 2, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 namespace {
 
@@ -456,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"ResizeByCall", Grip::Corner, Cancel::ByCall, {-170, 50}},
                       CancelCase{"MoveByEscape", Grip::Border, Cancel::ByEscape, {60, 40}},
                       CancelCase{"ResizeByEscape", Grip::Corner, Cancel::ByEscape, {50, 50}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(FrameMouse, NothingToCancelWithoutADrag) {
     CMDIView* frame = AddFrame();

@@ -129,16 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Boxes,
     ::testing::Combine(
         ::testing::Values(Box::Close, Box::Maximize),
-        ::testing::Values(
-            BoxCase{"ReleasedOnTheBox", {}, true},
-            BoxCase{"DraggedOffOntoTheTitle", {{Place::OnTheTitle, false}}, false},
-            BoxCase{"DraggedOffTheBar", {{Place::OffTheBar, false}}, false},
-            BoxCase{"DraggedOffAndBack",
-                    {{Place::OffTheBar, false}, {Place::OnTheBox, true}},
-                    true})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param) == Box::Close ? "Close" : "Maximize") +
-               std::get<1>(info.param).name;
+        ::testing::Values(BoxCase{"ReleasedOnTheBox", {}, true},
+                          BoxCase{"DraggedOffOntoTheTitle", {{Place::OnTheTitle, false}}, false},
+                          BoxCase{"DraggedOffTheBar", {{Place::OffTheBar, false}}, false},
+                          BoxCase{"DraggedOffAndBack",
+                                  {{Place::OffTheBar, false}, {Place::OnTheBox, true}},
+                                  true})),
+    [](const auto& paramInfo) {
+        return std::string(std::get<0>(paramInfo.param) == Box::Close ? "Close" : "Maximize") +
+               std::get<1>(paramInfo.param).name;
     });
 
 TEST_F(TitleMouse, AFrameThatRefusesToCloseStaysAndItsBoxIsReleased) {

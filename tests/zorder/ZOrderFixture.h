@@ -24,10 +24,10 @@ constexpr BPoint kManagerOrigin(10, 20);
 
 class PaintedChild : public CZOrderedView {
 public:
-    PaintedChild(BRect frame, rgb_color color, bool redrawBelow = false, uint32 flags = 0)
+    PaintedChild(BRect frame, rgb_color givenColor, bool givenRedrawBelow = false, uint32 flags = 0)
         : CZOrderedView(frame, "painted", B_FOLLOW_NONE, B_WILL_DRAW | flags),
-          color(color),
-          redrawBelow(redrawBelow) {}
+          color(givenColor),
+          redrawBelow(givenRedrawBelow) {}
 
     void Draw(BRect) override {
         SetHighColor(color);

@@ -299,4 +299,4 @@ INSTANTIATE_TEST_SUITE_P(
                       Run{42, Geometry::WholePixels}, Run{2024, Geometry::WholePixels},
                       Run{1, Geometry::Fractions}, Run{7, Geometry::Fractions},
                       Run{42, Geometry::Fractions}, Run{2024, Geometry::Fractions}),
-    [](const auto& info) { return NameOf(info.param); });
+    [](const auto& paramInfo) { return NameOf(paramInfo.param); });

@@ -88,7 +88,9 @@ TEST_P(ListOrder, FollowsEveryOperation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InAndOutOfAWindow, ListOrder, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "InWindow" : "Loose"; });
+                         [](const auto& paramInfo) {
+                             return paramInfo.param ? "InWindow" : "Loose";
+                         });
 
 TEST_F(OverlapTest, FrontmostToFrontAndBackmostToBackChangeNothing) {
     {
@@ -298,7 +300,7 @@ TEST_F(OverlapTest, ViewDestroyedAfterRemovalLeavesNoDanglingLink) {
 
 TEST(ZOrderManager, DestroyedWithChildrenFreesThemAll) {
     struct Counted : PaintedChild {
-        Counted(int& count) : PaintedChild(BRect(0, 0, 9, 9), kRed), count(count) {}
+        Counted(int& givenCount) : PaintedChild(BRect(0, 0, 9, 9), kRed), count(givenCount) {}
         ~Counted() override { count++; }
         int& count;
     };

@@ -376,4 +376,4 @@ INSTANTIATE_TEST_SUITE_P(
                 true, 100, 0, false},
         KeyCase{"OnWhenNoBarCanScroll", Focus::PassiveChild, kPageDown, 0, false, true, false, 0, 0,
                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });

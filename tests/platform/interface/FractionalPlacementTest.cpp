@@ -292,9 +292,9 @@ TEST_P(FractionalPlacement, ThePointerFindsTheViewThatDrawsItsPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FractionalPlacement, ::testing::ValuesIn(kPlacements),
-                         [](const auto& info) {
+                         [](const auto& paramInfo) {
                              std::string name;
-                             for (const char* c = info.param.name; *c != '\0'; c++) {
+                             for (const char* c = paramInfo.param.name; *c != '\0'; c++) {
                                  if (std::isalnum(static_cast<unsigned char>(*c)))
                                      name += *c;
                              }
