@@ -40,6 +40,7 @@ void CPictureViewCommands::ShowActualSize(CMDIView* frame) const {
         return;
     const PixelSize picture = PixelsOf(PictureViewOf(frame)->PictureBounds());
     ResizeContentTo(frame, picture.width, picture.height);
+    FitScrollBars();
 }
 
 void CPictureViewCommands::FitInView(CMDIView* frame) const {
@@ -50,6 +51,7 @@ void CPictureViewCommands::FitInView(CMDIView* frame) const {
         PixelsOf(room), PixelsOf(PictureViewOf(frame)->PictureBounds()), ContentRange(frame));
     ResizeContentTo(frame, fitted.width, fitted.height);
     clientView->MoveViewTo(frame, room.LeftTop() - BPoint(kBorders / 2, kBorders / 2));
+    FitScrollBars();
 }
 
 bool CPictureViewCommands::LargerThanView(CMDIView* frame) const {
@@ -67,6 +69,7 @@ void CPictureViewCommands::Zoom(CMDIView* frame, double factor) const {
         ZoomedSize(PixelsOf(frame->ChildAt(0)->Bounds()),
                    PixelsOf(PictureViewOf(frame)->PictureBounds()), factor, ContentRange(frame));
     ResizeContentTo(frame, zoomed.width, zoomed.height);
+    FitScrollBars();
 }
 
 void CPictureViewCommands::Rotate(CMDIView* frame, int32 quarterTurns) const {
@@ -77,6 +80,7 @@ void CPictureViewCommands::Rotate(CMDIView* frame, int32 quarterTurns) const {
     if (quarterTurns % 2 != 0 && Resizable(frame)) {
         const BRect content = view->Bounds();
         ResizeContentTo(frame, content.IntegerHeight() + 1, content.IntegerWidth() + 1);
+        FitScrollBars();
     }
 }
 
@@ -88,6 +92,11 @@ BRect CPictureViewCommands::ContentRoom(CMDIView* frame) const {
         room.top += title->Bounds().Height();
     room.InsetBy(kBorders / 2, kBorders / 2);
     return room;
+}
+
+// Placing a frame leaves the data rectangle alone, as a drag does until its release.
+void CPictureViewCommands::FitScrollBars() const {
+    clientView->UpdateDataRect(CMDIClientView::kUpdateScrollBars);
 }
 
 void CPictureViewCommands::ResizeContentTo(CMDIView* frame, int32 width, int32 height) const {

@@ -39,6 +39,8 @@ private:
     // The room for the frame's content below its title bar in the visible client area.
     BRect ContentRoom(CMDIView* frame) const;
     void ResizeContentTo(CMDIView* frame, int32 width, int32 height) const;
+    // The scroll bars reach the frame where it is now.
+    void FitScrollBars() const;
     static bool Resizable(CMDIView* frame);
 
     CMDIClientView* clientView;  // not owned

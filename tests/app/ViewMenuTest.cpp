@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../client/ClientInvariants.h"
 #include "AppDefs.h"
 #include "BitmapRotation.h"
 #include "MDIMessages.h"
@@ -129,6 +130,37 @@ TEST_F(ViewMenu, CtrlWheelZoomsTheFrameUnderThePointerANotchAStep) {
     harness.Wheel(window, 0, 1, 0);
     harness.WaitIdle(window);
     EXPECT_EQ(ContentBounds(back), BRect(0, 0, 99, 79)) << "the wheel alone scrolls";
+}
+
+// Each command that sizes or places a frame fits the scroll bars to the frames anew, as a
+// drag does at its release: a frame zoomed or turned past the window can be scrolled to,
+// and one brought back within it needs no bar.
+TEST_F(ViewMenu, TheScrollBarsFollowEveryCommandThatSizesAFrame) {
+    Start();
+    OpenOne(folder.Png("wide.png", Solid(640, 100, kGreen)));
+    auto barShown = [&] {
+        WindowLock lock(window);
+        return !client->ScrollBar(B_HORIZONTAL)->IsHidden() ||
+               !client->ScrollBar(B_VERTICAL)->IsHidden();
+    };
+    const struct {
+        const char* key;
+        const char* name;
+        bool shown;
+    } steps[] = {
+        {"=", "zoom in", true},       {"1", "actual size", false}, {"r", "turning", true},
+        {"l", "turning back", false}, {"=", "zoom in", true},      {"0", "fit in window", false},
+    };
+    for (const auto& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(barShown(), step.shown) << "after " << step.name;
+        WindowLock lock(window);
+        std::vector<CZOrderedView*> order;
+        client_test::ReadZOrder(*client, order);
+        auto* scroller = dynamic_cast<BScrollView*>(client->Parent());
+        EXPECT_TRUE(client_test::BarsReachEverything(*client, order, *scroller))
+            << "after " << step.name;
+    }
 }
 
 TEST_F(ViewMenu, RotatingTurnsThePictureAndSwapsTheFramesSides) {
