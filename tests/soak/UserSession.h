@@ -1,8 +1,9 @@
 // One user of the viewer, driven by a seeded stream of chance: clicks, drags, double and
 // secondary clicks on the parts of the frames and their title bars, the menus and their items,
-// the Open panel, every frame key, the scroll bars, the wheel, the restore button, window
-// resizes, files dropped on the program and the odd stray click. Most input aims at something
-// that shows, so that the stream runs the frames' state machines rather than the background.
+// the Open panel, every frame key, the View menu's keys, the scroll bars, the wheel, the
+// restore button, window resizes, files dropped on the program and the odd stray click. Most
+// input aims at something that shows, so that the stream runs the frames' state machines
+// rather than the background.
 //
 // After every `checkEvery`-th event it checks, with nothing else in flight, that the client
 // view's invariants hold and that the client area shows the painter's algorithm; at the end
@@ -373,7 +374,7 @@ private:
     void PressShortcut() {
         const std::string tab(1, char(B_TAB));
         input_.BeginAction("shortcut");
-        switch (random_.Weighted({15, 10, 8, 5, 10, 10, 14, 6, 5, 4})) {
+        switch (random_.Weighted({15, 10, 8, 5, 10, 10, 14, 6, 5, 10, 4})) {
             case 0:
                 return input_.Key(window_, tab, kCtrl);
             case 1:
@@ -392,6 +393,11 @@ private:
                 return input_.Key(window_, std::string(1, char(B_ESCAPE)));
             case 8:
                 return input_.Key(window_, "o", kCtrl);
+            case 9:
+                // The View menu's keys: actual size, fit, zoom in and out, turning.
+                return input_.Key(window_, random_.Pick(std::vector<std::string>{
+                                               "1", "0", "=", "-", "r", "l"}),
+                                  kCtrl);
             default:
                 // The key menu bar's first menu, opened from the keyboard.
                 return input_.FunctionKey(window_, B_F10_KEY, 0);
