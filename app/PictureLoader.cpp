@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Bitmap.h"
 #include "DecodePool.h"
 #include "Message.h"
 #include "Messenger.h"
@@ -20,6 +21,10 @@ constexpr size_t kMostStarted = 1024;
 // Pictures handed over at once, at least: the window draws and reads its input between
 // batches.
 constexpr size_t kLeastBatch = 64;
+// Pixels of pictures that the budget dropped, kept while loading for the decodings that
+// follow: a photograph decoded into memory mapped afresh waits for the kernel to hand out
+// every page, and dropping it for the kernel to take them back.
+constexpr size_t kReusedBytes = size_t(128) << 20;
 
 }  // namespace
 
@@ -36,12 +41,15 @@ CPictureLoader::~CPictureLoader() {
         waiting[i].job->Cancel();
         cache->Unreserve(waiting[i].reserved);
     }
+    BBitmap::KeepFreedPixels(0);
 }
 
 void CPictureLoader::Load(const BMessage& refs) {
     entry_ref ref;
     for (int32 i = 0; refs.FindRef("refs", i, &ref) == B_OK; i++)
         waiting.push_back(Waiting{ref, nullptr, 0});
+    if (Busy())
+        BBitmap::KeepFreedPixels(kReusedBytes);
     StartMore();
     HandOver();
 }
@@ -142,6 +150,8 @@ void CPictureLoader::HandOver() {
         moreAnnounced = true;
         BMessenger(this).SendMessage(kHandOverMore);
     }
+    if (!Busy())
+        BBitmap::KeepFreedPixels(0);
 }
 
 // The picture is shown as soon as it is decoded; its preview follows.

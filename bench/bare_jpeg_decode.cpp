@@ -4,8 +4,9 @@
 // not serve two at once.
 // By default one after another on this thread, printing the sum of their times; with
 // --threads N on N threads at once, each taking the next file, printing the time until the
-// last is done. Prints seconds.
-// Usage: bare-jpeg-decode [--threads N] FILE...
+// last is done. With --reuse the kit's pixel memory keeps released mappings for the next
+// picture, as the viewer has it while loading. Prints seconds.
+// Usage: bare-jpeg-decode [--reuse] [--threads N] FILE...
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -70,9 +71,13 @@ double DecodeTogether(const std::vector<const char*>& files, int threads) {
 
 int main(int argc, char** argv) {
     int first = 1, threads = 0;
-    if (argc > 2 && std::strcmp(argv[1], "--threads") == 0) {
-        threads = std::atoi(argv[2]);
-        first = 3;
+    if (argc > 1 && std::strcmp(argv[1], "--reuse") == 0) {
+        pixel_memory::KeepReleased(size_t(128) << 20);
+        first = 2;
+    }
+    if (argc > first + 1 && std::strcmp(argv[first], "--threads") == 0) {
+        threads = std::atoi(argv[first + 1]);
+        first += 2;
     }
     const std::vector<const char*> files(argv + first, argv + argc);
     const double seconds = threads > 0 ? DecodeTogether(files, threads) : DecodeInTurn(files);

@@ -6,9 +6,10 @@
 #   frame shows it;
 # - every frame in (the window named after the last file, which ends active), against the
 #   sum of TurboJPEG's bare decoding of the same files on one thread (bare-jpeg-decode),
-#   divided by the viewer's workers, one per core and at most eight (goal <= 1.3 x); the
-#   bare decoding runs after the viewer's starts, and beside it, for what the machine's cores
-#   and memory give at once, the same decoding on as many threads as workers;
+#   divided by the viewer's workers, one per core the process may run on and at most eight
+#   (goal <= 1.3 x); the bare decoding reuses freed pixel memory as the viewer does while it
+#   loads, and runs after the viewer's starts; beside it, for what the machine's cores and
+#   memory give at once, the same decoding on as many threads as workers;
 # - Ctrl+Q sent at moments during the load and after it: the time until the process has
 #   ended (goal <= 0.5 s);
 # - the peak resident memory of a run that opens them all and quits (goal <= 1.5 GB).
@@ -25,7 +26,7 @@ build=$(realpath "$1")
 count=${2:-200}
 rounds=${3:-3}
 pictavo=$build/app/pictavo
-cores=$(nproc)
+cores=$(nproc)  # the cores this process may run on, as the viewer counts them
 workers=$((cores < 8 ? cores : 8))
 distinct=8
 photos=${PICTAVO_BENCH_PHOTOS:-${TMPDIR:-/tmp}/pictavo-bench-photos}
@@ -96,8 +97,8 @@ for ((round = 0; round < rounds; round++)); do
     fi
 done
 for ((round = 0; round < rounds; round++)); do
-    bare+=("$("$build/bench/bare-jpeg-decode" "${files[@]}")")
-    together+=("$("$build/bench/bare-jpeg-decode" --threads "$workers" "${files[@]}")")
+    bare+=("$("$build/bench/bare-jpeg-decode" --reuse "${files[@]}")")
+    together+=("$("$build/bench/bare-jpeg-decode" --reuse --threads "$workers" "${files[@]}")")
 done
 s=$(printf '%s\n' "${single[@]}" | median)
 f=$(printf '%s\n' "${first[@]}" | median)

@@ -126,6 +126,10 @@ void BBitmap::Free() {
     bounds_ = BRect();
 }
 
+void BBitmap::KeepFreedPixels(size_t bytes) {
+    pixel_memory::KeepReleased(bytes);
+}
+
 void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space space) {
     if (!IsValid() || data == nullptr || length <= 0 || offset < 0 || offset >= bitsLength_)
         return;

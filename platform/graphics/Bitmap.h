@@ -38,6 +38,12 @@ public:
     BBitmap(const BBitmap&) = delete;
     BBitmap& operator=(const BBitmap&) = delete;
 
+    // For a program that frees and makes many bitmaps of photograph size in turn: the pixels
+    // of those freed from now on are kept, `bytes` of them at most, for new bitmaps of the
+    // same size, which are then spared the kernel's handing out of fresh pages. 0, the
+    // default, gives back what is kept and keeps nothing more. Any thread.
+    static void KeepFreedPixels(size_t bytes);
+
     // B_OK; B_BAD_VALUE for invalid bounds, an unknown colour space or an unusable
     // bytesPerRow; B_NO_MEMORY when the pixels are too many or cannot be allocated.
     status_t InitCheck() const { return status_; }

@@ -69,3 +69,50 @@ TEST(PixelMemory, ReleasingGivesEveryMappingBack) {
     }
     EXPECT_EQ(CountMappings(), before);
 }
+
+// A block kept for reuse comes back for the same length only, zeroed when asked although it
+// was written; what no longer fits within what may be kept, the first released first, and
+// everything once nothing may be kept, goes back to the system.
+TEST(PixelMemory, ReleasedMappingsAreKeptWithinTheLimitForTheSameLength) {
+    const size_t photo = 4000 * 3000 * 4 + 12, other = 2000 * 1500 * 4;
+    CountMappings();
+    const int before = CountMappings();
+    pixel_memory::KeepReleased(photo + other);
+
+    auto* first = static_cast<uint8_t*>(pixel_memory::Allocate(photo, Contents::Undefined));
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 0xab, photo);
+    pixel_memory::Release(first, photo);
+    EXPECT_EQ(pixel_memory::KeptBytes(), photo);
+    void* smaller = pixel_memory::Allocate(other, Contents::Undefined);
+    EXPECT_NE(smaller, first);
+    EXPECT_EQ(pixel_memory::KeptBytes(), photo);
+    auto* again = static_cast<uint8_t*>(pixel_memory::Allocate(photo, Contents::Zeroed));
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(AllZero(again, photo));
+    EXPECT_EQ(pixel_memory::KeptBytes(), 0u);
+
+    pixel_memory::Release(again, photo);
+    pixel_memory::Release(smaller, other);
+    EXPECT_EQ(pixel_memory::KeptBytes(), photo + other);
+    void* second = pixel_memory::Allocate(photo, Contents::Undefined);
+    pixel_memory::Release(second, photo);
+    EXPECT_EQ(pixel_memory::KeptBytes(), other + photo);
+    // Two photographs do not fit beside the smaller block, nor together.
+    void* third = pixel_memory::Allocate(photo, Contents::Undefined);
+    void* fourth = pixel_memory::Allocate(photo, Contents::Undefined);
+    pixel_memory::Release(third, photo);
+    pixel_memory::Release(fourth, photo);
+    EXPECT_EQ(pixel_memory::KeptBytes(), photo);
+    void* last = pixel_memory::Allocate(photo, Contents::Undefined);
+    EXPECT_EQ(last, fourth);
+    pixel_memory::Release(last, photo);
+
+    pixel_memory::KeepReleased(photo - 1);
+    EXPECT_EQ(pixel_memory::KeptBytes(), 0u);
+    void* tooLarge = pixel_memory::Allocate(photo, Contents::Undefined);
+    pixel_memory::Release(tooLarge, photo);
+    EXPECT_EQ(pixel_memory::KeptBytes(), 0u);
+    pixel_memory::KeepReleased(0);
+    EXPECT_EQ(CountMappings(), before);
+}
