@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BitmapScaling.h"
+#include "DecodeStop.h"
 #include "ImageFile.h"
 
 void PreviewSize(int32 width, int32 height, int32* previewWidth, int32* previewHeight) {
@@ -30,15 +31,20 @@ CDecodeJob::CDecodeJob(const BTranslatorRoster& givenRoster, entry_ref givenRef,
       copyWidth(givenCopyWidth),
       copyHeight(givenCopyHeight) {}
 
+// A job cancelled meanwhile stops the decoding under way and does nothing more: its result
+// is never read.
 void CDecodeJob::Run() {
-    DecodeWhole();
+    {
+        const DecodeStop stop(CancelledFlag());
+        DecodeWhole();
+    }
     if (IsFirstDecoding()) {
         wholeReady.Raise();
-        if (result.full != nullptr)
+        if (result.full != nullptr && !Cancelled())
             result.preview = PreviewOf(result.full);
         return;
     }
-    if (result.full != nullptr && copyWidth > 0 && copyHeight > 0) {
+    if (result.full != nullptr && copyWidth > 0 && copyHeight > 0 && !Cancelled()) {
         result.copy = ScaleBitmap(*result.full, copyWidth, copyHeight, bitmap_scaling::smooth);
         result.full = nullptr;
     }

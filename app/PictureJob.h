@@ -48,7 +48,8 @@ public:
     // the result may be read from any thread.
     bool Done() const { return done.Raised(); }
 
-    // A job nobody waits for any more: the pool skips it if it has not started.
+    // A job nobody waits for any more: the pool skips it if it has not started, and a
+    // decoding under way stops between bands of rows (see DecodeStop).
     void Cancel() { cancelled.store(true, std::memory_order_relaxed); }
     bool Cancelled() const { return cancelled.load(std::memory_order_relaxed); }
 
@@ -58,6 +59,8 @@ public:
 protected:
     // The work, on a worker thread; writes the result that Done() makes visible.
     virtual void Run() = 0;
+    // Set once the job is cancelled: for a DecodeStop.
+    const std::atomic<bool>& CancelledFlag() const { return cancelled; }
 
 private:
     const uint64 ticket;

@@ -23,7 +23,8 @@ public:
     // was taken. An image of more than `maxPixels` pixels is refused with B_NO_MEMORY from
     // its header, before its pixels are allocated. B_NO_TRANSLATOR when the data is a
     // variant of the format this translator cannot read, B_ILLEGAL_DATA for broken or
-    // truncated data.
+    // truncated data, B_INTERRUPTED when a DecodeStop on this thread asked it to stop (a
+    // translator may also decode to the end regardless).
     virtual status_t Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const = 0;
 
     // As Decode, for a picture wanted at coverWidth x coverHeight (upright) or larger: a

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "DecodeStop.h"
 #include "JpegHeader.h"
 #include "Orientation.h"
 
@@ -59,6 +60,10 @@ struct ErrorManager {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     bool endedEarly = false;
+    bool stopped = false;
+
+    // What a jump back means.
+    status_t Failure() const { return stopped ? B_INTERRUPTED : B_ILLEGAL_DATA; }
 };
 
 [[noreturn]] void JumpBack(j_common_ptr info) {
@@ -77,10 +82,15 @@ void NoteMessage(j_common_ptr info, int level) {
 
 // Each scan of a progressive picture passes over all of its coefficients, so a file of
 // endless scans costs minutes in a few megabytes; past this many (TurboJPEG's limit) the
-// decoding ends as an error would.
+// decoding ends as an error would. libjpeg looks in between scans and bands of rows, where a
+// decoding asked to stop ends too.
 constexpr int kMostScans = 500;
 
-void StopEndlessScans(j_common_ptr info) {
+void WatchProgress(j_common_ptr info) {
+    if (DecodeStop::Requested()) {
+        reinterpret_cast<ErrorManager*>(info->err)->stopped = true;
+        JumpBack(info);
+    }
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostScans)
         JumpBack(info);
 }
@@ -167,10 +177,10 @@ status_t JpegDecoding::ReadHeader() {
     errors_.manager.error_exit = JumpBack;
     errors_.manager.emit_message = NoteMessage;
     if (setjmp(errors_.jump) != 0)
-        return B_ILLEGAL_DATA;
+        return errors_.Failure();
     jpeg_create_decompress(&info_);
     created_ = true;
-    progress_.progress_monitor = StopEndlessScans;
+    progress_.progress_monitor = WatchProgress;
     info_.progress = &progress_;
     jpeg_mem_src(&info_, data_.bytes.get(), static_cast<unsigned long>(data_.size));
     jpeg_read_header(&info_, TRUE);
@@ -179,7 +189,7 @@ status_t JpegDecoding::ReadHeader() {
 
 status_t JpegDecoding::Start(uint32 reduction) {
     if (setjmp(errors_.jump) != 0)
-        return B_ILLEGAL_DATA;
+        return errors_.Failure();
     info_.out_color_space = IsCmyk() ? JCS_CMYK : JCS_EXT_BGRA;
     info_.scale_num = 1;
     info_.scale_denom = reduction;
@@ -189,7 +199,7 @@ status_t JpegDecoding::Start(uint32 reduction) {
 
 status_t JpegDecoding::ReadRows(UprightRows& rows) {
     if (setjmp(errors_.jump) != 0)
-        return B_ILLEGAL_DATA;
+        return errors_.Failure();
     while (info_.output_scanline < info_.output_height) {
         int32 count = 0;
         uint8** band = rows.NextRows(&count);

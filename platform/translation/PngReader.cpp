@@ -5,8 +5,21 @@
 #include <new>
 
 #include "Bitmap.h"
+#include "DecodeStop.h"
 
 namespace {
+
+// Called by libpng after each row it has read: a decoding asked to stop ends there as an
+// error would, and its jump back says why.
+void StopWhenAsked(png_structp png, png_uint_32, int) {
+    if (DecodeStop::Requested())
+        png_error(png, "asked to stop");
+}
+
+// What a jump back to a reading call means.
+status_t Failure() {
+    return DecodeStop::Requested() ? B_INTERRUPTED : B_ILLEGAL_DATA;
+}
 
 // The chunks a picture needs besides IHDR, PLTE, tRNS, IDAT and IEND, which libpng always
 // reads: eXIf for the orientation. Its name and a terminating zero, as libpng lists chunks.
@@ -114,7 +127,8 @@ status_t PngReader::ReadBands(UprightRows& upright) {
     if (interlaced_)
         return B_BAD_VALUE;
     if (setjmp(png_jmpbuf(png_)))
-        return B_ILLEGAL_DATA;
+        return Failure();
+    png_set_read_status_fn(png_, StopWhenAsked);
     int32 count = 0;
     for (uint8** band = upright.NextRows(&count); count > 0; band = upright.NextRows(&count)) {
         png_read_rows(png_, band, nullptr, png_uint_32(count));
@@ -136,7 +150,8 @@ status_t PngReader::ReadPasses(UprightPlaces& places) {
 // libpng leaves out a pass that has no pixels in a small picture, and so does this.
 status_t PngReader::ReadPassRows(UprightPlaces& places, uint32* row) {
     if (setjmp(png_jmpbuf(png_)))
-        return B_ILLEGAL_DATA;
+        return Failure();
+    png_set_read_status_fn(png_, StopWhenAsked);
     for (int pass = 0; pass < kAdam7Passes; pass++) {
         const png_uint_32 columns = PNG_PASS_COLS(width_, pass);
         const png_uint_32 rows = PNG_PASS_ROWS(height_, pass);

@@ -1,6 +1,7 @@
 // Decoding a file again on a worker for a copy smaller than the picture: a JPEG is decoded
 // at a reduced scale that still covers the copy, and the copy comes out as a fresh smooth
-// scaling of the whole picture would, within what the reduced decoding changes.
+// scaling of the whole picture would, within what the reduced decoding changes. A job
+// cancelled while it decodes stops the decoding under way.
 #include "DecodeJob.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <thread>
+
 #include "AppFixtures.h"
 #include "BitmapScaling.h"
+#include "GatedTranslator.h"
 #include "ImageFile.h"
 
 using namespace app_test;
@@ -103,6 +107,33 @@ TEST(DecodeJob, ACopyDecodedAtAReducedScaleEqualsAFreshSmoothScaleOfTheWhole) {
         EXPECT_LT(difference.mean, 1.5);
         EXPECT_LE(difference.largest, 6);
     }
+}
+
+// The decoding waits at the gate until the job is cancelled, then goes on into a decoder that
+// sees the stop; the same file decoded by a job that nobody cancels comes out whole.
+TEST(DecodeJob, ACancelledJobStopsItsDecodingUnderWay) {
+    constexpr int32 kGatedWidth = 37;
+    ImageFolder folder;
+    const entry_ref ref(folder.Png("tall.png", Solid(kGatedWidth, 2000, {10, 200, 30, 255})).c_str());
+    BTranslatorRoster roster;
+    auto translator = std::make_unique<GatedPng>(kGatedWidth);
+    GatedPng* gate = translator.get();
+    roster.AddTranslator(std::move(translator));
+
+    CDecodeJob cancelled(roster, ref);
+    std::thread worker([&cancelled] { cancelled.Perform(); });
+    gate->WaitUntilOneWaits();
+    cancelled.Cancel();
+    gate->Open();
+    worker.join();
+    EXPECT_TRUE(cancelled.Done());
+    EXPECT_EQ(cancelled.Decoded().full, nullptr);
+    EXPECT_EQ(cancelled.Decoded().preview, nullptr);
+
+    CDecodeJob kept(roster, ref);
+    kept.Perform();
+    ASSERT_NE(kept.Decoded().full, nullptr);
+    EXPECT_EQ(fixtures::Height(*kept.Decoded().full), 2000);
 }
 
 }  // namespace

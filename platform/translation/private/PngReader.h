@@ -42,7 +42,8 @@ public:
     // Decodes a sequential image band by band into `upright` and reads to the end.
     status_t ReadBands(UprightRows& upright);
     // Decodes an interlaced image pass by pass, each row of a pass placed pixel by pixel,
-    // and reads to the end: one row of memory besides the picture.
+    // and reads to the end: one row of memory besides the picture. This and ReadBands end
+    // with B_INTERRUPTED after a row when asked to stop (DecodeStop).
     status_t ReadPasses(UprightPlaces& places);
 
 private:
