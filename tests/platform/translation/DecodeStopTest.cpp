@@ -18,9 +18,9 @@ using namespace fixtures;
 // Raises `flag` once the reader has read past `after` bytes of the data.
 class StoppingIO : public BMemoryIO {
 public:
-    StoppingIO(const Bytes& bytes, size_t after, std::atomic<bool>& flag)
-        : BMemoryIO(static_cast<const void*>(bytes.data()), bytes.size()), after(after),
-          flag(flag) {}
+    StoppingIO(const Bytes& bytes, size_t stopAfter, std::atomic<bool>& stopFlag)
+        : BMemoryIO(static_cast<const void*>(bytes.data()), bytes.size()), after(stopAfter),
+          flag(stopFlag) {}
 
     ssize_t ReadAt(off_t position, void* buffer, size_t size) override {
         if (size_t(position) + size > after)
