@@ -44,7 +44,7 @@ public:
 
     // Whether the message was delivered by drag and drop; set by the backend that delivers it.
     bool WasDropped() const { return dropped_; }
-    void SetWasDropped(bool dropped) { dropped_ = dropped; }
+    void SetWasDropped(bool newDropped) { dropped_ = newDropped; }
 
     // A readable dump of the code and every field, nested messages included, to stdout.
     void PrintToStream() const;

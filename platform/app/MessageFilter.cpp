@@ -3,15 +3,15 @@
 #include "Looper.h"
 #include "Message.h"
 
-BMessageFilter::BMessageFilter(message_delivery delivery, message_source source, filter_hook hook)
-    : delivery_(delivery), source_(source), anyCommand_(true), hook_(hook) {}
+BMessageFilter::BMessageFilter(message_delivery givenDelivery, message_source givenSource, filter_hook givenHook)
+    : delivery_(givenDelivery), source_(givenSource), anyCommand_(true), hook_(givenHook) {}
 
-BMessageFilter::BMessageFilter(message_delivery delivery, message_source source, uint32 what,
-                               filter_hook hook)
-    : delivery_(delivery), source_(source), what_(what), anyCommand_(false), hook_(hook) {}
+BMessageFilter::BMessageFilter(message_delivery givenDelivery, message_source givenSource, uint32 givenWhat,
+                               filter_hook givenHook)
+    : delivery_(givenDelivery), source_(givenSource), what_(givenWhat), anyCommand_(false), hook_(givenHook) {}
 
-BMessageFilter::BMessageFilter(uint32 what, filter_hook hook)
-    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE, what, hook) {}
+BMessageFilter::BMessageFilter(uint32 givenWhat, filter_hook givenHook)
+    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE, givenWhat, givenHook) {}
 
 BMessageFilter::~BMessageFilter() {
     // Deleted while installed: the looper must not keep (and later delete) it.

@@ -4,12 +4,12 @@
 
 BMessenger::BMessenger() = default;
 
-BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t* result) {
+BMessenger::BMessenger(const BHandler* givenHandler, const BLooper* looper, status_t* result) {
     status_t status = B_OK;
-    if (handler == nullptr && looper == nullptr) {
+    if (givenHandler == nullptr && looper == nullptr) {
         status = B_BAD_VALUE;
-    } else if (handler != nullptr) {
-        const BLooper* own = handler->Looper();
+    } else if (givenHandler != nullptr) {
+        const BLooper* own = givenHandler->Looper();
         if (own == nullptr)
             status = B_BAD_HANDLER;
         else if (looper != nullptr && looper != own)
@@ -19,7 +19,7 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
     }
     if (status == B_OK) {
         port_ = looper->port_;
-        handler_ = const_cast<BHandler*>(handler);
+        handler_ = const_cast<BHandler*>(givenHandler);
     }
     if (result != nullptr)
         *result = status;

@@ -55,24 +55,24 @@ OwnImage MakeOwnImage(int32 width, int32 height) {
 
 }  // namespace
 
-BackBuffer::BackBuffer(int32 width, int32 height) {
-    const OwnImage own = MakeOwnImage(width, height);
+BackBuffer::BackBuffer(int32 givenWidth, int32 givenHeight) {
+    const OwnImage own = MakeOwnImage(givenWidth, givenHeight);
     if (own.image == nullptr)
         return;
     Replace(own.image, own.pixels, own.bytes);
-    width_ = width;
-    height_ = height;
+    width_ = givenWidth;
+    height_ = givenHeight;
 }
 
 BackBuffer::~BackBuffer() {
     Replace(nullptr, nullptr, 0);
 }
 
-void BackBuffer::Replace(pixman_image_t* image, uint32* pixels, size_t bytes) {
+void BackBuffer::Replace(pixman_image_t* givenImage, uint32* pixels, size_t bytes) {
     if (image_ != nullptr)
         pixman_image_unref(image_);
     ReleaseOwnPixels();
-    image_ = image;
+    image_ = givenImage;
     ownPixels = pixels;
     ownBytes = bytes;
 }
@@ -99,18 +99,18 @@ uint32 BackBuffer::PixelAt(int32 x, int32 y) const {
     return reinterpret_cast<const uint32*>(row)[x] & 0x00ffffff;
 }
 
-bool BackBuffer::Resize(int32 width, int32 height) {
-    if (width == width_ && height == height_)
+bool BackBuffer::Resize(int32 givenWidth, int32 givenHeight) {
+    if (givenWidth == width_ && givenHeight == height_)
         return true;
-    const OwnImage resized = MakeOwnImage(width, height);
+    const OwnImage resized = MakeOwnImage(givenWidth, givenHeight);
     if (resized.image == nullptr)
         return false;
     if (image_ != nullptr)
         pixman_image_composite32(PIXMAN_OP_SRC, image_, nullptr, resized.image, 0, 0, 0, 0, 0, 0,
-                                 std::min(width, width_), std::min(height, height_));
+                                 std::min(givenWidth, width_), std::min(givenHeight, height_));
     Replace(resized.image, resized.pixels, resized.bytes);
-    width_ = width;
-    height_ = height;
+    width_ = givenWidth;
+    height_ = givenHeight;
     return true;
 }
 

@@ -23,9 +23,9 @@ public:
         uint32 buttons = 0;
         uint32 modifiers = 0;
     };
-    void Set(const Snapshot& state) {
+    void Set(const Snapshot& newState) {
         std::lock_guard lock(mutex_);
-        state_ = state;
+        state_ = newState;
     }
     Snapshot Get() const {
         std::lock_guard lock(mutex_);

@@ -9,58 +9,58 @@
 
 namespace backend {
 
-InputTranslator::InputTranslator(WindowLink link) : link_(std::move(link)) {}
+InputTranslator::InputTranslator(WindowLink givenLink) : link_(std::move(givenLink)) {}
 
 void InputTranslator::Send(BMessage& message) {
     link_.window.SendMessage(&message);
 }
 
-void InputTranslator::UpdatePointer(BPoint where) {
-    where_ = where;
+void InputTranslator::UpdatePointer(BPoint givenWhere) {
+    where_ = givenWhere;
     if (link_.pointer)
         link_.pointer->Set({where_, buttons_, modifiers_});
 }
 
-void InputTranslator::AddPointerFields(BMessage& message, BPoint where, bigtime_t when) const {
+void InputTranslator::AddPointerFields(BMessage& message, BPoint givenWhere, bigtime_t when) const {
     message.AddInt64("when", when);
-    message.AddPoint("where", where);
+    message.AddPoint("where", givenWhere);
     message.AddInt32("buttons", static_cast<int32>(buttons_));
     message.AddInt32("modifiers", static_cast<int32>(modifiers_));
 }
 
-void InputTranslator::PointerMoved(BPoint where, bigtime_t when) {
-    UpdatePointer(where);
+void InputTranslator::PointerMoved(BPoint givenWhere, bigtime_t when) {
+    UpdatePointer(givenWhere);
     BMessage message(B_MOUSE_MOVED);
-    AddPointerFields(message, where, when);
+    AddPointerFields(message, givenWhere, when);
     Send(message);
 }
 
-int32 InputTranslator::CountClick(BPoint where, uint32 button, bigtime_t when) {
+int32 InputTranslator::CountClick(BPoint givenWhere, uint32 button, bigtime_t when) {
     bool continues = clicks_ > 0 && button == lastClickButton_ &&
                      when - lastClickTime_ <= kClickInterval &&
-                     std::fabs(where.x - lastClickWhere_.x) <= kClickDistance &&
-                     std::fabs(where.y - lastClickWhere_.y) <= kClickDistance;
+                     std::fabs(givenWhere.x - lastClickWhere_.x) <= kClickDistance &&
+                     std::fabs(givenWhere.y - lastClickWhere_.y) <= kClickDistance;
     clicks_ = continues ? clicks_ + 1 : 1;
     lastClickButton_ = button;
     lastClickTime_ = when;
-    lastClickWhere_ = where;
+    lastClickWhere_ = givenWhere;
     return clicks_;
 }
 
-void InputTranslator::ButtonPressed(BPoint where, uint32 button, bigtime_t when) {
+void InputTranslator::ButtonPressed(BPoint givenWhere, uint32 button, bigtime_t when) {
     buttons_ |= button;
-    UpdatePointer(where);
+    UpdatePointer(givenWhere);
     BMessage message(B_MOUSE_DOWN);
-    AddPointerFields(message, where, when);
-    message.AddInt32("clicks", CountClick(where, button, when));
+    AddPointerFields(message, givenWhere, when);
+    message.AddInt32("clicks", CountClick(givenWhere, button, when));
     Send(message);
 }
 
-void InputTranslator::ButtonReleased(BPoint where, uint32 button, bigtime_t when) {
+void InputTranslator::ButtonReleased(BPoint givenWhere, uint32 button, bigtime_t when) {
     buttons_ &= ~button;
-    UpdatePointer(where);
+    UpdatePointer(givenWhere);
     BMessage message(B_MOUSE_UP);
-    AddPointerFields(message, where, when);
+    AddPointerFields(message, givenWhere, when);
     Send(message);
 }
 
@@ -92,9 +92,9 @@ void InputTranslator::KeyReleased(const std::string& bytes, int32 key, bigtime_t
     Send(message);
 }
 
-void InputTranslator::SetModifiers(uint32 modifiers) {
-    modifiers_ = modifiers;
-    SetCurrentModifiers(modifiers);
+void InputTranslator::SetModifiers(uint32 newModifiers) {
+    modifiers_ = newModifiers;
+    SetCurrentModifiers(newModifiers);
     UpdatePointer(where_);
 }
 

@@ -7,10 +7,10 @@ BButton::BButton(BRect frame, const char* name, const char* label, BMessage* mes
                  uint32 resizingMode, uint32 flags)
     : BControl(frame, name, label, message, resizingMode, flags | B_WILL_DRAW) {}
 
-void BButton::MakeDefault(bool isDefault) {
-    if (isDefault == isDefault_)
+void BButton::MakeDefault(bool givenIsDefault) {
+    if (givenIsDefault == isDefault_)
         return;
-    isDefault_ = isDefault;
+    isDefault_ = givenIsDefault;
     Invalidate();
 }
 
@@ -69,10 +69,10 @@ void BButton::DrawLabel(BRect face) {
     DrawString(label, BPoint(x, y));
 }
 
-void BButton::SetPressed(bool pressed) {
-    if (pressed == pressed_)
+void BButton::SetPressed(bool newPressed) {
+    if (newPressed == pressed_)
         return;
-    pressed_ = pressed;
+    pressed_ = newPressed;
     Invalidate();
 }
 

@@ -33,10 +33,10 @@ void BControl::SetValue(int32 value) {
     Invalidate();
 }
 
-void BControl::SetEnabled(bool enabled) {
-    if (enabled == enabled_)
+void BControl::SetEnabled(bool newEnabled) {
+    if (newEnabled == enabled_)
         return;
-    enabled_ = enabled;
+    enabled_ = newEnabled;
     Invalidate();
 }
 

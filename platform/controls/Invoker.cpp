@@ -28,18 +28,18 @@ status_t BInvoker::SetTarget(const BHandler* handler, const BLooper* looper) {
     if (handler == nullptr && looper == nullptr)
         return B_OK;
     status_t result = B_OK;
-    BMessenger messenger(handler, looper, &result);
+    BMessenger resolved(handler, looper, &result);
     if (result == B_BAD_HANDLER && looper == nullptr) {
         pendingHandler_ = handler;
         return B_OK;
     }
     if (result == B_OK)
-        messenger_ = messenger;
+        messenger_ = resolved;
     return result;
 }
 
-status_t BInvoker::SetTarget(BMessenger messenger) {
-    messenger_ = messenger;
+status_t BInvoker::SetTarget(BMessenger newMessenger) {
+    messenger_ = newMessenger;
     pendingHandler_ = nullptr;
     return B_OK;
 }
@@ -52,10 +52,10 @@ void BInvoker::ResolvePendingTarget() {
     if (pendingHandler_ == nullptr)
         return;
     status_t result = B_OK;
-    BMessenger messenger(pendingHandler_, nullptr, &result);
+    BMessenger resolved(pendingHandler_, nullptr, &result);
     if (result != B_OK)
         return;
-    messenger_ = messenger;
+    messenger_ = resolved;
     pendingHandler_ = nullptr;
 }
 

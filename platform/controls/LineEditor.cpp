@@ -23,8 +23,8 @@ int32 CharacterLength(const std::string& text, int32 offset) {
 
 }  // namespace
 
-void LineEditor::SetText(std::string text) {
-    text_ = std::move(text);
+void LineEditor::SetText(std::string newText) {
+    text_ = std::move(newText);
     caret_ = anchor_ = int32(text_.size());
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-ListSelection::ListSelection(Multiple multiple) : multiple_(multiple) {}
+ListSelection::ListSelection(Multiple givenMultiple) : multiple_(givenMultiple) {}
 
 void ListSelection::Reset(int32 count) {
     selected_.assign(size_t(std::max(count, int32(0))), false);
@@ -59,14 +59,14 @@ void ListSelection::SelectAll() {
     std::fill(selected_.begin(), selected_.end(), true);
 }
 
-void ListSelection::Restore(const std::vector<int32>& rows, int32 caret) {
+void ListSelection::Restore(const std::vector<int32>& rows, int32 givenCaret) {
     Reset(CountRows());
     for (int32 row : rows) {
         if (IsInRange(row))
             selected_[size_t(row)] = true;
     }
-    if (IsInRange(caret))
-        caret_ = anchor_ = caret;
+    if (IsInRange(givenCaret))
+        caret_ = anchor_ = givenCaret;
 }
 
 bool ListSelection::IsSelected(int32 row) const {

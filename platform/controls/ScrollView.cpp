@@ -24,11 +24,11 @@ uint32 KeyModifiers(const BWindow* window) {
 }  // namespace
 
 BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, uint32 flags,
-                         bool horizontal, bool vertical, border_style border)
-    : BView(FrameAround(target, horizontal, vertical, border), name, resizingMode,
+                         bool horizontal, bool vertical, border_style givenBorder)
+    : BView(FrameAround(target, horizontal, vertical, givenBorder), name, resizingMode,
             flags | B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
       target_(target),
-      border_(border) {
+      border_(givenBorder) {
     if (target_ != nullptr) {
         target_->RemoveSelf();
         float inset = BorderWidth(border_);
@@ -86,9 +86,9 @@ BScrollBar* BScrollView::ScrollBar(orientation direction) const {
     return direction == B_HORIZONTAL ? horizontalBar_ : verticalBar_;
 }
 
-void BScrollView::SetBorder(border_style border) {
-    float delta = BorderWidth(border) - BorderWidth(border_);
-    border_ = border;
+void BScrollView::SetBorder(border_style newBorder) {
+    float delta = BorderWidth(newBorder) - BorderWidth(border_);
+    border_ = newBorder;
     if (target_ != nullptr) {
         target_->MoveBy(delta, delta);
         target_->ResizeBy(-2 * delta, -2 * delta);

@@ -46,8 +46,8 @@ void BTextControl::GetSelection(int32* start, int32* end) const {
         *end = editor_.SelectionEnd();
 }
 
-void BTextControl::SetDivider(float divider) {
-    divider_ = std::max(divider, 0.0f);
+void BTextControl::SetDivider(float newDivider) {
+    divider_ = std::max(newDivider, 0.0f);
     dividerSet_ = true;
     TextChanged();
 }

@@ -145,8 +145,8 @@ bool PrepareToDecode(const Request& request, const sandbox::SyscallFilter& noFil
 
 }  // namespace
 
-DecodeServer::DecodeServer(int control)
-    : control_(control),
+DecodeServer::DecodeServer(int givenControl)
+    : control_(givenControl),
       childFilter_(sandbox::SyscallFilter::Kind::Child),
       noFilesFilter_(sandbox::SyscallFilter::Kind::NoFiles) {}
 

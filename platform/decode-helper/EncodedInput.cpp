@@ -21,10 +21,10 @@ status_t EncodedInput::Map(int input, std::string_view format, uint64 maxPixels,
     const uint64 fileBytes = uint64(file.st_size);
     // One byte past the cap tells a picture that goes on past it from one that ends there.
     const uint64 visible = maxBytes < fileBytes ? maxBytes + 1 : fileBytes;
-    void* mapping = mmap(nullptr, size_t(visible), PROT_READ, MAP_PRIVATE, input, 0);
-    if (mapping == MAP_FAILED)
+    void* mappedBytes = mmap(nullptr, size_t(visible), PROT_READ, MAP_PRIVATE, input, 0);
+    if (mappedBytes == MAP_FAILED)
         return B_IO_ERROR;
-    mapping_ = mapping;
+    mapping_ = mappedBytes;
     mapped_ = size_t(visible);
     return Judge(format, fileBytes <= maxBytes, maxPixels, maxBytes);
 }

@@ -261,11 +261,11 @@ bool SyscallFilter::Install() const {
 #ifdef KIT_HAVE_SECCOMP
     if (!compiled_ || program_.empty() || program_.size() % sizeof(struct sock_filter) != 0)
         return false;
-    struct sock_fprog program = {
+    struct sock_fprog filterProgram = {
         static_cast<unsigned short>(program_.size() / sizeof(struct sock_filter)),
         reinterpret_cast<struct sock_filter*>(const_cast<uint8*>(program_.data()))};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filterProgram) == 0;
 #else
     return compiled_;
 #endif

@@ -18,38 +18,38 @@ enum class Keep { All, Outside, Inside };
 class BandWriter {
 public:
     // Appends a band of `boxes` as it is; false once the storage is full.
-    bool Append(const pixman_box32_t* boxes, int count) {
-        if (count_ + count > kCapacity)
+    bool Append(const pixman_box32_t* givenBoxes, int givenCount) {
+        if (count_ + givenCount > kCapacity)
             return false;
-        std::memcpy(boxes_ + count_, boxes, count * sizeof(pixman_box32_t));
-        count_ += count;
-        Coalesce(count_ - count);
+        std::memcpy(boxes_ + count_, givenBoxes, givenCount * sizeof(pixman_box32_t));
+        count_ += givenCount;
+        Coalesce(count_ - givenCount);
         return true;
     }
 
     // Appends the band [y1, y2) of `boxes`, keeping the columns `keep` names of `by`'s;
     // false once the storage is full.
-    bool Append(int32_t y1, int32_t y2, const pixman_box32_t* boxes, int count, Keep keep,
+    bool Append(int32_t y1, int32_t y2, const pixman_box32_t* givenBoxes, int givenCount, Keep keep,
                 const pixman_box32_t& by) {
         // A box leaves at most two pieces, so one check covers the band.
-        if (count_ + 2 * count > kCapacity)
+        if (count_ + 2 * givenCount > kCapacity)
             return false;
         pixman_box32_t* out = boxes_ + count_;
-        const pixman_box32_t* end = boxes + count;
+        const pixman_box32_t* end = givenBoxes + givenCount;
         switch (keep) {
             case Keep::All:
-                for (const pixman_box32_t* box = boxes; box != end; box++)
+                for (const pixman_box32_t* box = givenBoxes; box != end; box++)
                     *out++ = {box->x1, y1, box->x2, y2};
                 break;
             case Keep::Inside:
-                for (const pixman_box32_t* box = boxes; box != end; box++) {
+                for (const pixman_box32_t* box = givenBoxes; box != end; box++) {
                     int32_t x1 = std::max(box->x1, by.x1), x2 = std::min(box->x2, by.x2);
                     if (x1 < x2)
                         *out++ = {x1, y1, x2, y2};
                 }
                 break;
             case Keep::Outside:
-                for (const pixman_box32_t* box = boxes; box != end; box++) {
+                for (const pixman_box32_t* box = givenBoxes; box != end; box++) {
                     if (box->x1 < by.x1)
                         *out++ = {box->x1, y1, std::min(box->x2, by.x1), y2};
                     if (box->x2 > by.x2)

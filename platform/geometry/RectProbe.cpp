@@ -47,8 +47,8 @@ float FirstFrom(int32 pixel) {
 
 #if defined(__SSE2__)
 
-RectProbe::RectProbe(const BRect& area, BPoint offset) {
-    offset_ = _mm_set_ps(offset.y, offset.x, offset.y, offset.x);
+RectProbe::RectProbe(const BRect& area, BPoint givenOffset) {
+    offset_ = _mm_set_ps(givenOffset.y, givenOffset.x, givenOffset.y, givenOffset.x);
     int32 edges[4];
     if (!area.PixelEdges(edges)) {
         bound_ = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());

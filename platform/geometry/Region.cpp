@@ -118,11 +118,11 @@ void BRegion::Include(const BRect& rect) {
     kit_checks::CheckRegion(region_);
 }
 
-void BRegion::Include(const BRegion& region) {
-    if (const pixman_box32_t* box = region.SingleBox())
+void BRegion::Include(const BRegion& givenRegion) {
+    if (const pixman_box32_t* box = givenRegion.SingleBox())
         IncludeBox(*box);
     else
-        pixman_region32_union(&region_, &region_, &region.region_);
+        pixman_region32_union(&region_, &region_, &givenRegion.region_);
     kit_checks::CheckRegion(region_);
 }
 
@@ -155,8 +155,8 @@ void BRegion::Exclude(const BRect& rect) {
     kit_checks::CheckRegion(region_);
 }
 
-void BRegion::Exclude(const BRegion& region) {
-    pixman_region32_subtract(&region_, &region_, &region.region_);
+void BRegion::Exclude(const BRegion& givenRegion) {
+    pixman_region32_subtract(&region_, &region_, &givenRegion.region_);
     kit_checks::CheckRegion(region_);
 }
 
@@ -169,17 +169,17 @@ void BRegion::IntersectWith(const BRect& rect) {
     IntersectWithBox(box);
 }
 
-void BRegion::IntersectWith(const BRegion& region) {
+void BRegion::IntersectWith(const BRegion& givenRegion) {
     const pixman_box32_t* own = SingleBox();
-    const pixman_box32_t* other = region.SingleBox();
+    const pixman_box32_t* other = givenRegion.SingleBox();
     if (other != nullptr) {
         IntersectWithBox(*other);
         return;
     }
     // A copy: the cut writes the result over this region's extents.
     pixman_box32_t ownBox = own != nullptr ? *own : pixman_box32_t{};
-    if (own == nullptr || !box_cut::Intersect(region.region_, ownBox, region_))
-        pixman_region32_intersect(&region_, &region_, &region.region_);
+    if (own == nullptr || !box_cut::Intersect(givenRegion.region_, ownBox, region_))
+        pixman_region32_intersect(&region_, &region_, &givenRegion.region_);
     kit_checks::CheckRegion(region_);
 }
 

@@ -41,14 +41,14 @@ int32 RoundUpToFour(int64 bytes) {
 
 }  // namespace
 
-BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool needsContiguous)
-    : BBitmap(bounds,
+BBitmap::BBitmap(BRect givenBounds, color_space givenSpace, bool acceptsViews, bool needsContiguous)
+    : BBitmap(givenBounds,
               (acceptsViews ? B_BITMAP_ACCEPTS_VIEWS : 0u) |
                   (needsContiguous ? B_BITMAP_IS_CONTIGUOUS : 0u),
-              space) {}
+              givenSpace) {}
 
-BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow) : space_(space) {
-    Allocate(bounds, flags, space, bytesPerRow);
+BBitmap::BBitmap(BRect givenBounds, uint32 flags, color_space givenSpace, int32 givenBytesPerRow) : space_(givenSpace) {
+    Allocate(givenBounds, flags, givenSpace, givenBytesPerRow);
     if (status_ != B_OK)
         Free();
 }
@@ -57,26 +57,26 @@ BBitmap::~BBitmap() {
     Free();
 }
 
-void BBitmap::Allocate(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow) {
-    const int32 pixelBytes = BytesPerPixel(space);
-    const int64 width = SideLength(bounds.left, bounds.right);
-    const int64 height = SideLength(bounds.top, bounds.bottom);
-    if (pixelBytes == 0 || width == 0 || height == 0) {
+void BBitmap::Allocate(BRect givenBounds, uint32 flags, color_space givenSpace, int32 givenBytesPerRow) {
+    const int32 pixelBytes = BytesPerPixel(givenSpace);
+    const int64 widthPixels = SideLength(givenBounds.left, givenBounds.right);
+    const int64 heightPixels = SideLength(givenBounds.top, givenBounds.bottom);
+    if (pixelBytes == 0 || widthPixels == 0 || heightPixels == 0) {
         status_ = B_BAD_VALUE;
         return;
     }
-    if (width < 0 || height < 0) {
+    if (widthPixels < 0 || heightPixels < 0) {
         status_ = B_NO_MEMORY;
         return;
     }
-    const int32 minimalRow = RoundUpToFour(width * pixelBytes);
-    if (bytesPerRow == B_ANY_BYTES_PER_ROW)
-        bytesPerRow = minimalRow;
-    if (bytesPerRow < minimalRow || bytesPerRow % 4 != 0) {
+    const int32 minimalRow = RoundUpToFour(widthPixels * pixelBytes);
+    if (givenBytesPerRow == B_ANY_BYTES_PER_ROW)
+        givenBytesPerRow = minimalRow;
+    if (givenBytesPerRow < minimalRow || givenBytesPerRow % 4 != 0) {
         status_ = B_BAD_VALUE;
         return;
     }
-    const int64 length = int64(bytesPerRow) * height;
+    const int64 length = int64(givenBytesPerRow) * heightPixels;
     if (length > kMaxBytes) {
         status_ = B_NO_MEMORY;
         return;
@@ -94,9 +94,9 @@ void BBitmap::Allocate(BRect bounds, uint32 flags, color_space space, int32 byte
     bitsLength_ = int32(length);
     if (flags & B_BITMAP_CLEAR_TO_WHITE)
         std::memset(bits_, 0xff, size_t(length));
-    width_ = int32(width);
-    height_ = int32(height);
-    bytesPerRow_ = bytesPerRow;
+    width_ = int32(widthPixels);
+    height_ = int32(heightPixels);
+    bytesPerRow_ = givenBytesPerRow;
     bounds_ = BRect(0, 0, float(width_ - 1), float(height_ - 1));
     status_ = CreatePixmanImages();
 }
@@ -130,12 +130,12 @@ void BBitmap::KeepFreedPixels(size_t bytes) {
     pixel_memory::KeepReleased(bytes);
 }
 
-void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space space) {
+void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space newSpace) {
     if (!IsValid() || data == nullptr || length <= 0 || offset < 0 || offset >= bitsLength_)
         return;
-    if (space == B_RGB32) {
+    if (newSpace == B_RGB32) {
         ImportPackedRgb(static_cast<const uint8*>(data), length, offset);
-    } else if (space == space_) {
+    } else if (newSpace == space_) {
         const int32 count = std::min(length, bitsLength_ - offset);
         std::memcpy(bits_ + offset, data, size_t(count));
     }

@@ -14,7 +14,7 @@ constexpr int32 kBandRows = 64;
 // A pixman image that lives as long as the scope.
 class Image {
 public:
-    explicit Image(pixman_image_t* image) : image_(image) {}
+    explicit Image(pixman_image_t* givenImage) : image_(givenImage) {}
     ~Image() {
         if (image_ != nullptr)
             pixman_image_unref(image_);

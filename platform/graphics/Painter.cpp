@@ -56,10 +56,10 @@ void Painter::FillRegion(const BRegion& area, rgb_color color, drawing_mode mode
         return;
     // A rectangle in a rectangular clip, the commonest fill, needs no region work.
     const pixman_box32_t* rect = area.SingleBox();
-    const pixman_box32_t* clip = clip_.SingleBox();
-    if (rect != nullptr && clip != nullptr) {
-        pixman_box32_t box = {std::max(rect->x1, clip->x1), std::max(rect->y1, clip->y1),
-                              std::min(rect->x2, clip->x2), std::min(rect->y2, clip->y2)};
+    const pixman_box32_t* clipBox = clip_.SingleBox();
+    if (rect != nullptr && clipBox != nullptr) {
+        pixman_box32_t box = {std::max(rect->x1, clipBox->x1), std::max(rect->y1, clipBox->y1),
+                              std::min(rect->x2, clipBox->x2), std::min(rect->y2, clipBox->y2)};
         if (box.x1 < box.x2 && box.y1 < box.y2)
             FillBoxes(&box, 1, color, mode);
         return;

@@ -29,19 +29,19 @@ std::vector<std::string> ReadCommandLine() {
 
 }  // namespace
 
-BApplication::BApplication(const char* signature) : BLooper(signature) {
+BApplication::BApplication(const char* givenSignature) : BLooper(givenSignature) {
     arguments_ = ReadCommandLine();
-    Start(signature);
+    Start(givenSignature);
 }
 
-BApplication::BApplication(const char* signature, int argc, char** argv) : BLooper(signature) {
+BApplication::BApplication(const char* givenSignature, int argc, char** argv) : BLooper(givenSignature) {
     for (int index = 0; index < argc && argv != nullptr && argv[index] != nullptr; ++index)
         arguments_.emplace_back(argv[index]);
-    Start(signature);
+    Start(givenSignature);
 }
 
-void BApplication::Start(const char* signature) {
-    signature_ = signature != nullptr ? signature : "";
+void BApplication::Start(const char* givenSignature) {
+    signature_ = givenSignature != nullptr ? givenSignature : "";
     if (be_app != nullptr) {
         initStatus_ = B_NOT_ALLOWED;
         return;
@@ -92,8 +92,8 @@ void BApplication::Quit() {
 }
 
 bool BApplication::QuitRequested() {
-    std::vector<BMessenger> windows = WindowMessengers();
-    for (const BMessenger& window : windows) {
+    std::vector<BMessenger> messengers = WindowMessengers();
+    for (const BMessenger& window : messengers) {
         if (!window.LockTarget())
             continue;  // quitting already
         BLooper* looper = nullptr;
@@ -103,12 +103,12 @@ bool BApplication::QuitRequested() {
         if (!agrees)
             return false;
     }
-    QuitWindows(windows);
+    QuitWindows(messengers);
     return true;
 }
 
-void BApplication::QuitWindows(const std::vector<BMessenger>& windows) {
-    for (const BMessenger& window : windows) {
+void BApplication::QuitWindows(const std::vector<BMessenger>& givenWindows) {
+    for (const BMessenger& window : givenWindows) {
         // A window quitting on its own is joined when the application ends.
         if (!window.LockTarget())
             continue;
@@ -176,15 +176,15 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
 }
 
 void BApplication::DispatchArgv(BMessage* message) {
-    std::vector<std::string> arguments;
+    std::vector<std::string> argumentList;
     const char* argument;
     for (int32 index = 0; message->FindString("argv", index, &argument) == B_OK; ++index)
-        arguments.emplace_back(argument);
+        argumentList.emplace_back(argument);
     std::vector<char*> argv;
-    for (std::string& text : arguments)
+    for (std::string& text : argumentList)
         argv.push_back(text.data());
     argv.push_back(nullptr);
-    ArgvReceived(static_cast<int32>(arguments.size()), argv.data());
+    ArgvReceived(static_cast<int32>(argumentList.size()), argv.data());
 }
 
 void BApplication::MessagePosted() {

@@ -76,11 +76,11 @@ void BScrollBar::TargetScrolledTo(float coordinate) {
     Invalidate();
 }
 
-void BScrollBar::SetProportion(float proportion) {
-    proportion = std::clamp(proportion, 0.0f, 1.0f);
-    if (proportion == proportion_)
+void BScrollBar::SetProportion(float newProportion) {
+    newProportion = std::clamp(newProportion, 0.0f, 1.0f);
+    if (newProportion == proportion_)
         return;
-    proportion_ = proportion;
+    proportion_ = newProportion;
     Invalidate();
 }
 
@@ -101,17 +101,17 @@ void BScrollBar::GetRange(float* min, float* max) const {
         *max = max_;
 }
 
-void BScrollBar::SetSteps(float smallStep, float bigStep) {
-    smallStep_ = smallStep;
-    bigStep_ = bigStep;
+void BScrollBar::SetSteps(float newSmallStep, float newBigStep) {
+    smallStep_ = newSmallStep;
+    bigStep_ = newBigStep;
     bigStepSet_ = true;
 }
 
-void BScrollBar::GetSteps(float* smallStep, float* bigStep) const {
-    if (smallStep != nullptr)
-        *smallStep = smallStep_;
-    if (bigStep != nullptr)
-        *bigStep = BigStep();
+void BScrollBar::GetSteps(float* outSmallStep, float* outBigStep) const {
+    if (outSmallStep != nullptr)
+        *outSmallStep = smallStep_;
+    if (outBigStep != nullptr)
+        *outBigStep = BigStep();
 }
 
 float BScrollBar::BigStep() const {

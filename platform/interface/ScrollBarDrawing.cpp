@@ -60,19 +60,19 @@ void BScrollBar::DrawArrow(const Layout& layout, Part arrow) {
     float start = decrement ? 0 : layout.last - layout.buttonLength + 1;
     float end = start + layout.buttonLength - 1;
     float across = AcrossExtent();
-    bool pressed = pressed_ == arrow;
+    bool arrowPressed = pressed_ == arrow;
 
     float separator = decrement ? end : start;
     SetHighColor(palette.outline);
     StrokeLine(AxisPoint(separator, 0), AxisPoint(separator, across));
     float innerStart = start + 1;
     float innerEnd = end - 1;
-    SetHighColor(pressed ? palette.pressedFace : palette.face);
+    SetHighColor(arrowPressed ? palette.pressedFace : palette.face);
     FillRect(AxisRect(innerStart, 1, innerEnd, across - 1));
 
     // Raised when up, sunken while pressed: the light edge is the top-left one when up.
-    rgb_color topLeft = pressed ? palette.shadow : palette.light;
-    rgb_color bottomRight = pressed ? palette.face : palette.shadow;
+    rgb_color topLeft = arrowPressed ? palette.shadow : palette.light;
+    rgb_color bottomRight = arrowPressed ? palette.face : palette.shadow;
     // The triangle points away from the track; its rows shrink towards the tip.
     float center = std::floor((innerStart + innerEnd) / 2);
     float middle = std::floor(across / 2);

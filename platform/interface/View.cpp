@@ -99,17 +99,17 @@ status_t BView::SetMouseEventMask(uint32 mask, uint32 options) {
     return B_OK;
 }
 
-void BView::GetMouse(BPoint* location, uint32* buttons, bool) {
+void BView::GetMouse(BPoint* outLocation, uint32* buttons, bool) {
     if (window_ == nullptr) {
-        if (location != nullptr)
-            *location = BPoint();
+        if (outLocation != nullptr)
+            *outLocation = BPoint();
         if (buttons != nullptr)
             *buttons = 0;
         return;
     }
     backend::PointerState::Snapshot state = window_->pointer_->Get();
-    if (location != nullptr)
-        *location = ConvertFromWindow(state.where);
+    if (outLocation != nullptr)
+        *outLocation = ConvertFromWindow(state.where);
     if (buttons != nullptr)
         *buttons = state.buttons;
 }

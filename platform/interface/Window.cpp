@@ -28,12 +28,12 @@ BView* DeepestViewAt(BView* parent, BPoint parentOrigin, BPoint where) {
 
 }  // namespace
 
-BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 givenWorkspace)
     : BLooper(title),
       title_(title ? title : ""),
       type_(type),
       flags_(flags),
-      workspace_(workspace),
+      workspace_(givenWorkspace),
       frame_(frame),
       root_(new BView(Bounds(), "_root_", B_FOLLOW_ALL_SIDES, 0)),
       buffer_(std::make_shared<backend::BackBuffer>(PixelCount(frame.Width()),
@@ -231,15 +231,15 @@ void BWindow::ViewDetached(BView* view) {
         mouseView_ = nullptr;
 }
 
-void BWindow::Activate(bool active) {
-    if (active)
+void BWindow::Activate(bool givenActive) {
+    if (givenActive)
         display_->Activate();
 }
 
-void BWindow::NotifyActivated(BView* view, bool active) {
-    view->WindowActivated(active);
+void BWindow::NotifyActivated(BView* view, bool givenActive) {
+    view->WindowActivated(givenActive);
     for (int32 i = 0; i < view->CountChildren(); i++)
-        NotifyActivated(view->ChildAt(i), active);
+        NotifyActivated(view->ChildAt(i), givenActive);
 }
 
 void BWindow::WindowActivated(bool) {}

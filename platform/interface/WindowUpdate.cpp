@@ -46,15 +46,15 @@ void BWindow::NoteDrawn(const BRegion& region) {
 void BWindow::UpdatePass() {
     BRegion presented(std::move(drawnOutsidePass_));
     if (!dirty_.IsEmpty() && buffer_->IsValid()) {
-        BRegion dirty(std::move(dirty_));
-        if (!buffer_->Bounds().Contains(dirty.Frame()))
-            dirty.IntersectWith(buffer_->Bounds());
+        BRegion passDirty(std::move(dirty_));
+        if (!buffer_->Bounds().Contains(passDirty.Frame()))
+            passDirty.IntersectWith(buffer_->Bounds());
         std::lock_guard lock(buffer_->Mutex());
         inUpdatePass_ = true;
-        DrawTree(root_, BPoint(0, 0), buffer_->Bounds(), dirty.CountRects() > 1 ? &dirty : nullptr,
-                 dirty.Frame());
+        DrawTree(root_, BPoint(0, 0), buffer_->Bounds(), passDirty.CountRects() > 1 ? &passDirty : nullptr,
+                 passDirty.Frame());
         inUpdatePass_ = false;
-        presented.Include(dirty);
+        presented.Include(passDirty);
     }
     if (!presented.IsEmpty())
         Present(presented);

@@ -175,10 +175,10 @@ status_t BMenu::SetTargetForItems(BMessenger messenger) {
     return B_OK;
 }
 
-void BMenu::SetEnabled(bool enabled) {
-    if (enabled == enabled_)
+void BMenu::SetEnabled(bool newEnabled) {
+    if (newEnabled == enabled_)
         return;
-    enabled_ = enabled;
+    enabled_ = newEnabled;
     Invalidate();
     if (superitem_ != nullptr)
         superitem_->InvalidateInMenu();

@@ -6,7 +6,7 @@
 
 class BMenuBar::Keys final : public KeyMenu {
 public:
-    explicit Keys(BMenuBar& bar) : bar_(bar) {}
+    explicit Keys(BMenuBar& givenBar) : bar_(givenBar) {}
     void OpenFromKeyboard() override { bar_.StartMenuBar(0); }
     bool ChooseShortcut(uint32 key, uint32 modifiers) override {
         return bar_.InvokeKeyShortcut(key, modifiers);
@@ -17,9 +17,9 @@ private:
 };
 
 BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
-                   bool resizeToFit)
+                   bool givenResizeToFit)
     : BMenu(frame, name, resizingMode, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE, layout),
-      resizeToFit_(resizeToFit),
+      resizeToFit_(givenResizeToFit),
       keys_(std::make_unique<Keys>(*this)) {}
 
 // By the time the view detaches itself, it is no longer a BMenuBar to be told.

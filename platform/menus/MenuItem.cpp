@@ -16,8 +16,8 @@ BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32
     SetShortcut(shortcut, modifiers);
 }
 
-BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
-    : BInvoker(message, nullptr), submenu_(submenu) {
+BMenuItem::BMenuItem(BMenu* givenSubmenu, BMessage* message)
+    : BInvoker(message, nullptr), submenu_(givenSubmenu) {
     if (submenu_ == nullptr)
         return;
     label_ = submenu_->Name() ? submenu_->Name() : "";
@@ -39,10 +39,10 @@ void BMenuItem::SetLabel(const char* label) {
         menu_->ItemsChanged();
 }
 
-void BMenuItem::SetEnabled(bool enabled) {
-    if (enabled == enabled_)
+void BMenuItem::SetEnabled(bool newEnabled) {
+    if (newEnabled == enabled_)
         return;
-    enabled_ = enabled;
+    enabled_ = newEnabled;
     InvalidateInMenu();
 }
 
@@ -51,10 +51,10 @@ bool BMenuItem::IsEnabled() const {
            (menu_ == nullptr || menu_->IsEnabled());
 }
 
-void BMenuItem::SetMarked(bool marked) {
-    if (marked == marked_)
+void BMenuItem::SetMarked(bool newMarked) {
+    if (newMarked == marked_)
         return;
-    marked_ = marked;
+    marked_ = newMarked;
     InvalidateInMenu();
 }
 

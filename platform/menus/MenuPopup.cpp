@@ -8,8 +8,8 @@
 
 using namespace menu_metrics;
 
-MenuPopup::MenuPopup(BMenu* menu, BRect frame, bool scrolls)
-    : BView(frame, "_menu_popup_", B_FOLLOW_NONE, B_WILL_DRAW), menu_(menu), scrolls_(scrolls) {
+MenuPopup::MenuPopup(BMenu* menu, BRect frame, bool givenScrolls)
+    : BView(frame, "_menu_popup_", B_FOLLOW_NONE, B_WILL_DRAW), menu_(menu), scrolls_(givenScrolls) {
     SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
     BRect menuFrame = Bounds();
     if (scrolls_) {

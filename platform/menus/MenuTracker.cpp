@@ -130,7 +130,7 @@ void MenuTracker::StartFromKeyboard(BMenu* root, int32 index) {
         tracker->SelectWithKeys(1, FirstSelectable(tracker->levels_[1].menu));
 }
 
-MenuTracker::MenuTracker(BWindow* window, BMenu* root) : window_(window) {
+MenuTracker::MenuTracker(BWindow* givenWindow, BMenu* root) : window_(givenWindow) {
     levels_.push_back({root, nullptr});
     root->tracker_ = this;
 }
@@ -139,8 +139,8 @@ MenuTracker::~MenuTracker() {
     Close(Notify::Nobody);
 }
 
-void MenuTracker::Begin(int32 index, uint32 buttons) {
-    buttons_ = buttons;
+void MenuTracker::Begin(int32 index, uint32 givenButtons) {
+    buttons_ = givenButtons;
     window_->MenusBeginning();
     // The hook may have changed the root's items, or even destroyed it.
     if (closed_)

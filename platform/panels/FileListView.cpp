@@ -41,14 +41,14 @@ FileListView::FileListView(BRect frame, const char* name, ListSelection::Multipl
     baselineOffset_ = std::round(kRowPadding / 2 + metrics.ascent);
 }
 
-void FileListView::SetEntries(std::vector<FolderEntry> entries, Selection selection) {
+void FileListView::SetEntries(std::vector<FolderEntry> newEntries, Selection newSelection) {
     const NamedSelection kept =
-        selection == Selection::KeepByName ? SelectionByName() : NamedSelection();
-    entries_ = std::move(entries);
+        newSelection == Selection::KeepByName ? SelectionByName() : NamedSelection();
+    entries_ = std::move(newEntries);
     rowsGeneration_++;
     selection_.Reset(CountRows());
     pressedRow_ = -1;
-    if (selection == Selection::KeepByName)
+    if (newSelection == Selection::KeepByName)
         RestoreSelection(kept);
     else
         ScrollTo(0, 0);

@@ -45,25 +45,25 @@ bool BFilePanel::WithWindowLocked(Call&& call) const {
 }
 
 void BFilePanel::Show() {
-    WithWindowLocked([](FilePanelWindow& window) { window.ShowPanel(); });
+    WithWindowLocked([](FilePanelWindow& lockedWindow) { lockedWindow.ShowPanel(); });
 }
 
 void BFilePanel::Hide() {
-    WithWindowLocked([](FilePanelWindow& window) { window.Hide(); });
+    WithWindowLocked([](FilePanelWindow& lockedWindow) { lockedWindow.Hide(); });
 }
 
 bool BFilePanel::IsShowing() const {
     bool showing = false;
-    WithWindowLocked([&](FilePanelWindow& window) { showing = !window.IsHidden(); });
+    WithWindowLocked([&](FilePanelWindow& lockedWindow) { showing = !lockedWindow.IsHidden(); });
     return showing;
 }
 
 void BFilePanel::SetTarget(BMessenger target) {
-    WithWindowLocked([&](FilePanelWindow& window) { window.SetTarget(target); });
+    WithWindowLocked([&](FilePanelWindow& lockedWindow) { lockedWindow.SetTarget(target); });
 }
 
 void BFilePanel::SetMessage(BMessage* message) {
-    WithWindowLocked([&](FilePanelWindow& window) { window.SetMessage(message); });
+    WithWindowLocked([&](FilePanelWindow& lockedWindow) { lockedWindow.SetMessage(message); });
 }
 
 status_t BFilePanel::SetPanelDirectory(const entry_ref* directory) {
@@ -71,9 +71,9 @@ status_t BFilePanel::SetPanelDirectory(const entry_ref* directory) {
         return B_BAD_VALUE;
     // Refs made by hand may not be normal; the panel compares and shows normal paths.
     const entry_ref folder(directory->path.c_str());
-    status_t status = B_NO_INIT;
-    WithWindowLocked([&](FilePanelWindow& window) { status = window.GoTo(folder); });
-    return status;
+    status_t result = B_NO_INIT;
+    WithWindowLocked([&](FilePanelWindow& lockedWindow) { result = lockedWindow.GoTo(folder); });
+    return result;
 }
 
 status_t BFilePanel::SetPanelDirectory(const char* path) {
@@ -87,16 +87,16 @@ status_t BFilePanel::GetPanelDirectory(entry_ref* directory) const {
     if (directory == nullptr)
         return B_BAD_VALUE;
     const bool locked =
-        WithWindowLocked([&](FilePanelWindow& window) { *directory = window.Folder(); });
+        WithWindowLocked([&](FilePanelWindow& lockedWindow) { *directory = lockedWindow.Folder(); });
     return locked ? B_OK : B_NO_INIT;
 }
 
 void BFilePanel::Refresh() {
-    WithWindowLocked([](FilePanelWindow& window) { window.Refresh(); });
+    WithWindowLocked([](FilePanelWindow& lockedWindow) { lockedWindow.Refresh(); });
 }
 
 void BFilePanel::SetButtonLabel(file_panel_button button, const char* label) {
-    WithWindowLocked([&](FilePanelWindow& window) { window.SetButtonLabel(button, label); });
+    WithWindowLocked([&](FilePanelWindow& lockedWindow) { lockedWindow.SetButtonLabel(button, label); });
 }
 
 BWindow* BFilePanel::Window() const {

@@ -74,12 +74,12 @@ public:
     explicit FilePanelBackground(BRect frame)
         : BView(frame, "panel background", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
 
-    void SetStatus(const std::string& text, BRect area) {
-        if (text == status_ && area == area_)
+    void SetStatus(const std::string& text, BRect newArea) {
+        if (text == status_ && newArea == area_)
             return;
         Invalidate(area_);
         status_ = text;
-        area_ = area;
+        area_ = newArea;
         Invalidate(area_);
     }
     const std::string& Status() const { return status_; }
@@ -104,10 +104,10 @@ private:
     BRect area_;
 };
 
-FilePanelWindow::FilePanelWindow(FilePanelOptions options)
-    : BWindow(kPanelFrame, "Open", options.modal ? B_MODAL_WINDOW : B_TITLED_WINDOW,
+FilePanelWindow::FilePanelWindow(FilePanelOptions givenOptions)
+    : BWindow(kPanelFrame, "Open", givenOptions.modal ? B_MODAL_WINDOW : B_TITLED_WINDOW,
               B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE),
-      options_(std::move(options)) {
+      options_(std::move(givenOptions)) {
     BuildViews();
     GoTo(StartingFolder(options_.folder));
 }
@@ -205,11 +205,11 @@ void FilePanelWindow::ShowPanel() {
     list_->MakeFocus(true);
 }
 
-status_t FilePanelWindow::GoTo(const entry_ref& folder) {
-    const status_t status = FolderStatus(folder.path);
+status_t FilePanelWindow::GoTo(const entry_ref& givenFolder) {
+    const status_t status = FolderStatus(givenFolder.path);
     if (status != B_OK)
         return status;
-    folder_ = folder;
+    folder_ = givenFolder;
     location_->SetText(folder_.path.c_str());
     Reload(FileListView::Selection::Clear);
     return B_OK;
@@ -323,10 +323,10 @@ void FilePanelWindow::EntryInvoked(int32 row) {
 }
 
 void FilePanelWindow::EnterRow(int32 row) {
-    const entry_ref folder = RefOfRow(row);
-    const status_t status = GoTo(folder);
+    const entry_ref rowFolder = RefOfRow(row);
+    const status_t status = GoTo(rowFolder);
     if (status != B_OK)
-        SetStatus("Cannot open " + folder.Name() + ": " + strerror(status));
+        SetStatus("Cannot open " + rowFolder.Name() + ": " + strerror(status));
 }
 
 void FilePanelWindow::GoToParent() {

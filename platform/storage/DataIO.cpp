@@ -59,40 +59,40 @@ off_t BPositionIO::SeekTarget(off_t current, off_t size, off_t position, uint32 
     return target < 0 ? off_t(B_BAD_VALUE) : target;
 }
 
-BMemoryIO::BMemoryIO(void* data, size_t length)
-    : data_(static_cast<uint8*>(data)), capacity_(length), length_(length), readOnly_(false) {}
+BMemoryIO::BMemoryIO(void* givenData, size_t givenLength)
+    : data_(static_cast<uint8*>(givenData)), capacity_(givenLength), length_(givenLength), readOnly_(false) {}
 
-BMemoryIO::BMemoryIO(const void* data, size_t length)
-    : data_(static_cast<uint8*>(const_cast<void*>(data))),
-      capacity_(length),
-      length_(length),
+BMemoryIO::BMemoryIO(const void* givenData, size_t givenLength)
+    : data_(static_cast<uint8*>(const_cast<void*>(givenData))),
+      capacity_(givenLength),
+      length_(givenLength),
       readOnly_(true) {}
 
-ssize_t BMemoryIO::ReadAt(off_t position, void* buffer, size_t size) {
-    if (buffer == nullptr || position < 0)
+ssize_t BMemoryIO::ReadAt(off_t givenPosition, void* buffer, size_t size) {
+    if (buffer == nullptr || givenPosition < 0)
         return B_BAD_VALUE;
-    if (size_t(position) >= length_)
+    if (size_t(givenPosition) >= length_)
         return 0;
-    const size_t count = std::min(size, length_ - size_t(position));
-    std::memcpy(buffer, data_ + position, count);
+    const size_t count = std::min(size, length_ - size_t(givenPosition));
+    std::memcpy(buffer, data_ + givenPosition, count);
     return ssize_t(count);
 }
 
-ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size) {
+ssize_t BMemoryIO::WriteAt(off_t givenPosition, const void* buffer, size_t size) {
     if (readOnly_)
         return B_NOT_ALLOWED;
-    if (buffer == nullptr || position < 0)
+    if (buffer == nullptr || givenPosition < 0)
         return B_BAD_VALUE;
-    if (size_t(position) >= capacity_)
+    if (size_t(givenPosition) >= capacity_)
         return 0;
-    const size_t count = std::min(size, capacity_ - size_t(position));
-    std::memcpy(data_ + position, buffer, count);
-    length_ = std::max(length_, size_t(position) + count);
+    const size_t count = std::min(size, capacity_ - size_t(givenPosition));
+    std::memcpy(data_ + givenPosition, buffer, count);
+    length_ = std::max(length_, size_t(givenPosition) + count);
     return ssize_t(count);
 }
 
-off_t BMemoryIO::Seek(off_t position, uint32 whence) {
-    const off_t target = SeekTarget(position_, off_t(length_), position, whence);
+off_t BMemoryIO::Seek(off_t givenPosition, uint32 whence) {
+    const off_t target = SeekTarget(position_, off_t(length_), givenPosition, whence);
     if (target >= 0)
         position_ = target;
     return target;
@@ -114,20 +114,20 @@ status_t BMemoryIO::SetSize(off_t size) {
     return B_OK;
 }
 
-ssize_t BMallocIO::ReadAt(off_t position, void* buffer, size_t size) {
-    if (buffer == nullptr || position < 0)
+ssize_t BMallocIO::ReadAt(off_t givenPosition, void* buffer, size_t size) {
+    if (buffer == nullptr || givenPosition < 0)
         return B_BAD_VALUE;
-    if (size_t(position) >= data_.size())
+    if (size_t(givenPosition) >= data_.size())
         return 0;
-    const size_t count = std::min(size, data_.size() - size_t(position));
-    std::memcpy(buffer, data_.data() + position, count);
+    const size_t count = std::min(size, data_.size() - size_t(givenPosition));
+    std::memcpy(buffer, data_.data() + givenPosition, count);
     return ssize_t(count);
 }
 
-ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size) {
-    if (buffer == nullptr || position < 0)
+ssize_t BMallocIO::WriteAt(off_t givenPosition, const void* buffer, size_t size) {
+    if (buffer == nullptr || givenPosition < 0)
         return B_BAD_VALUE;
-    const size_t end = size_t(position) + size;
+    const size_t end = size_t(givenPosition) + size;
     if (end < size)
         return B_BAD_VALUE;
     if (end > data_.size()) {
@@ -135,12 +135,12 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size) {
         if (resized != B_OK)
             return resized;
     }
-    std::memcpy(data_.data() + position, buffer, size);
+    std::memcpy(data_.data() + givenPosition, buffer, size);
     return ssize_t(size);
 }
 
-off_t BMallocIO::Seek(off_t position, uint32 whence) {
-    const off_t target = SeekTarget(position_, off_t(data_.size()), position, whence);
+off_t BMallocIO::Seek(off_t givenPosition, uint32 whence) {
+    const off_t target = SeekTarget(position_, off_t(data_.size()), givenPosition, whence);
     if (target >= 0)
         position_ = target;
     return target;

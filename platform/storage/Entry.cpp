@@ -38,8 +38,8 @@ BEntry::BEntry(const char* path, bool traverse) {
     SetTo(path, traverse);
 }
 
-BEntry::BEntry(const entry_ref* ref, bool traverse) {
-    SetTo(ref, traverse);
+BEntry::BEntry(const entry_ref* givenRef, bool traverse) {
+    SetTo(givenRef, traverse);
 }
 
 status_t BEntry::SetTo(const char* path, bool traverse) {
@@ -49,19 +49,19 @@ status_t BEntry::SetTo(const char* path, bool traverse) {
     return status_ = Initialize(entry_ref(path), traverse);
 }
 
-status_t BEntry::SetTo(const entry_ref* ref, bool traverse) {
+status_t BEntry::SetTo(const entry_ref* newRef, bool traverse) {
     Unset();
-    if (ref == nullptr)
+    if (newRef == nullptr)
         return status_ = B_BAD_VALUE;
     // Refs made elsewhere may not be normal; normalising again costs nothing and keeps
     // GetRef comparable.
-    return status_ = Initialize(entry_ref(ref->path.c_str()), traverse);
+    return status_ = Initialize(entry_ref(newRef->path.c_str()), traverse);
 }
 
-status_t BEntry::Initialize(const entry_ref& ref, bool traverse) {
-    if (ref.path.empty())
+status_t BEntry::Initialize(const entry_ref& givenRef, bool traverse) {
+    if (givenRef.path.empty())
         return B_ENTRY_NOT_FOUND;
-    entry_ref resolved = ref;
+    entry_ref resolved = givenRef;
     struct stat info;
     if (traverse && LinkStat(resolved, &info) && S_ISLNK(info.st_mode)) {
         const status_t followed = Traverse(&resolved);
@@ -100,12 +100,12 @@ bool BEntry::IsSymLink() const {
     return status_ == B_OK && LinkStat(ref_, &info) && S_ISLNK(info.st_mode);
 }
 
-status_t BEntry::GetRef(entry_ref* ref) const {
-    if (ref == nullptr)
+status_t BEntry::GetRef(entry_ref* outRef) const {
+    if (outRef == nullptr)
         return B_BAD_VALUE;
     if (status_ != B_OK)
         return status_;
-    *ref = ref_;
+    *outRef = ref_;
     return B_OK;
 }
 

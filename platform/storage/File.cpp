@@ -58,53 +58,53 @@ ssize_t TransferAll(size_t size, Transfer transfer) {
 
 }  // namespace
 
-BFile::BFile(const entry_ref* ref, uint32 openMode) {
-    SetTo(ref, openMode);
+BFile::BFile(const entry_ref* ref, uint32 givenOpenMode) {
+    SetTo(ref, givenOpenMode);
 }
 
-BFile::BFile(const char* path, uint32 openMode) {
-    SetTo(path, openMode);
+BFile::BFile(const char* path, uint32 givenOpenMode) {
+    SetTo(path, givenOpenMode);
 }
 
 BFile::~BFile() {
     Unset();
 }
 
-status_t BFile::SetTo(const entry_ref* ref, uint32 openMode) {
+status_t BFile::SetTo(const entry_ref* ref, uint32 newOpenMode) {
     Unset();
     if (ref == nullptr || ref->path.empty())
         return status_ = B_BAD_VALUE;
-    return status_ = Open(ref->path.c_str(), openMode);
+    return status_ = Open(ref->path.c_str(), newOpenMode);
 }
 
-status_t BFile::SetTo(const char* path, uint32 openMode) {
+status_t BFile::SetTo(const char* path, uint32 newOpenMode) {
     Unset();
     if (path == nullptr || *path == '\0')
         return status_ = B_BAD_VALUE;
-    return status_ = Open(path, openMode);
+    return status_ = Open(path, newOpenMode);
 }
 
 // Opening without blocking first keeps a pipe from hanging the caller before it is refused.
-status_t BFile::Open(const char* path, uint32 openMode) {
-    const int fd = ::open(path, PosixFlags(openMode) | O_NONBLOCK, 0644);
-    if (fd < 0)
+status_t BFile::Open(const char* path, uint32 givenOpenMode) {
+    const int opened = ::open(path, PosixFlags(givenOpenMode) | O_NONBLOCK, 0644);
+    if (opened < 0)
         return LastError();
     struct stat info;
     status_t result = B_OK;
-    if (fstat(fd, &info) != 0)
+    if (fstat(opened, &info) != 0)
         result = LastError();
     else if (S_ISDIR(info.st_mode))
         result = B_IS_A_DIRECTORY;
     else if (!S_ISREG(info.st_mode))
         result = B_NOT_ALLOWED;
-    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    else if (fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0)
         result = LastError();
     if (result != B_OK) {
-        ::close(fd);
+        ::close(opened);
         return result;
     }
-    fd_ = fd;
-    openMode_ = openMode;
+    fd_ = opened;
+    openMode_ = givenOpenMode;
     return B_OK;
 }
 

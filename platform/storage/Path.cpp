@@ -33,8 +33,8 @@ BPath::BPath(const BEntry* entry) {
     SetTo(entry);
 }
 
-BPath::BPath(const entry_ref* ref) {
-    SetTo(ref);
+BPath::BPath(const entry_ref* givenRef) {
+    SetTo(givenRef);
 }
 
 status_t BPath::SetTo(const char* path, const char* leaf, bool normalize) {
@@ -46,15 +46,15 @@ status_t BPath::SetTo(const char* path, const char* leaf, bool normalize) {
     std::string joined = path;
     if (leaf != nullptr && *leaf != '\0')
         joined += std::string("/") + leaf;
-    entry_ref ref(joined.c_str());
-    if (ref.path.empty())
+    entry_ref joinedRef(joined.c_str());
+    if (joinedRef.path.empty())
         return status_ = B_BAD_VALUE;
     if (normalize) {
-        const status_t normalized = NormalizeFolder(&ref);
+        const status_t normalized = NormalizeFolder(&joinedRef);
         if (normalized != B_OK)
             return status_ = normalized;
     }
-    ref_ = ref;
+    ref_ = joinedRef;
     return status_ = B_OK;
 }
 
@@ -62,18 +62,18 @@ status_t BPath::SetTo(const BEntry* entry) {
     Unset();
     if (entry == nullptr)
         return status_ = B_BAD_VALUE;
-    entry_ref ref;
-    const status_t got = entry->GetRef(&ref);
+    entry_ref joinedRef;
+    const status_t got = entry->GetRef(&joinedRef);
     if (got != B_OK)
         return status_ = got;
-    return SetTo(&ref);
+    return SetTo(&joinedRef);
 }
 
-status_t BPath::SetTo(const entry_ref* ref) {
+status_t BPath::SetTo(const entry_ref* newRef) {
     Unset();
-    if (ref == nullptr || ref->path.empty())
+    if (newRef == nullptr || newRef->path.empty())
         return status_ = B_BAD_VALUE;
-    return SetTo(ref->path.c_str());
+    return SetTo(newRef->path.c_str());
 }
 
 void BPath::Unset() {

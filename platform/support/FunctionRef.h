@@ -17,8 +17,8 @@ public:
               typename = std::enable_if_t<!std::is_same_v<std::decay_t<Callable>, FunctionRef>>>
     FunctionRef(Callable&& callable)  // NOLINT: converts implicitly, like std::function
         : object_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
-          call_([](void* object, Arguments... arguments) -> Result {
-              return (*static_cast<std::remove_reference_t<Callable>*>(object))(
+          call_([](void* erased, Arguments... arguments) -> Result {
+              return (*static_cast<std::remove_reference_t<Callable>*>(erased))(
                   std::forward<Arguments>(arguments)...);
           }) {}
 

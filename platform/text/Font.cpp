@@ -42,51 +42,51 @@ BFont& BFont::operator=(const BFont& font) {
 }
 
 const FontFace* BFont::LoadedFace() const {
-    const FontFace* face = loaded_.load(std::memory_order_acquire);
-    if (face == nullptr) {
+    const FontFace* loadedFace = loaded_.load(std::memory_order_acquire);
+    if (loadedFace == nullptr) {
         // Racing threads find the same face: the library answers each request once.
-        face = FontLibrary::Default().Match(family_, style_, face_);
-        loaded_.store(face, std::memory_order_release);
+        loadedFace = FontLibrary::Default().Match(family_, style_, face_);
+        loaded_.store(loadedFace, std::memory_order_release);
     }
-    return face;
+    return loadedFace;
 }
 
-void BFont::Use(const FontFace* face) {
-    CopyName(family_, face->Family().c_str());
-    CopyName(style_, face->Style().c_str());
-    face_ = face->Face();
-    loaded_.store(face, std::memory_order_release);
+void BFont::Use(const FontFace* givenFace) {
+    CopyName(family_, givenFace->Family().c_str());
+    CopyName(style_, givenFace->Style().c_str());
+    face_ = givenFace->Face();
+    loaded_.store(givenFace, std::memory_order_release);
 }
 
-status_t BFont::SetFamilyAndStyle(const char* family, const char* style) {
+status_t BFont::SetFamilyAndStyle(const char* newFamily, const char* newStyle) {
     font_family current;
-    if (family == nullptr) {
+    if (newFamily == nullptr) {
         GetFamilyAndStyle(&current, nullptr);
-        family = current;
+        newFamily = current;
     }
-    const FontFace* face =
-        FontLibrary::Default().MatchExactly(family, style != nullptr ? style : "", B_REGULAR_FACE);
-    if (face == nullptr)
+    const FontFace* loadedFace =
+        FontLibrary::Default().MatchExactly(newFamily, newStyle != nullptr ? newStyle : "", B_REGULAR_FACE);
+    if (loadedFace == nullptr)
         return B_NAME_NOT_FOUND;
-    Use(face);
+    Use(loadedFace);
     return B_OK;
 }
 
-void BFont::GetFamilyAndStyle(font_family* family, font_style* style) const {
-    const FontFace* face = LoadedFace();
-    if (family != nullptr)
-        CopyName(*family, face != nullptr ? face->Family().c_str() : family_);
-    if (style != nullptr)
-        CopyName(*style, face != nullptr ? face->Style().c_str() : style_);
+void BFont::GetFamilyAndStyle(font_family* outFamily, font_style* outStyle) const {
+    const FontFace* loadedFace = LoadedFace();
+    if (outFamily != nullptr)
+        CopyName(*outFamily, loadedFace != nullptr ? loadedFace->Family().c_str() : family_);
+    if (outStyle != nullptr)
+        CopyName(*outStyle, loadedFace != nullptr ? loadedFace->Style().c_str() : style_);
 }
 
-void BFont::SetSize(float size) {
-    if (!std::isnan(size))
-        size_ = ClampedSize(size);
+void BFont::SetSize(float newSize) {
+    if (!std::isnan(newSize))
+        size_ = ClampedSize(newSize);
 }
 
-void BFont::SetFace(uint16 face) {
-    face_ = NormalisedFace(face);
+void BFont::SetFace(uint16 newFace) {
+    face_ = NormalisedFace(newFace);
     style_[0] = '\0';
     loaded_.store(FontLibrary::Default().Match(family_, style_, face_), std::memory_order_release);
 }
@@ -96,18 +96,18 @@ float BFont::StringWidth(const char* string) const {
 }
 
 float BFont::StringWidth(const char* string, int32 length) const {
-    const FontFace* face = LoadedFace();
-    if (face == nullptr)
+    const FontFace* loadedFace = LoadedFace();
+    if (loadedFace == nullptr)
         return 0;
-    return FontFace::EmsToPixels(AdvanceCache::Default().Advance(*face, string, length), size_);
+    return FontFace::EmsToPixels(AdvanceCache::Default().Advance(*loadedFace, string, length), size_);
 }
 
 void BFont::GetHeight(font_height* height) const {
     if (height == nullptr)
         return;
-    const FontFace* face = LoadedFace();
-    if (face != nullptr)
-        face->GetHeight(size_, height);
+    const FontFace* loadedFace = LoadedFace();
+    if (loadedFace != nullptr)
+        loadedFace->GetHeight(size_, height);
     else
         *height = {size_ * kFallbackAscent, size_ * kFallbackDescent, 0};
 }

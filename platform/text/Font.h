@@ -49,9 +49,9 @@ public:
     // use; a family that is not installed falls back to fontconfig's nearest choice. Point
     // size = pixel size. Constant-initialisable, so the system fonts are usable from any
     // static initialiser.
-    constexpr BFont(const char* family, uint16 face, float size)
-        : size_(ClampedSize(size)), face_(NormalisedFace(face)) {
-        CopyName(family_, family);
+    constexpr BFont(const char* givenFamily, uint16 givenFace, float givenSize)
+        : size_(ClampedSize(givenSize)), face_(NormalisedFace(givenFace)) {
+        CopyName(family_, givenFamily);
     }
 
     // Chooses an installed family and style (null family: keep the family; null style: its

@@ -35,10 +35,10 @@ ShapedText::ShapedText(std::string_view text, const FontRun& run) : buffer_(Take
     hb_buffer_guess_segment_properties(buffer_);
     hb_shape(run.face->ShapingFont(), buffer_, nullptr, 0);
 
-    unsigned int count = 0;
-    infos_ = hb_buffer_get_glyph_infos(buffer_, &count);
+    unsigned int glyphCount = 0;
+    infos_ = hb_buffer_get_glyph_infos(buffer_, &glyphCount);
     positions_ = hb_buffer_get_glyph_positions(buffer_, nullptr);
-    count_ = count;
+    count_ = glyphCount;
     for (uint32 i = 0; i < count_; i++)
         advance_ += positions_[i].x_advance;
 }

@@ -16,8 +16,8 @@ namespace {
 // target's own clip state is left alone.
 class GlyphPainter {
 public:
-    GlyphPainter(pixman_image_t* target, const pixman_region32_t* clip, rgb_color color)
-        : target_(target) {
+    GlyphPainter(pixman_image_t* givenTarget, const pixman_region32_t* clip, rgb_color color)
+        : target_(givenTarget) {
         const pixman_color_t solid = {uint16(color.red * 257), uint16(color.green * 257),
                                       uint16(color.blue * 257), 0xffff};
         source_ = pixman_image_create_solid_fill(&solid);
@@ -26,7 +26,7 @@ public:
             clipBoxes_ = pixman_region32_rectangles(clip, &count);
             clipCount_ = count;
         } else {
-            wholeTarget_ = {0, 0, pixman_image_get_width(target), pixman_image_get_height(target)};
+            wholeTarget_ = {0, 0, pixman_image_get_width(givenTarget), pixman_image_get_height(givenTarget)};
             clipBoxes_ = &wholeTarget_;
             clipCount_ = 1;
         }

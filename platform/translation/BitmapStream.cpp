@@ -31,7 +31,7 @@ constexpr off_t kHeaderSize = off_t(kTranslatorBitmapHeaderSize);
 
 }  // namespace
 
-BBitmapStream::BBitmapStream(BBitmap* bitmap) : bitmap_(bitmap) {}
+BBitmapStream::BBitmapStream(BBitmap* givenBitmap) : bitmap_(givenBitmap) {}
 
 BBitmapStream::~BBitmapStream() {
     delete bitmap_;
@@ -49,20 +49,20 @@ void BBitmapStream::FlattenHeader(uint8* header) const {
     PutBig32(header + 28, uint32(bitmap_->BitsLength()));
 }
 
-ssize_t BBitmapStream::ReadAt(off_t position, void* buffer, size_t size) {
-    if (buffer == nullptr || position < 0)
+ssize_t BBitmapStream::ReadAt(off_t givenPosition, void* buffer, size_t size) {
+    if (buffer == nullptr || givenPosition < 0)
         return B_BAD_VALUE;
     if (bitmap_ == nullptr)
         return 0;
     uint8* out = static_cast<uint8*>(buffer);
     size_t done = 0;
-    if (position < kHeaderSize) {
+    if (givenPosition < kHeaderSize) {
         uint8 header[kTranslatorBitmapHeaderSize];
         FlattenHeader(header);
-        done = std::min(size, size_t(kHeaderSize - position));
-        std::memcpy(out, header + position, done);
+        done = std::min(size, size_t(kHeaderSize - givenPosition));
+        std::memcpy(out, header + givenPosition, done);
     }
-    const off_t bitsOffset = position + off_t(done) - kHeaderSize;
+    const off_t bitsOffset = givenPosition + off_t(done) - kHeaderSize;
     if (done < size && bitsOffset < bitmap_->BitsLength()) {
         const size_t count = std::min(size - done, size_t(bitmap_->BitsLength() - bitsOffset));
         std::memcpy(out + done, static_cast<const uint8*>(bitmap_->Bits()) + bitsOffset, count);
@@ -71,13 +71,13 @@ ssize_t BBitmapStream::ReadAt(off_t position, void* buffer, size_t size) {
     return ssize_t(done);
 }
 
-ssize_t BBitmapStream::WriteAt(off_t position, const void* buffer, size_t size) {
-    if (buffer == nullptr || position < 0)
+ssize_t BBitmapStream::WriteAt(off_t givenPosition, const void* buffer, size_t size) {
+    if (buffer == nullptr || givenPosition < 0)
         return B_BAD_VALUE;
     const uint8* bytes = static_cast<const uint8*>(buffer);
     size_t done = 0;
-    if (position < kHeaderSize) {
-        const ssize_t written = WriteHeaderBytes(position, bytes, size);
+    if (givenPosition < kHeaderSize) {
+        const ssize_t written = WriteHeaderBytes(givenPosition, bytes, size);
         if (written < 0)
             return written;
         done = size_t(written);
@@ -86,7 +86,7 @@ ssize_t BBitmapStream::WriteAt(off_t position, const void* buffer, size_t size) 
         return ssize_t(done);
     if (bitmap_ == nullptr)
         return B_BAD_VALUE;
-    const off_t bitsOffset = position + off_t(done) - kHeaderSize;
+    const off_t bitsOffset = givenPosition + off_t(done) - kHeaderSize;
     if (bitsOffset >= bitmap_->BitsLength())
         return ssize_t(done);
     const size_t count = std::min(size - done, size_t(bitmap_->BitsLength() - bitsOffset));
@@ -96,18 +96,18 @@ ssize_t BBitmapStream::WriteAt(off_t position, const void* buffer, size_t size) 
 
 // Collects the header until it is whole; once a bitmap exists its header can only be
 // written again unchanged.
-ssize_t BBitmapStream::WriteHeaderBytes(off_t position, const uint8* bytes, size_t size) {
-    const size_t count = std::min(size, size_t(kHeaderSize - position));
+ssize_t BBitmapStream::WriteHeaderBytes(off_t givenPosition, const uint8* bytes, size_t size) {
+    const size_t count = std::min(size, size_t(kHeaderSize - givenPosition));
     if (bitmap_ != nullptr) {
         uint8 header[kTranslatorBitmapHeaderSize];
         FlattenHeader(header);
-        return std::memcmp(header + position, bytes, count) == 0 ? ssize_t(count)
+        return std::memcmp(header + givenPosition, bytes, count) == 0 ? ssize_t(count)
                                                                  : ssize_t(B_NOT_ALLOWED);
     }
-    if (size_t(position) > pendingHeaderLength_)
+    if (size_t(givenPosition) > pendingHeaderLength_)
         return B_BAD_VALUE;
-    std::memcpy(pendingHeader_ + position, bytes, count);
-    pendingHeaderLength_ = std::max(pendingHeaderLength_, size_t(position) + count);
+    std::memcpy(pendingHeader_ + givenPosition, bytes, count);
+    pendingHeaderLength_ = std::max(pendingHeaderLength_, size_t(givenPosition) + count);
     if (pendingHeaderLength_ == kTranslatorBitmapHeaderSize) {
         const status_t created = CreateBitmapFromHeader();
         if (created != B_OK)
@@ -126,20 +126,20 @@ status_t BBitmapStream::CreateBitmapFromHeader() {
     const int32 rowBytes = int32(GetBig32(header + 20));
     const color_space space = color_space(GetBig32(header + 24));
     const uint32 dataSize = GetBig32(header + 28);
-    BBitmap* bitmap = new BBitmap(bounds, 0, space, rowBytes);
-    if (bitmap->InitCheck() != B_OK || uint32(bitmap->BitsLength()) != dataSize) {
-        const status_t status = bitmap->InitCheck() != B_OK ? bitmap->InitCheck() : B_BAD_VALUE;
-        delete bitmap;
+    BBitmap* created = new BBitmap(bounds, 0, space, rowBytes);
+    if (created->InitCheck() != B_OK || uint32(created->BitsLength()) != dataSize) {
+        const status_t status = created->InitCheck() != B_OK ? created->InitCheck() : B_BAD_VALUE;
+        delete created;
         return status;
     }
-    bitmap_ = bitmap;
+    bitmap_ = created;
     return B_OK;
 }
 
-off_t BBitmapStream::Seek(off_t position, uint32 whence) {
+off_t BBitmapStream::Seek(off_t givenPosition, uint32 whence) {
     off_t size = 0;
     GetSize(&size);
-    const off_t target = SeekTarget(position_, size, position, whence);
+    const off_t target = SeekTarget(position_, size, givenPosition, whence);
     if (target >= 0)
         position_ = target;
     return target;
@@ -167,9 +167,9 @@ status_t BBitmapStream::DetachBitmap(BBitmap** outBitmap) {
     return B_OK;
 }
 
-void BBitmapStream::AdoptBitmap(BBitmap* bitmap) {
+void BBitmapStream::AdoptBitmap(BBitmap* givenBitmap) {
     delete bitmap_;
-    bitmap_ = bitmap;
+    bitmap_ = givenBitmap;
     pendingHeaderLength_ = 0;
     position_ = 0;
 }

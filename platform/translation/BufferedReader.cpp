@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-BufferedReader::BufferedReader(BPositionIO* source, off_t start, size_t blockSize)
-    : source_(source), position_(start), buffer_(blockSize) {}
+BufferedReader::BufferedReader(BPositionIO* givenSource, off_t start, size_t blockSize)
+    : source_(givenSource), position_(start), buffer_(blockSize) {}
 
 bool BufferedReader::Refill() {
     const ssize_t got = source_->ReadAt(position_, buffer_.data(), buffer_.size());

@@ -42,7 +42,7 @@ constexpr uint64 kMaxPixelBytes = uint64(1) << 31;
 
 class OwnedFd {
 public:
-    explicit OwnedFd(int fd = -1) : fd_(fd) {}
+    explicit OwnedFd(int givenFd = -1) : fd_(givenFd) {}
     ~OwnedFd() { Reset(); }
     OwnedFd(OwnedFd&& other) : fd_(other.Release()) {}
     OwnedFd(const OwnedFd&) = delete;
@@ -51,9 +51,9 @@ public:
     int Get() const { return fd_; }
     bool IsValid() const { return fd_ >= 0; }
     int Release() {
-        const int fd = fd_;
+        const int released = fd_;
         fd_ = -1;
-        return fd;
+        return released;
     }
     void Reset() {
         if (fd_ >= 0)
@@ -266,8 +266,8 @@ DecodeHelper& DecodeHelper::Default() {
     return *helper;
 }
 
-DecodeHelper::DecodeHelper(std::string program, const Limits& limits)
-    : program_(std::move(program)), limits_(limits) {}
+DecodeHelper::DecodeHelper(std::string givenProgram, const Limits& givenLimits)
+    : program_(std::move(givenProgram)), limits_(givenLimits) {}
 
 DecodeHelper::~DecodeHelper() {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -58,14 +58,14 @@ bool Matches(const GdkPixbufModulePattern& pattern, const uint8* header, size_t 
 
 }  // namespace
 
-GdkPixbufTranslator::GdkPixbufTranslator(const GdkPixbufModulePattern* signature,
-                                         std::string formatName, std::string description,
-                                         std::string mimeType, DecodeHelper& helper)
-    : signature_(signature),
-      helper_(helper),
-      formatName_(std::move(formatName)),
-      description_(std::move(description)),
-      mimeType_(std::move(mimeType)) {}
+GdkPixbufTranslator::GdkPixbufTranslator(const GdkPixbufModulePattern* givenSignature,
+                                         std::string givenFormatName, std::string givenDescription,
+                                         std::string givenMimeType, DecodeHelper& givenHelper)
+    : signature_(givenSignature),
+      helper_(givenHelper),
+      formatName_(std::move(givenFormatName)),
+      description_(std::move(givenDescription)),
+      mimeType_(std::move(givenMimeType)) {}
 
 int32 GdkPixbufTranslator::Recognize(const uint8* header, size_t length) const {
     for (const GdkPixbufModulePattern* pattern = signature_;

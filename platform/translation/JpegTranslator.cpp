@@ -139,7 +139,7 @@ uint32 ReductionCovering(uint32 frameWidth, uint32 frameHeight, int32 width, int
 // never jumps across C++ frames that need unwinding.
 class JpegDecoding {
 public:
-    explicit JpegDecoding(const CompressedData& data) : data_(data) {}
+    explicit JpegDecoding(const CompressedData& givenData) : data_(givenData) {}
     ~JpegDecoding() {
         if (created_)
             jpeg_destroy_decompress(&info_);

@@ -155,16 +155,16 @@ bool SwapsAxes(ImageOrientation orientation) {
     return orientation >= ImageOrientation::Transpose;
 }
 
-UprightRows::UprightRows(BBitmap* target, int32 storedWidth, int32 storedHeight,
-                         ImageOrientation orientation)
-    : target_(target),
-      storedWidth_(storedWidth),
-      storedHeight_(storedHeight),
-      orientation_(orientation) {
-    if (!SwapsAxes(orientation))
+UprightRows::UprightRows(BBitmap* givenTarget, int32 givenStoredWidth, int32 givenStoredHeight,
+                         ImageOrientation givenOrientation)
+    : target_(givenTarget),
+      storedWidth_(givenStoredWidth),
+      storedHeight_(givenStoredHeight),
+      orientation_(givenOrientation) {
+    if (!SwapsAxes(givenOrientation))
         return;
-    band_.reset(new (std::nothrow) uint32[size_t(storedWidth) * kBandRows]);
-    pixel_memory::Prefault(target->Bits(), size_t(target->BitsLength()));
+    band_.reset(new (std::nothrow) uint32[size_t(givenStoredWidth) * kBandRows]);
+    pixel_memory::Prefault(givenTarget->Bits(), size_t(givenTarget->BitsLength()));
 }
 
 status_t UprightRows::InitCheck() const {
@@ -204,12 +204,12 @@ void UprightRows::TurnBand(int32 count) {
     const PixelMapping map = MappingFor(orientation_, storedWidth_, storedHeight_,
                                         StrideOf(target_));
     uint32* to = PixelsOf(target_) + map.origin + int64(nextRow_) * map.yStep;
-    const uint32* band = band_.get();
+    const uint32* bandRows = band_.get();
     int32 x = 0;
     for (; x + 4 <= storedWidth_; x += 4)
-        TurnFourColumns(band + x, storedWidth_, count, to + x * map.xStep, map.xStep, map.yStep);
+        TurnFourColumns(bandRows + x, storedWidth_, count, to + x * map.xStep, map.xStep, map.yStep);
     for (; x < storedWidth_; x++)
-        TurnColumn(band + x, storedWidth_, count, to + x * map.xStep, map.yStep);
+        TurnColumn(bandRows + x, storedWidth_, count, to + x * map.xStep, map.yStep);
 }
 
 UprightPlaces::UprightPlaces(BBitmap* target, int32 storedWidth, int32 storedHeight,

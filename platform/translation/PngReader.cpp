@@ -59,7 +59,7 @@ void PngReader::ReadCallback(png_structp png, png_bytep out, size_t size) {
         png_error(png, "the data ends early");
 }
 
-PngReader::PngReader(BPositionIO* source) : source_(source), input_(source) {
+PngReader::PngReader(BPositionIO* givenSource) : source_(givenSource), input_(givenSource) {
     png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (png_ != nullptr)
         info_ = png_create_info_struct(png_);

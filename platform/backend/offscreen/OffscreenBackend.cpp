@@ -7,28 +7,28 @@ namespace backend {
 // The display side of one offscreen window: it only remembers what it was told.
 class OffscreenWindow : public DisplayWindow {
 public:
-    OffscreenWindow(OffscreenBackend& backend, const WindowLink& link, BRect frame,
-                    const char* title)
-        : backend_(backend),
+    OffscreenWindow(OffscreenBackend& givenBackend, const WindowLink& link, BRect givenFrame,
+                    const char* givenTitle)
+        : backend_(givenBackend),
           input_(link),
           buffer_(link.buffer),
-          frame_(frame),
-          title_(title ? title : "") {
+          frame_(givenFrame),
+          title_(givenTitle ? givenTitle : "") {
         BLooper* looper = nullptr;
         link.window.Target(&looper);
         backend_.Register(looper, this);
     }
     ~OffscreenWindow() override { backend_.Unregister(this); }
 
-    void SetTitle(const char* title) override {
+    void SetTitle(const char* newTitle) override {
         std::lock_guard lock(mutex_);
-        title_ = title ? title : "";
+        title_ = newTitle ? newTitle : "";
     }
-    void SetFrame(BRect frame) override {
+    void SetFrame(BRect newFrame) override {
         std::lock_guard lock(mutex_);
-        frame_ = frame;
+        frame_ = newFrame;
     }
-    void SetFullScreen(bool, BRect frame) override { SetFrame(frame); }
+    void SetFullScreen(bool, BRect newFrame) override { SetFrame(newFrame); }
     // Like a window manager, the offscreen desktop focuses a window when it is shown.
     void Show() override {
         SetShown(true);
@@ -48,9 +48,9 @@ public:
     const std::shared_ptr<BackBuffer>& Buffer() const { return buffer_; }
     BRegion TakePresented() {
         std::lock_guard lock(mutex_);
-        BRegion presented = presented_;
+        BRegion presentedCopy = presented_;
         presented_.MakeEmpty();
-        return presented;
+        return presentedCopy;
     }
     bool IsShown() {
         std::lock_guard lock(mutex_);
@@ -66,9 +66,9 @@ public:
     }
 
 private:
-    void SetShown(bool shown) {
+    void SetShown(bool newShown) {
         std::lock_guard lock(mutex_);
-        shown_ = shown;
+        shown_ = newShown;
     }
 
     OffscreenBackend& backend_;

@@ -5,7 +5,7 @@
 
 namespace backend {
 
-DropCollector::DropCollector(Sink sink) : sink_(std::move(sink)) {}
+DropCollector::DropCollector(Sink givenSink) : sink_(std::move(givenSink)) {}
 
 void DropCollector::Begin() {
     collecting_ = true;
@@ -28,11 +28,11 @@ void DropCollector::Complete() {
     refs_.clear();
 }
 
-void DropCollector::Send(const std::vector<entry_ref>& refs) {
-    if (refs.empty())
+void DropCollector::Send(const std::vector<entry_ref>& givenRefs) {
+    if (givenRefs.empty())
         return;
     BMessage message(B_REFS_RECEIVED);
-    for (const entry_ref& ref : refs)
+    for (const entry_ref& ref : givenRefs)
         message.AddRef("refs", &ref);
     sink_(message);
 }

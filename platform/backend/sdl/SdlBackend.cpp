@@ -125,8 +125,8 @@ void SdlBackend::Wake() {
     SDL_PushEvent(&event);
 }
 
-void SdlBackend::Run(const std::function<bool()>& drain, const BMessenger& application) {
-    application_ = application;
+void SdlBackend::Run(const std::function<bool()>& drain, const BMessenger& givenApplication) {
+    application_ = givenApplication;
     if (!drain())
         return;
     SDL_Event event;
@@ -190,12 +190,12 @@ void SdlBackend::TrackModifiers(const SDL_Event& event) {
 }
 
 void SdlBackend::RunCommands() {
-    std::vector<std::function<void()>> commands;
+    std::vector<std::function<void()>> queued;
     {
         std::lock_guard lock(commandsMutex_);
-        commands.swap(commands_);
+        queued.swap(commands_);
     }
-    for (const auto& command : commands)
+    for (const auto& command : queued)
         command();
 }
 

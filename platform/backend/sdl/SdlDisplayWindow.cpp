@@ -7,8 +7,8 @@
 
 namespace backend {
 
-SdlDisplayWindow::SdlDisplayWindow(SdlBackend& backend, std::shared_ptr<SdlWindow> window)
-    : backend_(backend), window_(std::move(window)) {}
+SdlDisplayWindow::SdlDisplayWindow(SdlBackend& givenBackend, std::shared_ptr<SdlWindow> givenWindow)
+    : backend_(givenBackend), window_(std::move(givenWindow)) {}
 
 SdlDisplayWindow::~SdlDisplayWindow() {
     backend_.Close(std::move(window_));

@@ -32,8 +32,8 @@ const BLooper* LooperOf(const BMessenger& messenger) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const WindowLink& link)
-    : link_(link), kitWindow_(LooperOf(link.window)), input_(link) {}
+SdlWindow::SdlWindow(const WindowLink& givenLink)
+    : link_(givenLink), kitWindow_(LooperOf(givenLink.window)), input_(givenLink) {}
 
 SdlWindow::~SdlWindow() {
     Destroy();
@@ -227,27 +227,27 @@ void SdlWindow::PendWholeWindow() {
 
 BRegion SdlWindow::TakePending() {
     std::lock_guard lock(pendingMutex_);
-    BRegion pending = pending_;
+    BRegion pendingCopy = pending_;
     pending_.MakeEmpty();
-    return pending;
+    return pendingCopy;
 }
 
 void SdlWindow::PresentPending() {
-    BRegion pending = TakePending();
-    if (pending.IsEmpty() || window_ == nullptr)
+    BRegion pendingCopy = TakePending();
+    if (pendingCopy.IsEmpty() || window_ == nullptr)
         return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr)
         return;
-    pending.IntersectWith(BRect(0, 0, surface->w - 1, surface->h - 1));
+    pendingCopy.IntersectWith(BRect(0, 0, surface->w - 1, surface->h - 1));
     // Held while the screen reads the surface, which may be the buffer itself.
     std::lock_guard lock(link_.buffer->Mutex());
-    pending.IntersectWith(link_.buffer->Bounds());
+    pendingCopy.IntersectWith(link_.buffer->Bounds());
     if (!BufferInSurface(surface))
-        CopyToSurface(pending, surface);
+        CopyToSurface(pendingCopy, surface);
     std::vector<SDL_Rect> rects;
-    for (int32 i = 0; i < pending.CountRects(); i++)
-        rects.push_back(ToSdlRect(pending.RectAt(i)));
+    for (int32 i = 0; i < pendingCopy.CountRects(); i++)
+        rects.push_back(ToSdlRect(pendingCopy.RectAt(i)));
     if (!rects.empty())
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
 }

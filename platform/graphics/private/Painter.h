@@ -12,7 +12,7 @@ class BBitmap;
 
 class Painter {
 public:
-    Painter(pixman_image_t* target, const BRegion& clip) : target_(target), clip_(clip) {}
+    Painter(pixman_image_t* givenTarget, const BRegion& givenClip) : target_(givenTarget), clip_(givenClip) {}
 
     // Pixels (x, y) with left <= x <= right, top <= y <= bottom after flooring.
     void FillRect(BRect rect, rgb_color color, drawing_mode mode);

@@ -72,8 +72,8 @@ public:
     GlyphBitmap Rasterize(uint32 glyph, int32 size26, int32 shift26) const;
 
 private:
-    FontFace(std::mutex& freeTypeLock, FontFileInfo info)
-        : info_(std::move(info)), freeTypeLock_(freeTypeLock) {}
+    FontFace(std::mutex& givenFreeTypeLock, FontFileInfo givenInfo)
+        : info_(std::move(givenInfo)), freeTypeLock_(givenFreeTypeLock) {}
 
     bool MapsCharacter(uint32 codepoint) const;
 
