@@ -16,17 +16,17 @@ public:
     template <typename Callable,
               typename = std::enable_if_t<!std::is_same_v<std::decay_t<Callable>, FunctionRef>>>
     FunctionRef(Callable&& callable)  // NOLINT: converts implicitly, like std::function
-        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
-          call_([](void* erased, Arguments... arguments) -> Result {
+        : object(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
+          call([](void* erased, Arguments... arguments) -> Result {
               return (*static_cast<std::remove_reference_t<Callable>*>(erased))(
                   std::forward<Arguments>(arguments)...);
           }) {}
 
     Result operator()(Arguments... arguments) const {
-        return call_(object_, std::forward<Arguments>(arguments)...);
+        return call(object, std::forward<Arguments>(arguments)...);
     }
 
 private:
-    void* object_;
-    Result (*call_)(void*, Arguments...);
+    void* object;
+    Result (*call)(void*, Arguments...);
 };
