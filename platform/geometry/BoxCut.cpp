@@ -19,11 +19,11 @@ class BandWriter {
 public:
     // Appends a band of `boxes` as it is; false once the storage is full.
     bool Append(const pixman_box32_t* givenBoxes, int givenCount) {
-        if (count_ + givenCount > kCapacity)
+        if (count + givenCount > kCapacity)
             return false;
-        std::memcpy(boxes_ + count_, givenBoxes, givenCount * sizeof(pixman_box32_t));
-        count_ += givenCount;
-        Coalesce(count_ - givenCount);
+        std::memcpy(boxes + count, givenBoxes, givenCount * sizeof(pixman_box32_t));
+        count += givenCount;
+        Coalesce(count - givenCount);
         return true;
     }
 
@@ -32,9 +32,9 @@ public:
     bool Append(int32_t y1, int32_t y2, const pixman_box32_t* givenBoxes, int givenCount, Keep keep,
                 const pixman_box32_t& by) {
         // A box leaves at most two pieces, so one check covers the band.
-        if (count_ + 2 * givenCount > kCapacity)
+        if (count + 2 * givenCount > kCapacity)
             return false;
-        pixman_box32_t* out = boxes_ + count_;
+        pixman_box32_t* out = boxes + count;
         const pixman_box32_t* end = givenBoxes + givenCount;
         switch (keep) {
             case Keep::All:
@@ -57,27 +57,27 @@ public:
                 }
                 break;
         }
-        int start = count_;
-        count_ = int(out - boxes_);
-        if (count_ > start)
+        int start = count;
+        count = int(out - boxes);
+        if (count > start)
             Coalesce(start);
         return true;
     }
 
     // Replaces the region's rectangles with those written.
     bool StoreIn(pixman_region32_t& region) const {
-        if (count_ == 0) {
+        if (count == 0) {
             pixman_region32_clear(&region);
             return true;
         }
-        if (count_ == 1) {
-            pixman_region32_reset(&region, &boxes_[0]);
+        if (count == 1) {
+            pixman_region32_reset(&region, &boxes[0]);
             return true;
         }
         // The rectangles are already banded as pixman keeps them, so pixman's check of them
         // changes nothing; it keeps the region's storage pixman's own business.
         pixman_region32_t built;
-        if (!pixman_region32_init_rects(&built, boxes_, count_)) {
+        if (!pixman_region32_init_rects(&built, boxes, count)) {
             pixman_region32_fini(&built);
             return false;
         }
@@ -92,25 +92,25 @@ private:
     // Merges the band just written, from `start`, into the one before it when they touch
     // and have the same columns.
     void Coalesce(int start) {
-        int previous = lastBand_;
-        lastBand_ = start;
-        if (previous < 0 || start - previous != count_ - start ||
-            boxes_[previous].y2 != boxes_[start].y1)
+        int previous = lastBand;
+        lastBand = start;
+        if (previous < 0 || start - previous != count - start ||
+            boxes[previous].y2 != boxes[start].y1)
             return;
-        for (int i = 0; i < count_ - start; i++) {
-            if (boxes_[previous + i].x1 != boxes_[start + i].x1 ||
-                boxes_[previous + i].x2 != boxes_[start + i].x2)
+        for (int i = 0; i < count - start; i++) {
+            if (boxes[previous + i].x1 != boxes[start + i].x1 ||
+                boxes[previous + i].x2 != boxes[start + i].x2)
                 return;
         }
         for (int i = previous; i < start; i++)
-            boxes_[i].y2 = boxes_[start].y2;
-        count_ = start;
-        lastBand_ = previous;
+            boxes[i].y2 = boxes[start].y2;
+        count = start;
+        lastBand = previous;
     }
 
-    pixman_box32_t boxes_[kCapacity];
-    int count_ = 0;
-    int lastBand_ = -1;
+    pixman_box32_t boxes[kCapacity];
+    int count = 0;
+    int lastBand = -1;
 };
 
 bool IsEmptyBox(const pixman_box32_t& box) {

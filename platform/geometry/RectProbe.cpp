@@ -48,10 +48,10 @@ float FirstFrom(int32 pixel) {
 #if defined(__SSE2__)
 
 RectProbe::RectProbe(const BRect& area, BPoint givenOffset) {
-    offset_ = _mm_set_ps(givenOffset.y, givenOffset.x, givenOffset.y, givenOffset.x);
+    offset = _mm_set_ps(givenOffset.y, givenOffset.x, givenOffset.y, givenOffset.x);
     int32 edges[4];
     if (!area.PixelEdges(edges)) {
-        bound_ = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
+        bound = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
         return;
     }
     // (right + 1, bottom + 1, left, top): where the pixels past the area begin, and its first.
@@ -62,8 +62,8 @@ RectProbe::RectProbe(const BRect& area, BPoint givenOffset) {
     __m128i far = _mm_or_si128(_mm_cmpgt_epi32(bounds, exact),
                                _mm_cmplt_epi32(bounds, _mm_sub_epi32(_mm_setzero_si128(), exact)));
     if (_mm_movemask_epi8(far) != 0) {
-        bound_ = _mm_set_ps(-FirstFrom(edges[1]), -FirstFrom(edges[0]), LastBefore(edges[3]),
-                            LastBefore(edges[2]));
+        bound = _mm_set_ps(-FirstFrom(edges[1]), -FirstFrom(edges[0]), LastBefore(edges[3]),
+                           LastBefore(edges[2]));
         return;
     }
     // The usual area, whose pixels are floats as they are: an edge at the first pixel past it
@@ -71,20 +71,20 @@ RectProbe::RectProbe(const BRect& area, BPoint givenOffset) {
     __m128 values = _mm_cvtepi32_ps(bounds);
     __m128 near = _mm_sub_ps(_mm_setzero_ps(), _mm_sub_ps(values, _mm_set1_ps(kNearMargin)));
     const __m128 farLanes = _mm_castsi128_ps(_mm_set_epi32(0, 0, -1, -1));
-    bound_ = _mm_or_ps(_mm_and_ps(farLanes, values), _mm_andnot_ps(farLanes, near));
+    bound = _mm_or_ps(_mm_and_ps(farLanes, values), _mm_andnot_ps(farLanes, near));
 }
 
 #else
 
-RectProbe::RectProbe(const BRect& area, BPoint offset) : offset_(offset) {
+RectProbe::RectProbe(const BRect& area, BPoint offset) : offset(offset) {
     int32 pixels[4];
     if (!area.PixelEdges(pixels)) {
-        near_ = BPoint(kInfinity, kInfinity);
-        far_ = BPoint(-kInfinity, -kInfinity);
+        near = BPoint(kInfinity, kInfinity);
+        far = BPoint(-kInfinity, -kInfinity);
         return;
     }
-    near_ = BPoint(FirstFrom(pixels[0]), FirstFrom(pixels[1]));
-    far_ = BPoint(LastBefore(pixels[2]), LastBefore(pixels[3]));
+    near = BPoint(FirstFrom(pixels[0]), FirstFrom(pixels[1]));
+    far = BPoint(LastBefore(pixels[2]), LastBefore(pixels[3]));
 }
 
 #endif

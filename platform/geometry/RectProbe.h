@@ -22,13 +22,13 @@ public:
     // Whether `rect`, moved by the offset, is valid and may share a pixel with the area.
     bool Meets(const BRect& rect) const {
 #if defined(__SSE2__)
-        __m128 edges = _mm_add_ps(_mm_loadu_ps(&rect.left), offset_);
+        __m128 edges = _mm_add_ps(_mm_loadu_ps(&rect.left), offset);
         // Valid is (left, top) <= (right, bottom); the other two lanes compare an edge with
         // itself.
         __m128 valid = _mm_cmple_ps(edges, _mm_movehl_ps(edges, edges));
         return _mm_movemask_ps(_mm_and_ps(ReachMask(edges), valid)) == 0xf;
 #else
-        BRect moved = rect.OffsetByCopy(offset_);
+        BRect moved = rect.OffsetByCopy(offset);
         return moved.IsValid() && Reaches(moved);
 #endif
     }
@@ -37,9 +37,9 @@ public:
     // one with infinite edges does; it skips testing `rect` itself.
     bool MeetsEdgesOf(const BRect& rect) const {
 #if defined(__SSE2__)
-        return _mm_movemask_ps(ReachMask(_mm_add_ps(_mm_loadu_ps(&rect.left), offset_))) == 0xf;
+        return _mm_movemask_ps(ReachMask(_mm_add_ps(_mm_loadu_ps(&rect.left), offset))) == 0xf;
 #else
-        return Reaches(rect.OffsetByCopy(offset_));
+        return Reaches(rect.OffsetByCopy(offset));
 #endif
     }
 
@@ -49,25 +49,25 @@ private:
     // Edges that are not a number reach nothing.
     __m128 ReachMask(__m128 edges) const {
         const __m128 farEdges = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, INT32_MIN, 0, 0));
-        return _mm_cmple_ps(_mm_xor_ps(edges, farEdges), bound_);
+        return _mm_cmple_ps(_mm_xor_ps(edges, farEdges), bound);
     }
 
     // The largest left or top still before the end of the area's last column or row, and the
     // negated smallest right or bottom that can reach its first; infinite where the area
     // reaches pixel::kLimit, the last pixel there is; not-a-number, which no comparison
     // passes, when the area covers no pixel.
-    __m128 bound_;
-    __m128 offset_;
+    __m128 bound;
+    __m128 offset;
 #else
     bool Reaches(const BRect& moved) const {
-        return moved.left <= far_.x && moved.top <= far_.y && moved.right >= near_.x &&
-               moved.bottom >= near_.y;
+        return moved.left <= far.x && moved.top <= far.y && moved.right >= near.x &&
+               moved.bottom >= near.y;
     }
 
     // As above, not negated; near edges infinite and far ones minus infinite when the area
     // covers no pixel.
-    BPoint near_;
-    BPoint far_;
-    BPoint offset_;
+    BPoint near;
+    BPoint far;
+    BPoint offset;
 #endif
 };

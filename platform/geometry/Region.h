@@ -34,11 +34,11 @@ public:
 
     bool Contains(BPoint point) const;
     bool Intersects(const BRect& rect) const;
-    bool IsEmpty() const { return !pixman_region32_not_empty(&region_); }
+    bool IsEmpty() const { return !pixman_region32_not_empty(&region); }
 
     // The bounding box; invalid when the region is empty.
     BRect Frame() const;
-    int32 CountRects() const { return pixman_region32_n_rects(&region_); }
+    int32 CountRects() const { return pixman_region32_n_rects(&region); }
     // The rectangles in y-x banded order; an invalid rect for an index out of range.
     BRect RectAt(int32 index) const;
 
@@ -47,12 +47,12 @@ public:
     // The one rectangle the region is, in pixman's terms, or null when it is empty or has
     // more; lets hot paths use rectangle arithmetic in place of pixman's region operations.
     const pixman_box32_t* SingleBox() const {
-        return CountRects() == 1 ? pixman_region32_extents(&region_) : nullptr;
+        return CountRects() == 1 ? pixman_region32_extents(&region) : nullptr;
     }
 
     // For the drawing layer, which clips pixman operations with it.
-    const pixman_region32_t* PixmanRegion() const { return &region_; }
-    pixman_region32_t* PixmanRegion() { return &region_; }
+    const pixman_region32_t* PixmanRegion() const { return &region; }
+    pixman_region32_t* PixmanRegion() { return &region; }
 
 private:
     // Exclude for the cases where the result is a single rectangle or the region itself;
@@ -61,5 +61,5 @@ private:
     void IncludeBox(const pixman_box32_t& box);
     void IntersectWithBox(const pixman_box32_t& box);
 
-    pixman_region32_t region_;
+    pixman_region32_t region;
 };
