@@ -60,67 +60,70 @@ off_t BPositionIO::SeekTarget(off_t current, off_t size, off_t position, uint32 
 }
 
 BMemoryIO::BMemoryIO(void* givenData, size_t givenLength)
-    : data_(static_cast<uint8*>(givenData)), capacity_(givenLength), length_(givenLength), readOnly_(false) {}
+    : data(static_cast<uint8*>(givenData)),
+      capacity(givenLength),
+      length(givenLength),
+      readOnly(false) {}
 
 BMemoryIO::BMemoryIO(const void* givenData, size_t givenLength)
-    : data_(static_cast<uint8*>(const_cast<void*>(givenData))),
-      capacity_(givenLength),
-      length_(givenLength),
-      readOnly_(true) {}
+    : data(static_cast<uint8*>(const_cast<void*>(givenData))),
+      capacity(givenLength),
+      length(givenLength),
+      readOnly(true) {}
 
 ssize_t BMemoryIO::ReadAt(off_t givenPosition, void* buffer, size_t size) {
     if (buffer == nullptr || givenPosition < 0)
         return B_BAD_VALUE;
-    if (size_t(givenPosition) >= length_)
+    if (size_t(givenPosition) >= length)
         return 0;
-    const size_t count = std::min(size, length_ - size_t(givenPosition));
-    std::memcpy(buffer, data_ + givenPosition, count);
+    const size_t count = std::min(size, length - size_t(givenPosition));
+    std::memcpy(buffer, data + givenPosition, count);
     return ssize_t(count);
 }
 
 ssize_t BMemoryIO::WriteAt(off_t givenPosition, const void* buffer, size_t size) {
-    if (readOnly_)
+    if (readOnly)
         return B_NOT_ALLOWED;
     if (buffer == nullptr || givenPosition < 0)
         return B_BAD_VALUE;
-    if (size_t(givenPosition) >= capacity_)
+    if (size_t(givenPosition) >= capacity)
         return 0;
-    const size_t count = std::min(size, capacity_ - size_t(givenPosition));
-    std::memcpy(data_ + givenPosition, buffer, count);
-    length_ = std::max(length_, size_t(givenPosition) + count);
+    const size_t count = std::min(size, capacity - size_t(givenPosition));
+    std::memcpy(data + givenPosition, buffer, count);
+    length = std::max(length, size_t(givenPosition) + count);
     return ssize_t(count);
 }
 
 off_t BMemoryIO::Seek(off_t givenPosition, uint32 whence) {
-    const off_t target = SeekTarget(position_, off_t(length_), givenPosition, whence);
+    const off_t target = SeekTarget(position, off_t(length), givenPosition, whence);
     if (target >= 0)
-        position_ = target;
+        position = target;
     return target;
 }
 
 status_t BMemoryIO::GetSize(off_t* size) const {
     if (size == nullptr)
         return B_BAD_VALUE;
-    *size = off_t(length_);
+    *size = off_t(length);
     return B_OK;
 }
 
 status_t BMemoryIO::SetSize(off_t size) {
-    if (readOnly_)
+    if (readOnly)
         return B_NOT_ALLOWED;
-    if (size < 0 || size_t(size) > capacity_)
+    if (size < 0 || size_t(size) > capacity)
         return B_BAD_VALUE;
-    length_ = size_t(size);
+    length = size_t(size);
     return B_OK;
 }
 
 ssize_t BMallocIO::ReadAt(off_t givenPosition, void* buffer, size_t size) {
     if (buffer == nullptr || givenPosition < 0)
         return B_BAD_VALUE;
-    if (size_t(givenPosition) >= data_.size())
+    if (size_t(givenPosition) >= data.size())
         return 0;
-    const size_t count = std::min(size, data_.size() - size_t(givenPosition));
-    std::memcpy(buffer, data_.data() + givenPosition, count);
+    const size_t count = std::min(size, data.size() - size_t(givenPosition));
+    std::memcpy(buffer, data.data() + givenPosition, count);
     return ssize_t(count);
 }
 
@@ -130,36 +133,36 @@ ssize_t BMallocIO::WriteAt(off_t givenPosition, const void* buffer, size_t size)
     const size_t end = size_t(givenPosition) + size;
     if (end < size)
         return B_BAD_VALUE;
-    if (end > data_.size()) {
+    if (end > data.size()) {
         status_t resized = SetSize(off_t(end));
         if (resized != B_OK)
             return resized;
     }
-    std::memcpy(data_.data() + givenPosition, buffer, size);
+    std::memcpy(data.data() + givenPosition, buffer, size);
     return ssize_t(size);
 }
 
 off_t BMallocIO::Seek(off_t givenPosition, uint32 whence) {
-    const off_t target = SeekTarget(position_, off_t(data_.size()), givenPosition, whence);
+    const off_t target = SeekTarget(position, off_t(data.size()), givenPosition, whence);
     if (target >= 0)
-        position_ = target;
+        position = target;
     return target;
 }
 
 status_t BMallocIO::GetSize(off_t* size) const {
     if (size == nullptr)
         return B_BAD_VALUE;
-    *size = off_t(data_.size());
+    *size = off_t(data.size());
     return B_OK;
 }
 
 status_t BMallocIO::SetSize(off_t size) {
     if (size < 0)
         return B_BAD_VALUE;
-    if (uint64(size) > data_.max_size())
+    if (uint64(size) > data.max_size())
         return B_NO_MEMORY;
     try {
-        data_.resize(size_t(size));
+        data.resize(size_t(size));
     } catch (const std::bad_alloc&) {
         return B_NO_MEMORY;
     }

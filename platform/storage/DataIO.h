@@ -50,17 +50,17 @@ public:
     ssize_t ReadAt(off_t position, void* buffer, size_t size) override;
     ssize_t WriteAt(off_t position, const void* buffer, size_t size) override;
     off_t Seek(off_t position, uint32 whence) override;
-    off_t Position() const override { return position_; }
+    off_t Position() const override { return position; }
     status_t GetSize(off_t* size) const override;
     // Shrinks the visible length, or grows it back up to the buffer's length.
     status_t SetSize(off_t size) override;
 
 private:
-    uint8* data_;
-    size_t capacity_;
-    size_t length_;
-    bool readOnly_;
-    off_t position_ = 0;
+    uint8* data;
+    size_t capacity;
+    size_t length;
+    bool readOnly;
+    off_t position = 0;
 };
 
 // A buffer that grows as it is written; writing past the end fills the gap with zeros.
@@ -69,14 +69,14 @@ public:
     ssize_t ReadAt(off_t position, void* buffer, size_t size) override;
     ssize_t WriteAt(off_t position, const void* buffer, size_t size) override;
     off_t Seek(off_t position, uint32 whence) override;
-    off_t Position() const override { return position_; }
+    off_t Position() const override { return position; }
     status_t GetSize(off_t* size) const override;
     status_t SetSize(off_t size) override;
 
-    const void* Buffer() const { return data_.data(); }
-    size_t BufferLength() const { return data_.size(); }
+    const void* Buffer() const { return data.data(); }
+    size_t BufferLength() const { return data.size(); }
 
 private:
-    std::vector<uint8> data_;
-    off_t position_ = 0;
+    std::vector<uint8> data;
+    off_t position = 0;
 };

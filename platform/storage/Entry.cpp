@@ -45,17 +45,17 @@ BEntry::BEntry(const entry_ref* givenRef, bool traverse) {
 status_t BEntry::SetTo(const char* path, bool traverse) {
     Unset();
     if (path == nullptr)
-        return status_ = B_BAD_VALUE;
-    return status_ = Initialize(entry_ref(path), traverse);
+        return status = B_BAD_VALUE;
+    return status = Initialize(entry_ref(path), traverse);
 }
 
 status_t BEntry::SetTo(const entry_ref* newRef, bool traverse) {
     Unset();
     if (newRef == nullptr)
-        return status_ = B_BAD_VALUE;
+        return status = B_BAD_VALUE;
     // Refs made elsewhere may not be normal; normalising again costs nothing and keeps
     // GetRef comparable.
-    return status_ = Initialize(entry_ref(newRef->path.c_str()), traverse);
+    return status = Initialize(entry_ref(newRef->path.c_str()), traverse);
 }
 
 status_t BEntry::Initialize(const entry_ref& givenRef, bool traverse) {
@@ -71,58 +71,58 @@ status_t BEntry::Initialize(const entry_ref& givenRef, bool traverse) {
     const status_t parent = CheckParentFolder(resolved);
     if (parent != B_OK)
         return parent;
-    ref_ = resolved;
+    ref = resolved;
     return B_OK;
 }
 
 void BEntry::Unset() {
-    ref_ = entry_ref();
-    status_ = B_NO_INIT;
+    ref = entry_ref();
+    status = B_NO_INIT;
 }
 
 bool BEntry::Exists() const {
     struct stat info;
-    return status_ == B_OK && LinkStat(ref_, &info);
+    return status == B_OK && LinkStat(ref, &info);
 }
 
 bool BEntry::IsFile() const {
     struct stat info;
-    return status_ == B_OK && LinkStat(ref_, &info) && S_ISREG(info.st_mode);
+    return status == B_OK && LinkStat(ref, &info) && S_ISREG(info.st_mode);
 }
 
 bool BEntry::IsDirectory() const {
     struct stat info;
-    return status_ == B_OK && LinkStat(ref_, &info) && S_ISDIR(info.st_mode);
+    return status == B_OK && LinkStat(ref, &info) && S_ISDIR(info.st_mode);
 }
 
 bool BEntry::IsSymLink() const {
     struct stat info;
-    return status_ == B_OK && LinkStat(ref_, &info) && S_ISLNK(info.st_mode);
+    return status == B_OK && LinkStat(ref, &info) && S_ISLNK(info.st_mode);
 }
 
 status_t BEntry::GetRef(entry_ref* outRef) const {
     if (outRef == nullptr)
         return B_BAD_VALUE;
-    if (status_ != B_OK)
-        return status_;
-    *outRef = ref_;
+    if (status != B_OK)
+        return status;
+    *outRef = ref;
     return B_OK;
 }
 
 status_t BEntry::GetPath(BPath* path) const {
     if (path == nullptr)
         return B_BAD_VALUE;
-    if (status_ != B_OK)
-        return status_;
-    return path->SetTo(&ref_);
+    if (status != B_OK)
+        return status;
+    return path->SetTo(&ref);
 }
 
 status_t BEntry::GetName(char* buffer) const {
     if (buffer == nullptr)
         return B_BAD_VALUE;
-    if (status_ != B_OK)
-        return status_;
-    const std::string name = ref_.Name();
+    if (status != B_OK)
+        return status;
+    const std::string name = ref.Name();
     if (name.size() >= B_FILE_NAME_LENGTH)
         return status_from_errno(ENAMETOOLONG);
     std::memcpy(buffer, name.c_str(), name.size() + 1);
@@ -132,9 +132,9 @@ status_t BEntry::GetName(char* buffer) const {
 status_t BEntry::GetParent(BEntry* parent) const {
     if (parent == nullptr)
         return B_BAD_VALUE;
-    if (status_ != B_OK)
-        return status_;
-    if (ref_.path == "/")
+    if (status != B_OK)
+        return status;
+    if (ref.path == "/")
         return B_ENTRY_NOT_FOUND;
-    return parent->SetTo(ref_.ParentPath().c_str());
+    return parent->SetTo(ref.ParentPath().c_str());
 }

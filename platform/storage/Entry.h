@@ -23,7 +23,7 @@ public:
     // B_NO_INIT (never set), B_BAD_VALUE (null path), B_ENTRY_NOT_FOUND (empty path, missing
     // parent, or a link to follow that leads nowhere), B_NOT_A_DIRECTORY (the parent is
     // not a folder), B_PERMISSION_DENIED (the parent cannot be searched).
-    status_t InitCheck() const { return status_; }
+    status_t InitCheck() const { return status; }
 
     // What the entry is now; all false for an entry that does not exist or is not set.
     bool Exists() const;
@@ -42,6 +42,6 @@ public:
 private:
     status_t Initialize(const entry_ref& ref, bool traverse);
 
-    entry_ref ref_;
-    status_t status_ = B_NO_INIT;
+    entry_ref ref;
+    status_t status = B_NO_INIT;
 };

@@ -73,15 +73,15 @@ BFile::~BFile() {
 status_t BFile::SetTo(const entry_ref* ref, uint32 newOpenMode) {
     Unset();
     if (ref == nullptr || ref->path.empty())
-        return status_ = B_BAD_VALUE;
-    return status_ = Open(ref->path.c_str(), newOpenMode);
+        return status = B_BAD_VALUE;
+    return status = Open(ref->path.c_str(), newOpenMode);
 }
 
 status_t BFile::SetTo(const char* path, uint32 newOpenMode) {
     Unset();
     if (path == nullptr || *path == '\0')
-        return status_ = B_BAD_VALUE;
-    return status_ = Open(path, newOpenMode);
+        return status = B_BAD_VALUE;
+    return status = Open(path, newOpenMode);
 }
 
 // Opening without blocking first keeps a pipe from hanging the caller before it is refused.
@@ -103,101 +103,101 @@ status_t BFile::Open(const char* path, uint32 givenOpenMode) {
         ::close(opened);
         return result;
     }
-    fd_ = opened;
-    openMode_ = givenOpenMode;
+    fd = opened;
+    openMode = givenOpenMode;
     return B_OK;
 }
 
 void BFile::Unset() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    openMode_ = 0;
-    status_ = B_NO_INIT;
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    openMode = 0;
+    status = B_NO_INIT;
 }
 
 bool BFile::IsReadable() const {
-    return fd_ >= 0 && (openMode_ & B_ACCESS_MODE_MASK) != B_WRITE_ONLY;
+    return fd >= 0 && (openMode & B_ACCESS_MODE_MASK) != B_WRITE_ONLY;
 }
 
 bool BFile::IsWritable() const {
-    return fd_ >= 0 && (openMode_ & B_ACCESS_MODE_MASK) != B_READ_ONLY;
+    return fd >= 0 && (openMode & B_ACCESS_MODE_MASK) != B_READ_ONLY;
 }
 
 ssize_t BFile::Read(void* buffer, size_t size) {
-    if (fd_ < 0)
-        return status_;
+    if (fd < 0)
+        return status;
     if (buffer == nullptr)
         return B_BAD_VALUE;
     uint8* bytes = static_cast<uint8*>(buffer);
-    return TransferAll(size, [&](size_t done) { return ::read(fd_, bytes + done, size - done); });
+    return TransferAll(size, [&](size_t done) { return ::read(fd, bytes + done, size - done); });
 }
 
 ssize_t BFile::Write(const void* buffer, size_t size) {
-    if (fd_ < 0)
-        return status_;
+    if (fd < 0)
+        return status;
     if (buffer == nullptr)
         return B_BAD_VALUE;
     const uint8* bytes = static_cast<const uint8*>(buffer);
-    return TransferAll(size, [&](size_t done) { return ::write(fd_, bytes + done, size - done); });
+    return TransferAll(size, [&](size_t done) { return ::write(fd, bytes + done, size - done); });
 }
 
 ssize_t BFile::ReadAt(off_t position, void* buffer, size_t size) {
-    if (fd_ < 0)
-        return status_;
+    if (fd < 0)
+        return status;
     if (buffer == nullptr || position < 0)
         return B_BAD_VALUE;
     uint8* bytes = static_cast<uint8*>(buffer);
     return TransferAll(size, [&](size_t done) {
-        return ::pread(fd_, bytes + done, size - done, position + off_t(done));
+        return ::pread(fd, bytes + done, size - done, position + off_t(done));
     });
 }
 
 ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size) {
-    if (fd_ < 0)
-        return status_;
+    if (fd < 0)
+        return status;
     if (buffer == nullptr || position < 0)
         return B_BAD_VALUE;
     const uint8* bytes = static_cast<const uint8*>(buffer);
     return TransferAll(size, [&](size_t done) {
-        return ::pwrite(fd_, bytes + done, size - done, position + off_t(done));
+        return ::pwrite(fd, bytes + done, size - done, position + off_t(done));
     });
 }
 
 off_t BFile::Seek(off_t position, uint32 whence) {
-    if (fd_ < 0)
-        return status_;
+    if (fd < 0)
+        return status;
     if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END)
         return B_BAD_VALUE;
-    const off_t result = ::lseek(fd_, position, int(whence));
+    const off_t result = ::lseek(fd, position, int(whence));
     return result < 0 ? off_t(LastError()) : result;
 }
 
 off_t BFile::Position() const {
-    if (fd_ < 0)
-        return status_;
-    const off_t result = ::lseek(fd_, 0, SEEK_CUR);
+    if (fd < 0)
+        return status;
+    const off_t result = ::lseek(fd, 0, SEEK_CUR);
     return result < 0 ? off_t(LastError()) : result;
 }
 
 status_t BFile::GetSize(off_t* size) const {
-    if (fd_ < 0)
-        return status_;
+    if (fd < 0)
+        return status;
     if (size == nullptr)
         return B_BAD_VALUE;
     struct stat info;
-    if (fstat(fd_, &info) != 0)
+    if (fstat(fd, &info) != 0)
         return LastError();
     *size = info.st_size;
     return B_OK;
 }
 
 status_t BFile::SetSize(off_t size) {
-    if (fd_ < 0)
-        return status_;
+    if (fd < 0)
+        return status;
     if (size < 0)
         return B_BAD_VALUE;
     if (!IsWritable())
         return B_NOT_ALLOWED;
-    return ::ftruncate(fd_, size) == 0 ? B_OK : LastError();
+    return ::ftruncate(fd, size) == 0 ? B_OK : LastError();
 }

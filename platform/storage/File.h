@@ -30,13 +30,13 @@ public:
 
     // B_OK once open; otherwise why not: B_NO_INIT, B_BAD_VALUE (no path), B_ENTRY_NOT_FOUND,
     // B_PERMISSION_DENIED, B_IS_A_DIRECTORY, B_NOT_ALLOWED (not a regular file) and so on.
-    status_t InitCheck() const { return status_; }
+    status_t InitCheck() const { return status; }
     bool IsReadable() const;
     bool IsWritable() const;
     // The open file's descriptor, -1 when none is open. It stays valid while this BFile
     // lives and is not set to another file; it belongs to the BFile, so the caller must
     // not close it.
-    int FileDescriptor() const { return fd_; }
+    int FileDescriptor() const { return fd; }
 
     // Read and Write use the file's own position, and retry after interruptions until the
     // whole request is done or the file ends.
@@ -52,7 +52,7 @@ public:
 private:
     status_t Open(const char* path, uint32 openMode);
 
-    int fd_ = -1;
-    uint32 openMode_ = 0;
-    status_t status_ = B_NO_INIT;
+    int fd = -1;
+    uint32 openMode = 0;
+    status_t status = B_NO_INIT;
 };

@@ -40,66 +40,66 @@ BPath::BPath(const entry_ref* givenRef) {
 status_t BPath::SetTo(const char* path, const char* leaf, bool normalize) {
     Unset();
     if (path == nullptr || *path == '\0')
-        return status_ = B_BAD_VALUE;
+        return status = B_BAD_VALUE;
     if (leaf != nullptr && IsAbsolute(leaf))
-        return status_ = B_BAD_VALUE;
+        return status = B_BAD_VALUE;
     std::string joined = path;
     if (leaf != nullptr && *leaf != '\0')
         joined += std::string("/") + leaf;
     entry_ref joinedRef(joined.c_str());
     if (joinedRef.path.empty())
-        return status_ = B_BAD_VALUE;
+        return status = B_BAD_VALUE;
     if (normalize) {
         const status_t normalized = NormalizeFolder(&joinedRef);
         if (normalized != B_OK)
-            return status_ = normalized;
+            return status = normalized;
     }
-    ref_ = joinedRef;
-    return status_ = B_OK;
+    ref = joinedRef;
+    return status = B_OK;
 }
 
 status_t BPath::SetTo(const BEntry* entry) {
     Unset();
     if (entry == nullptr)
-        return status_ = B_BAD_VALUE;
+        return status = B_BAD_VALUE;
     entry_ref joinedRef;
     const status_t got = entry->GetRef(&joinedRef);
     if (got != B_OK)
-        return status_ = got;
+        return status = got;
     return SetTo(&joinedRef);
 }
 
 status_t BPath::SetTo(const entry_ref* newRef) {
     Unset();
     if (newRef == nullptr || newRef->path.empty())
-        return status_ = B_BAD_VALUE;
+        return status = B_BAD_VALUE;
     return SetTo(newRef->path.c_str());
 }
 
 void BPath::Unset() {
-    ref_ = entry_ref();
-    status_ = B_NO_INIT;
+    ref = entry_ref();
+    status = B_NO_INIT;
 }
 
 const char* BPath::Path() const {
-    return status_ == B_OK ? ref_.path.c_str() : nullptr;
+    return status == B_OK ? ref.path.c_str() : nullptr;
 }
 
 const char* BPath::Leaf() const {
-    if (status_ != B_OK)
+    if (status != B_OK)
         return nullptr;
-    const size_t slash = ref_.path.rfind('/');
-    return ref_.path.c_str() + slash + 1;
+    const size_t slash = ref.path.rfind('/');
+    return ref.path.c_str() + slash + 1;
 }
 
 status_t BPath::Append(const char* path, bool normalize) {
-    if (status_ != B_OK)
-        return status_;
+    if (status != B_OK)
+        return status;
     if (path == nullptr || IsAbsolute(path))
         return B_BAD_VALUE;
     // A failed append leaves this path as it was.
     BPath appended;
-    const status_t result = appended.SetTo(ref_.path.c_str(), path, normalize);
+    const status_t result = appended.SetTo(ref.path.c_str(), path, normalize);
     if (result == B_OK)
         *this = appended;
     return result;
@@ -108,9 +108,9 @@ status_t BPath::Append(const char* path, bool normalize) {
 status_t BPath::GetParent(BPath* parent) const {
     if (parent == nullptr)
         return B_BAD_VALUE;
-    if (status_ != B_OK)
-        return status_;
-    if (ref_.path == "/")
+    if (status != B_OK)
+        return status;
+    if (ref.path == "/")
         return B_ENTRY_NOT_FOUND;
-    return parent->SetTo(ref_.ParentPath().c_str());
+    return parent->SetTo(ref.ParentPath().c_str());
 }

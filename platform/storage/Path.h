@@ -25,7 +25,7 @@ public:
 
     // B_OK; B_NO_INIT when never set; B_BAD_VALUE for a null or empty path or an absolute
     // leaf; B_ENTRY_NOT_FOUND when normalising meets a missing folder.
-    status_t InitCheck() const { return status_; }
+    status_t InitCheck() const { return status; }
 
     // Null when not initialised.
     const char* Path() const;
@@ -40,6 +40,6 @@ public:
     bool operator==(const BPath& other) const = default;
 
 private:
-    entry_ref ref_;
-    status_t status_ = B_NO_INIT;
+    entry_ref ref;
+    status_t status = B_NO_INIT;
 };
