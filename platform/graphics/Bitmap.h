@@ -46,16 +46,16 @@ public:
 
     // B_OK; B_BAD_VALUE for invalid bounds, an unknown colour space or an unusable
     // bytesPerRow; B_NO_MEMORY when the pixels are too many or cannot be allocated.
-    status_t InitCheck() const { return status_; }
-    bool IsValid() const { return status_ == B_OK; }
+    status_t InitCheck() const { return status; }
+    bool IsValid() const { return status == B_OK; }
 
     // The bitmap's rectangle moved to the origin: (0, 0, width - 1, height - 1).
-    BRect Bounds() const { return bounds_; }
+    BRect Bounds() const { return bounds; }
     // Null when the bitmap could not be made.
-    void* Bits() const { return bits_; }
-    int32 BitsLength() const { return bitsLength_; }
-    int32 BytesPerRow() const { return bytesPerRow_; }
-    color_space ColorSpace() const { return space_; }
+    void* Bits() const { return bits; }
+    int32 BitsLength() const { return bitsLength; }
+    int32 BytesPerRow() const { return bytesPerRow; }
+    color_space ColorSpace() const { return space; }
 
     // Writes `length` bytes of `data` into the pixels from byte `offset` on; whatever would
     // reach beyond the pixels is cut off. With `space` B_RGB32 the data is packed 24-bit
@@ -74,8 +74,8 @@ public:
     // spaces without alpha. Both images live as long as the bitmap (null when invalid) and
     // carry pixman's transform and filter state: set both before every composite. A bitmap
     // drawn by several threads at once needs images of its own per draw over Bits().
-    pixman_image_t* PixmanImage() const { return image_; }
-    pixman_image_t* PixmanAlphaMask() const { return alphaMask_; }
+    pixman_image_t* PixmanImage() const { return image; }
+    pixman_image_t* PixmanAlphaMask() const { return alphaMask; }
 
 private:
     void Allocate(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow);
@@ -83,14 +83,14 @@ private:
     void Free();
     void ImportPackedRgb(const uint8* data, int32 length, int32 offset);
 
-    status_t status_ = B_NO_INIT;
-    BRect bounds_;
-    color_space space_;
-    int32 width_ = 0;
-    int32 height_ = 0;
-    int32 bytesPerRow_ = 0;
-    int32 bitsLength_ = 0;
-    uint8* bits_ = nullptr;
-    pixman_image_t* image_ = nullptr;
-    pixman_image_t* alphaMask_ = nullptr;
+    status_t status = B_NO_INIT;
+    BRect bounds;
+    color_space space;
+    int32 width = 0;
+    int32 height = 0;
+    int32 bytesPerRow = 0;
+    int32 bitsLength = 0;
+    uint8* bits = nullptr;
+    pixman_image_t* image = nullptr;
+    pixman_image_t* alphaMask = nullptr;
 };

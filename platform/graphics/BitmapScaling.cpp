@@ -14,17 +14,17 @@ constexpr int32 kBandRows = 64;
 // A pixman image that lives as long as the scope.
 class Image {
 public:
-    explicit Image(pixman_image_t* givenImage) : image_(givenImage) {}
+    explicit Image(pixman_image_t* givenImage) : image(givenImage) {}
     ~Image() {
-        if (image_ != nullptr)
-            pixman_image_unref(image_);
+        if (image != nullptr)
+            pixman_image_unref(image);
     }
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
-    pixman_image_t* get() const { return image_; }
+    pixman_image_t* get() const { return image; }
 
 private:
-    pixman_image_t* image_;
+    pixman_image_t* image;
 };
 
 pixman_image_t* Wrap(pixman_format_code_t format, int32 width, int32 height, void* bits,

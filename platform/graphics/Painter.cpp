@@ -56,7 +56,7 @@ void Painter::FillRegion(const BRegion& area, rgb_color color, drawing_mode mode
         return;
     // A rectangle in a rectangular clip, the commonest fill, needs no region work.
     const pixman_box32_t* rect = area.SingleBox();
-    const pixman_box32_t* clipBox = clip_.SingleBox();
+    const pixman_box32_t* clipBox = clip.SingleBox();
     if (rect != nullptr && clipBox != nullptr) {
         pixman_box32_t box = {std::max(rect->x1, clipBox->x1), std::max(rect->y1, clipBox->y1),
                               std::min(rect->x2, clipBox->x2), std::min(rect->y2, clipBox->y2)};
@@ -65,7 +65,7 @@ void Painter::FillRegion(const BRegion& area, rgb_color color, drawing_mode mode
         return;
     }
     BRegion visible(area);
-    visible.IntersectWith(clip_);
+    visible.IntersectWith(clip);
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(visible.PixmanRegion(), &count);
     FillBoxes(boxes, count, color, mode);
@@ -75,7 +75,7 @@ void Painter::FillClip(rgb_color color, drawing_mode mode) {
     if (SkipsColor(color, mode))
         return;
     int count = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(clip_.PixmanRegion(), &count);
+    const pixman_box32_t* boxes = pixman_region32_rectangles(clip.PixmanRegion(), &count);
     FillBoxes(boxes, count, color, mode);
 }
 
@@ -85,21 +85,21 @@ void Painter::FillBoxes(const pixman_box32_t* boxes, int count, rgb_color color,
         return;
     pixman_color_t fill = ToPixman(color, mode);
     pixman_op_t op = mode == B_OP_ALPHA && color.alpha != 255 ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
-    if (op != PIXMAN_OP_SRC || !HasOpaquePixels(target_)) {
-        pixman_image_fill_boxes(op, target_, &fill, count, const_cast<pixman_box32_t*>(boxes));
+    if (op != PIXMAN_OP_SRC || !HasOpaquePixels(target)) {
+        pixman_image_fill_boxes(op, target, &fill, count, const_cast<pixman_box32_t*>(boxes));
         return;
     }
     for (int i = 0; i < count; i++) {
         if (!StoreBox(boxes[i], PackOpaque(color)))
-            pixman_image_fill_boxes(op, target_, &fill, 1, const_cast<pixman_box32_t*>(&boxes[i]));
+            pixman_image_fill_boxes(op, target, &fill, 1, const_cast<pixman_box32_t*>(&boxes[i]));
     }
 }
 
 bool Painter::StoreBox(const pixman_box32_t& box, uint32 pixel) {
-    uint32* data = pixman_image_get_data(target_);
-    int32 stride = pixman_image_get_stride(target_) / 4;
-    int32 left = std::max(box.x1, 0), right = std::min(box.x2, pixman_image_get_width(target_));
-    int32 top = std::max(box.y1, 0), bottom = std::min(box.y2, pixman_image_get_height(target_));
+    uint32* data = pixman_image_get_data(target);
+    int32 stride = pixman_image_get_stride(target) / 4;
+    int32 left = std::max(box.x1, 0), right = std::min(box.x2, pixman_image_get_width(target));
+    int32 top = std::max(box.y1, 0), bottom = std::min(box.y2, pixman_image_get_height(target));
     if (top >= bottom || left >= right)
         return true;
     // A wide box goes to pixman's fill itself, past the region set-up of its image call.
@@ -125,7 +125,7 @@ bool Painter::StoreBox(const pixman_box32_t& box, uint32 pixel) {
 void Painter::FillPattern(const BRegion& area, const pattern& p, BPoint patternOrigin,
                           rgb_color high, rgb_color low, drawing_mode mode) {
     BRegion visible(area);
-    visible.IntersectWith(clip_);
+    visible.IntersectWith(clip);
     int32 originX = pixel::Of(patternOrigin.x);
     int32 originY = pixel::Of(patternOrigin.y);
     for (int32 i = 0; i < visible.CountRects(); i++) {
@@ -142,14 +142,14 @@ void Painter::FillPattern(const BRegion& area, const pattern& p, BPoint patternO
 
 void Painter::PlotPixel(int32 x, int32 y, rgb_color color, drawing_mode mode) {
     if (SkipsColor(color, mode) ||
-        !pixman_region32_contains_point(clip_.PixmanRegion(), x, y, nullptr))
+        !pixman_region32_contains_point(clip.PixmanRegion(), x, y, nullptr))
         return;
-    int32 width = pixman_image_get_width(target_);
-    int32 height = pixman_image_get_height(target_);
+    int32 width = pixman_image_get_width(target);
+    int32 height = pixman_image_get_height(target);
     if (x < 0 || y < 0 || x >= width || y >= height)
         return;
-    uint8* row = reinterpret_cast<uint8*>(pixman_image_get_data(target_)) +
-                 int64(y) * pixman_image_get_stride(target_);
+    uint8* row = reinterpret_cast<uint8*>(pixman_image_get_data(target)) +
+                 int64(y) * pixman_image_get_stride(target);
     uint32& pixel = reinterpret_cast<uint32*>(row)[x];
     if (mode == B_OP_ALPHA && color.alpha != 255) {
         color.red = Blend((pixel >> 16) & 0xff, color.red, color.alpha);
@@ -362,7 +362,7 @@ void Painter::DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination,
     if (bitmap.InitCheck() != B_OK || !source.IsValid() || !destination.IsValid())
         return;
     BRegion area(destination);
-    area.IntersectWith(clip_);
+    area.IntersectWith(clip);
     if (area.IsEmpty())
         return;
     const int32 destLeft = pixel::Of(destination.left), destTop = pixel::Of(destination.top);
@@ -386,7 +386,7 @@ void Painter::DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination,
         for (int32 left = across.TileAt(int32(box.left)); left <= int32(box.right);
              left += across.DestSpan()) {
             const int32 tileRight = std::min(destRight, left + across.DestSpan() - 1);
-            DrawTile(target_, bitmap, mode, across, down, BRect(left, top, tileRight, tileBottom),
+            DrawTile(target, bitmap, mode, across, down, BRect(left, top, tileRight, tileBottom),
                      area);
         }
     }

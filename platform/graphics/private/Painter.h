@@ -12,7 +12,8 @@ class BBitmap;
 
 class Painter {
 public:
-    Painter(pixman_image_t* givenTarget, const BRegion& givenClip) : target_(givenTarget), clip_(givenClip) {}
+    Painter(pixman_image_t* givenTarget, const BRegion& givenClip)
+        : target(givenTarget), clip(givenClip) {}
 
     // Pixels (x, y) with left <= x <= right, top <= y <= bottom after flooring.
     void FillRect(BRect rect, rgb_color color, drawing_mode mode);
@@ -35,6 +36,6 @@ private:
     // false when pixman has no fill for the target, which then takes the image path.
     bool StoreBox(const pixman_box32_t& box, uint32 pixel);
 
-    pixman_image_t* target_;
-    const BRegion& clip_;
+    pixman_image_t* target;
+    const BRegion& clip;
 };
