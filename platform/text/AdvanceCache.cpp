@@ -16,16 +16,16 @@ double AdvanceCache::Advance(const FontFace& face, const char* string, int32 len
     if (text.size() > kLongestCachedText)
         return MeasureEms(face, text);
     {
-        std::lock_guard lock(mutex_);
-        const Advances& advances = faces_[&face];
+        std::lock_guard lock(mutex);
+        const Advances& advances = faces[&face];
         auto known = advances.find(text);
         if (known != advances.end())
             return known->second;
     }
 
     const double advance = MeasureEms(face, text);
-    std::lock_guard lock(mutex_);
-    Advances& advances = faces_[&face];
+    std::lock_guard lock(mutex);
+    Advances& advances = faces[&face];
     // Emptied rather than aged: cheap, and what is still in use comes straight back.
     if (advances.size() >= kMaxEntriesPerFace)
         advances.clear();

@@ -27,35 +27,35 @@ const BFont* be_fixed_font = &sFixedFont;
 BFont::BFont() : BFont(*be_plain_font) {}
 
 BFont::BFont(const BFont& font)
-    : size_(font.size_), face_(font.face_), loaded_(font.loaded_.load(std::memory_order_acquire)) {
-    std::memcpy(family_, font.family_, sizeof family_);
-    std::memcpy(style_, font.style_, sizeof style_);
+    : size(font.size), face(font.face), loaded(font.loaded.load(std::memory_order_acquire)) {
+    std::memcpy(family, font.family, sizeof family);
+    std::memcpy(style, font.style, sizeof style);
 }
 
 BFont& BFont::operator=(const BFont& font) {
-    std::memcpy(family_, font.family_, sizeof family_);
-    std::memcpy(style_, font.style_, sizeof style_);
-    size_ = font.size_;
-    face_ = font.face_;
-    loaded_.store(font.loaded_.load(std::memory_order_acquire), std::memory_order_release);
+    std::memcpy(family, font.family, sizeof family);
+    std::memcpy(style, font.style, sizeof style);
+    size = font.size;
+    face = font.face;
+    loaded.store(font.loaded.load(std::memory_order_acquire), std::memory_order_release);
     return *this;
 }
 
 const FontFace* BFont::LoadedFace() const {
-    const FontFace* loadedFace = loaded_.load(std::memory_order_acquire);
+    const FontFace* loadedFace = loaded.load(std::memory_order_acquire);
     if (loadedFace == nullptr) {
         // Racing threads find the same face: the library answers each request once.
-        loadedFace = FontLibrary::Default().Match(family_, style_, face_);
-        loaded_.store(loadedFace, std::memory_order_release);
+        loadedFace = FontLibrary::Default().Match(family, style, face);
+        loaded.store(loadedFace, std::memory_order_release);
     }
     return loadedFace;
 }
 
 void BFont::Use(const FontFace* givenFace) {
-    CopyName(family_, givenFace->Family().c_str());
-    CopyName(style_, givenFace->Style().c_str());
-    face_ = givenFace->Face();
-    loaded_.store(givenFace, std::memory_order_release);
+    CopyName(family, givenFace->Family().c_str());
+    CopyName(style, givenFace->Style().c_str());
+    face = givenFace->Face();
+    loaded.store(givenFace, std::memory_order_release);
 }
 
 status_t BFont::SetFamilyAndStyle(const char* newFamily, const char* newStyle) {
@@ -64,8 +64,8 @@ status_t BFont::SetFamilyAndStyle(const char* newFamily, const char* newStyle) {
         GetFamilyAndStyle(&current, nullptr);
         newFamily = current;
     }
-    const FontFace* loadedFace =
-        FontLibrary::Default().MatchExactly(newFamily, newStyle != nullptr ? newStyle : "", B_REGULAR_FACE);
+    const FontFace* loadedFace = FontLibrary::Default().MatchExactly(
+        newFamily, newStyle != nullptr ? newStyle : "", B_REGULAR_FACE);
     if (loadedFace == nullptr)
         return B_NAME_NOT_FOUND;
     Use(loadedFace);
@@ -75,20 +75,20 @@ status_t BFont::SetFamilyAndStyle(const char* newFamily, const char* newStyle) {
 void BFont::GetFamilyAndStyle(font_family* outFamily, font_style* outStyle) const {
     const FontFace* loadedFace = LoadedFace();
     if (outFamily != nullptr)
-        CopyName(*outFamily, loadedFace != nullptr ? loadedFace->Family().c_str() : family_);
+        CopyName(*outFamily, loadedFace != nullptr ? loadedFace->Family().c_str() : family);
     if (outStyle != nullptr)
-        CopyName(*outStyle, loadedFace != nullptr ? loadedFace->Style().c_str() : style_);
+        CopyName(*outStyle, loadedFace != nullptr ? loadedFace->Style().c_str() : style);
 }
 
 void BFont::SetSize(float newSize) {
     if (!std::isnan(newSize))
-        size_ = ClampedSize(newSize);
+        size = ClampedSize(newSize);
 }
 
 void BFont::SetFace(uint16 newFace) {
-    face_ = NormalisedFace(newFace);
-    style_[0] = '\0';
-    loaded_.store(FontLibrary::Default().Match(family_, style_, face_), std::memory_order_release);
+    face = NormalisedFace(newFace);
+    style[0] = '\0';
+    loaded.store(FontLibrary::Default().Match(family, style, face), std::memory_order_release);
 }
 
 float BFont::StringWidth(const char* string) const {
@@ -99,7 +99,8 @@ float BFont::StringWidth(const char* string, int32 length) const {
     const FontFace* loadedFace = LoadedFace();
     if (loadedFace == nullptr)
         return 0;
-    return FontFace::EmsToPixels(AdvanceCache::Default().Advance(*loadedFace, string, length), size_);
+    return FontFace::EmsToPixels(AdvanceCache::Default().Advance(*loadedFace, string, length),
+                                 size);
 }
 
 void BFont::GetHeight(font_height* height) const {
@@ -107,9 +108,9 @@ void BFont::GetHeight(font_height* height) const {
         return;
     const FontFace* loadedFace = LoadedFace();
     if (loadedFace != nullptr)
-        loadedFace->GetHeight(size_, height);
+        loadedFace->GetHeight(size, height);
     else
-        *height = {size_ * kFallbackAscent, size_ * kFallbackDescent, 0};
+        *height = {size * kFallbackAscent, size * kFallbackDescent, 0};
 }
 
 std::string BFont::Truncated(const char* string, uint32 mode, float width) const {
@@ -136,5 +137,5 @@ void BFont::TruncateString(std::string* inOut, uint32 mode, float width) const {
 }
 
 bool BFont::operator==(const BFont& other) const {
-    return LoadedFace() == other.LoadedFace() && size_ == other.size_ && face_ == other.face_;
+    return LoadedFace() == other.LoadedFace() && size == other.size && face == other.face;
 }

@@ -50,8 +50,8 @@ public:
     // size = pixel size. Constant-initialisable, so the system fonts are usable from any
     // static initialiser.
     constexpr BFont(const char* givenFamily, uint16 givenFace, float givenSize)
-        : size_(ClampedSize(givenSize)), face_(NormalisedFace(givenFace)) {
-        CopyName(family_, givenFamily);
+        : size(ClampedSize(givenSize)), face(NormalisedFace(givenFace)) {
+        CopyName(family, givenFamily);
     }
 
     // Chooses an installed family and style (null family: keep the family; null style: its
@@ -62,10 +62,10 @@ public:
     void GetFamilyAndStyle(font_family* family, font_style* style) const;
     // Sizes are kept within [1, 1000] pixels so glyph images stay reasonable; NaN is ignored.
     void SetSize(float size);
-    float Size() const { return size_; }
+    float Size() const { return size; }
     // Picks the member of the current family nearest to the bold and italic flags.
     void SetFace(uint16 face);
-    uint16 Face() const { return face_; }
+    uint16 Face() const { return face; }
 
     // Widths in pixels of UTF-8 text as shaped (kerning and ligatures applied) without
     // rasterising anything; `length` counts bytes and stops early at a NUL. Malformed UTF-8
@@ -108,12 +108,12 @@ private:
     void Use(const FontFace* face);
     std::string Truncated(const char* string, uint32 mode, float width) const;
 
-    // What was asked for; style_ is empty when the face flags choose the style.
-    font_family family_ = {};
-    font_style style_ = {};
-    float size_;
-    uint16 face_;
-    mutable std::atomic<const FontFace*> loaded_ = nullptr;
+    // What was asked for; style is empty when the face flags choose the style.
+    font_family family = {};
+    font_style style = {};
+    float size;
+    uint16 face;
+    mutable std::atomic<const FontFace*> loaded = nullptr;
 };
 
 // The system fonts: the sans family at 12 pixels, its bold face, and the monospace family.

@@ -29,54 +29,54 @@ GlyphBitmap CopyCoverage(const FT_Bitmap& bitmap, int32 left, int32 top) {
 std::unique_ptr<FontFace> FontFace::Load(FT_Library library, std::mutex& freeTypeLock,
                                          FontFileInfo info) {
     std::unique_ptr<FontFace> face(new FontFace(freeTypeLock, std::move(info)));
-    const FontFileInfo& file = face->info_;
-    face->blob_ = hb_blob_create_from_file_or_fail(file.path.c_str());
-    if (face->blob_ == nullptr)
+    const FontFileInfo& file = face->info;
+    face->blob = hb_blob_create_from_file_or_fail(file.path.c_str());
+    if (face->blob == nullptr)
         return nullptr;
-    face->shapingFace_ = hb_face_create(face->blob_, unsigned(file.index));
-    if (hb_face_get_glyph_count(face->shapingFace_) == 0)
+    face->shapingFace = hb_face_create(face->blob, unsigned(file.index));
+    if (hb_face_get_glyph_count(face->shapingFace) == 0)
         return nullptr;
 
     unsigned int length = 0;
-    const char* data = hb_blob_get_data(face->blob_, &length);
+    const char* data = hb_blob_get_data(face->blob, &length);
     if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data), FT_Long(length),
-                           file.index, &face->rasterFace_) != 0) {
-        face->rasterFace_ = nullptr;
+                           file.index, &face->rasterFace) != 0) {
+        face->rasterFace = nullptr;
         return nullptr;
     }
-    if (!FT_IS_SCALABLE(face->rasterFace_) || face->rasterFace_->units_per_EM == 0)
+    if (!FT_IS_SCALABLE(face->rasterFace) || face->rasterFace->units_per_EM == 0)
         return nullptr;
 
-    face->unitsPerEm_ = face->rasterFace_->units_per_EM;
-    face->shapingFont_ = hb_font_create(face->shapingFace_);
-    hb_font_set_scale(face->shapingFont_, face->unitsPerEm_, face->unitsPerEm_);
-    hb_font_make_immutable(face->shapingFont_);
+    face->unitsPerEm = face->rasterFace->units_per_EM;
+    face->shapingFont = hb_font_create(face->shapingFace);
+    hb_font_set_scale(face->shapingFont, face->unitsPerEm, face->unitsPerEm);
+    hb_font_make_immutable(face->shapingFont);
     for (uint32 codepoint = 0; codepoint < 128; codepoint++) {
         if (face->MapsCharacter(codepoint))
-            face->asciiCoverage_[codepoint >> 6] |= uint64(1) << (codepoint & 63);
+            face->asciiCoverage[codepoint >> 6] |= uint64(1) << (codepoint & 63);
     }
     return face;
 }
 
 FontFace::~FontFace() {
-    if (rasterFace_ != nullptr)
-        FT_Done_Face(rasterFace_);
-    hb_font_destroy(shapingFont_);
-    hb_face_destroy(shapingFace_);
-    hb_blob_destroy(blob_);
+    if (rasterFace != nullptr)
+        FT_Done_Face(rasterFace);
+    hb_font_destroy(shapingFont);
+    hb_face_destroy(shapingFace);
+    hb_blob_destroy(blob);
 }
 
 bool FontFace::MapsCharacter(uint32 codepoint) const {
     hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(shapingFont_, codepoint, &glyph) && glyph != 0;
+    return hb_font_get_nominal_glyph(shapingFont, codepoint, &glyph) && glyph != 0;
 }
 
 float FontFace::ToPixels(int64 units, float size) const {
-    return float(double(units) * size / unitsPerEm_);
+    return float(double(units) * size / unitsPerEm);
 }
 
 void FontFace::GetHeight(float size, font_height* height) const {
-    const FT_Face face = rasterFace_;
+    const FT_Face face = rasterFace;
     const int64 lineGap = int64(face->height) - (int64(face->ascender) - face->descender);
     height->ascent = ToPixels(face->ascender, size);
     height->descent = ToPixels(-int64(face->descender), size);
@@ -84,15 +84,15 @@ void FontFace::GetHeight(float size, font_height* height) const {
 }
 
 GlyphBitmap FontFace::Rasterize(uint32 glyph, int32 size26, int32 shift26) const {
-    std::lock_guard lock(freeTypeLock_);
-    if (size26 != rasterSize26_) {
-        if (FT_Set_Char_Size(rasterFace_, 0, size26, 72, 72) != 0)
+    std::lock_guard lock(freeTypeLock);
+    if (size26 != rasterSize26) {
+        if (FT_Set_Char_Size(rasterFace, 0, size26, 72, 72) != 0)
             return {};
-        rasterSize26_ = size26;
+        rasterSize26 = size26;
     }
-    if (FT_Load_Glyph(rasterFace_, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0)
+    if (FT_Load_Glyph(rasterFace, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0)
         return {};
-    FT_GlyphSlot slot = rasterFace_->glyph;
+    FT_GlyphSlot slot = rasterFace->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
         return {};
     FT_Outline_Translate(&slot->outline, shift26, 0);

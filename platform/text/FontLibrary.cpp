@@ -73,19 +73,19 @@ FontLibrary& FontLibrary::Default() {
 }
 
 FontLibrary::FontLibrary() {
-    if (FT_Init_FreeType(&freeType_) != 0)
-        freeType_ = nullptr;
-    fontconfig_ = FcInitLoadConfigAndFonts();
+    if (FT_Init_FreeType(&freeType) != 0)
+        freeType = nullptr;
+    fontconfig = FcInitLoadConfigAndFonts();
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [primary, order] : fallbackOrders_)
+    for (auto& [primary, order] : fallbackOrders)
         FcFontSetDestroy(order);
-    faces_.clear();
-    if (freeType_ != nullptr)
-        FT_Done_FreeType(freeType_);
-    if (fontconfig_ != nullptr)
-        FcConfigDestroy(fontconfig_);
+    faces.clear();
+    if (freeType != nullptr)
+        FT_Done_FreeType(freeType);
+    if (fontconfig != nullptr)
+        FcConfigDestroy(fontconfig);
 }
 
 const FontFace* FontLibrary::Match(const char* family, const char* style, uint16 face) {
@@ -100,28 +100,28 @@ const FontFace* FontLibrary::MatchExactly(const char* family, const char* style,
 FontLibrary::MatchResult FontLibrary::Find(const char* family, const char* style, uint16 face) {
     face &= B_BOLD_FACE | B_ITALIC_FACE;
     std::string key = std::string(family) + '\n' + style + '\n' + std::to_string(face);
-    std::lock_guard lock(mutex_);
-    auto known = matches_.find(key);
-    if (known != matches_.end())
+    std::lock_guard lock(mutex);
+    auto known = matches.find(key);
+    if (known != matches.end())
         return known->second;
     const MatchResult result = AskFontconfig(family, style, face);
-    matches_.emplace(std::move(key), result);
+    matches.emplace(std::move(key), result);
     return result;
 }
 
 const FontFace* FontLibrary::FallbackFor(const FontFace& primary, uint32 codepoint) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex);
     const FallbackKey key{&primary, codepoint};
-    auto known = fallbacks_.find(key);
-    if (known != fallbacks_.end())
+    auto known = fallbacks.find(key);
+    if (known != fallbacks.end())
         return known->second;
     const FontFace* found = FindFallback(primary, codepoint);
-    fallbacks_.emplace(key, found);
+    fallbacks.emplace(key, found);
     return found;
 }
 
 const FontFace* FontLibrary::FindFallback(const FontFace& primary, uint32 codepoint) {
-    fallbackQueries_.fetch_add(1, std::memory_order_relaxed);
+    fallbackQueries.fetch_add(1, std::memory_order_relaxed);
     FcFontSet* order = FallbackOrder(primary);
     if (order == nullptr)
         return nullptr;
@@ -143,32 +143,32 @@ const FontFace* FontLibrary::FindFallback(const FontFace& primary, uint32 codepo
 }
 
 FcFontSet* FontLibrary::FallbackOrder(const FontFace& primary) {
-    auto known = fallbackOrders_.find(&primary);
-    if (known != fallbackOrders_.end())
+    auto known = fallbackOrders.find(&primary);
+    if (known != fallbackOrders.end())
         return known->second;
     FcFontSet* order = nullptr;
-    if (fontconfig_ != nullptr) {
+    if (fontconfig != nullptr) {
         FcPattern* pattern =
             RequestPattern(primary.Family().c_str(), primary.Style().c_str(), primary.Face());
-        FcConfigSubstitute(fontconfig_, pattern, FcMatchPattern);
+        FcConfigSubstitute(fontconfig, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult status = FcResultNoMatch;
-        order = FcFontSort(fontconfig_, pattern, FcTrue, nullptr, &status);
+        order = FcFontSort(fontconfig, pattern, FcTrue, nullptr, &status);
         FcPatternDestroy(pattern);
     }
-    fallbackOrders_.emplace(&primary, order);
+    fallbackOrders.emplace(&primary, order);
     return order;
 }
 
 FontLibrary::MatchResult FontLibrary::AskFontconfig(const char* family, const char* style,
                                                     uint16 face) {
-    if (fontconfig_ == nullptr || freeType_ == nullptr)
+    if (fontconfig == nullptr || freeType == nullptr)
         return {};
     FcPattern* pattern = RequestPattern(family, style, face);
-    FcConfigSubstitute(fontconfig_, pattern, FcMatchPattern);
+    FcConfigSubstitute(fontconfig, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult status = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(fontconfig_, pattern, &status);
+    FcPattern* match = FcFontMatch(fontconfig, pattern, &status);
     FcPatternDestroy(pattern);
     if (match == nullptr)
         return {};
@@ -185,15 +185,15 @@ FontLibrary::MatchResult FontLibrary::AskFontconfig(const char* family, const ch
 
 const FontFace* FontLibrary::FaceFor(FontFileInfo info) {
     const std::string key = info.path + '#' + std::to_string(info.index);
-    auto known = faces_.find(key);
-    if (known != faces_.end())
+    auto known = faces.find(key);
+    if (known != faces.end())
         return known->second.get();
     std::unique_ptr<FontFace> face;
     {
-        std::lock_guard lock(freeTypeLock_);
-        face = FontFace::Load(freeType_, freeTypeLock_, std::move(info));
+        std::lock_guard lock(freeTypeLock);
+        face = FontFace::Load(freeType, freeTypeLock, std::move(info));
     }
     const FontFace* result = face.get();
-    faces_.emplace(key, std::move(face));
+    faces.emplace(key, std::move(face));
     return result;
 }

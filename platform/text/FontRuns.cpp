@@ -147,13 +147,13 @@ bool IsAsciiIn(const FontFace& face, std::string_view text) {
 }  // namespace
 
 FontRuns::FontRuns(const FontFace& primary, std::string_view text)
-    : runs_(std::exchange(tSpares.runs, nullptr)) {
-    if (runs_ == nullptr)
-        runs_ = std::make_unique<std::vector<FontRun>>();
-    runs_->clear();
+    : runs(std::exchange(tSpares.runs, nullptr)) {
+    if (runs == nullptr)
+        runs = std::make_unique<std::vector<FontRun>>();
+    runs->clear();
     if (IsAsciiIn(primary, text)) {
         if (!text.empty())
-            runs_->push_back({&primary, 0, int32(text.size()), 0});
+            runs->push_back({&primary, 0, int32(text.size()), 0});
         return;
     }
     std::vector<Character>& characters = tSpares.characters;
@@ -179,16 +179,16 @@ FontRuns::FontRuns(const FontFace& primary, std::string_view text)
             face = FaceFor(primary, face, characters[i]);
         const uint8 level = levels != nullptr ? uint8((*levels)[i]) : 0;
         const int32 length = starts[i + 1] - starts[i];
-        if (!runs_->empty() && runs_->back().face == face && runs_->back().level == level)
-            runs_->back().length += length;
+        if (!runs->empty() && runs->back().face == face && runs->back().level == level)
+            runs->back().length += length;
         else
-            runs_->push_back({face, starts[i], length, level});
+            runs->push_back({face, starts[i], length, level});
     }
     if (bidirectional)
-        Reorder(*runs_);
+        Reorder(*runs);
 }
 
 FontRuns::~FontRuns() {
     if (tSpares.runs == nullptr)
-        tSpares.runs = std::move(runs_);
+        tSpares.runs = std::move(runs);
 }

@@ -18,9 +18,9 @@ std::shared_ptr<const GlyphBitmap> GlyphCache::Find(const FontFace& face, int32 
                                                     uint32 glyph, int32 subpixel) {
     const Key key{&face, size26, glyph, subpixel};
     {
-        std::lock_guard lock(mutex_);
-        auto cached = glyphs_.find(key);
-        if (cached != glyphs_.end())
+        std::lock_guard lock(mutex);
+        auto cached = glyphs.find(key);
+        if (cached != glyphs.end())
             return cached->second;
     }
 
@@ -28,15 +28,15 @@ std::shared_ptr<const GlyphBitmap> GlyphCache::Find(const FontFace& face, int32 
     // up; two threads missing the same glyph both render it and the first one is kept.
     auto rendered = std::make_shared<const GlyphBitmap>(
         face.Rasterize(glyph, size26, subpixel * (64 / kSubpixelSteps)));
-    rasterized_.fetch_add(1, std::memory_order_relaxed);
+    rasterized.fetch_add(1, std::memory_order_relaxed);
 
-    std::lock_guard lock(mutex_);
-    if (bytes_ + rendered->ByteSize() > kByteBudget) {
-        glyphs_.clear();
-        bytes_ = 0;
+    std::lock_guard lock(mutex);
+    if (bytes + rendered->ByteSize() > kByteBudget) {
+        glyphs.clear();
+        bytes = 0;
     }
-    auto [entry, inserted] = glyphs_.emplace(key, rendered);
+    auto [entry, inserted] = glyphs.emplace(key, rendered);
     if (inserted)
-        bytes_ += rendered->ByteSize();
+        bytes += rendered->ByteSize();
     return entry->second;
 }

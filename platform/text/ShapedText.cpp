@@ -26,25 +26,25 @@ void ReturnBuffer(hb_buffer_t* buffer) {
 
 }  // namespace
 
-ShapedText::ShapedText(std::string_view text, const FontRun& run) : buffer_(TakeBuffer()) {
+ShapedText::ShapedText(std::string_view text, const FontRun& run) : buffer(TakeBuffer()) {
     if (run.length <= 0)
         return;
-    hb_buffer_clear_contents(buffer_);
-    hb_buffer_add_utf8(buffer_, text.data(), int(text.size()), unsigned(run.start), run.length);
-    hb_buffer_set_direction(buffer_, run.Direction());
-    hb_buffer_guess_segment_properties(buffer_);
-    hb_shape(run.face->ShapingFont(), buffer_, nullptr, 0);
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf8(buffer, text.data(), int(text.size()), unsigned(run.start), run.length);
+    hb_buffer_set_direction(buffer, run.Direction());
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(run.face->ShapingFont(), buffer, nullptr, 0);
 
     unsigned int glyphCount = 0;
-    infos_ = hb_buffer_get_glyph_infos(buffer_, &glyphCount);
-    positions_ = hb_buffer_get_glyph_positions(buffer_, nullptr);
-    count_ = glyphCount;
-    for (uint32 i = 0; i < count_; i++)
-        advance_ += positions_[i].x_advance;
+    infos = hb_buffer_get_glyph_infos(buffer, &glyphCount);
+    positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    count = glyphCount;
+    for (uint32 i = 0; i < count; i++)
+        advance += positions[i].x_advance;
 }
 
 ShapedText::~ShapedText() {
-    ReturnBuffer(buffer_);
+    ReturnBuffer(buffer);
 }
 
 double MeasureEms(const FontFace& primary, std::string_view text) {

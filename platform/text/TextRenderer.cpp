@@ -17,37 +17,38 @@ namespace {
 class GlyphPainter {
 public:
     GlyphPainter(pixman_image_t* givenTarget, const pixman_region32_t* clip, rgb_color color)
-        : target_(givenTarget) {
+        : target(givenTarget) {
         const pixman_color_t solid = {uint16(color.red * 257), uint16(color.green * 257),
                                       uint16(color.blue * 257), 0xffff};
-        source_ = pixman_image_create_solid_fill(&solid);
+        source = pixman_image_create_solid_fill(&solid);
         if (clip != nullptr) {
             int count = 0;
-            clipBoxes_ = pixman_region32_rectangles(clip, &count);
-            clipCount_ = count;
+            clipBoxes = pixman_region32_rectangles(clip, &count);
+            clipCount = count;
         } else {
-            wholeTarget_ = {0, 0, pixman_image_get_width(givenTarget), pixman_image_get_height(givenTarget)};
-            clipBoxes_ = &wholeTarget_;
-            clipCount_ = 1;
+            wholeTarget = {0, 0, pixman_image_get_width(givenTarget),
+                           pixman_image_get_height(givenTarget)};
+            clipBoxes = &wholeTarget;
+            clipCount = 1;
         }
     }
     ~GlyphPainter() {
-        if (source_ != nullptr)
-            pixman_image_unref(source_);
+        if (source != nullptr)
+            pixman_image_unref(source);
     }
     GlyphPainter(const GlyphPainter&) = delete;
     GlyphPainter& operator=(const GlyphPainter&) = delete;
 
     // `x` is the pen's pixel column, `baseline` the row the base line runs along the top of.
     void Paint(const GlyphBitmap& glyph, int32 x, int32 baseline) {
-        if (glyph.coverage == nullptr || source_ == nullptr)
+        if (glyph.coverage == nullptr || source == nullptr)
             return;
         const pixman_box32_t box = {x + glyph.left, baseline - glyph.top,
                                     x + glyph.left + glyph.width,
                                     baseline - glyph.top + glyph.height};
         pixman_image_t* mask = nullptr;
-        for (int32 i = 0; i < clipCount_; i++) {
-            const pixman_box32_t part = Intersection(box, clipBoxes_[i]);
+        for (int32 i = 0; i < clipCount; i++) {
+            const pixman_box32_t part = Intersection(box, clipBoxes[i]);
             if (part.x1 >= part.x2 || part.y1 >= part.y2)
                 continue;
             if (mask == nullptr)
@@ -55,7 +56,7 @@ public:
                                                          glyph.coverage.get(), glyph.stride);
             if (mask == nullptr)
                 return;
-            pixman_image_composite32(PIXMAN_OP_OVER, source_, mask, target_, 0, 0, part.x1 - box.x1,
+            pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, 0, 0, part.x1 - box.x1,
                                      part.y1 - box.y1, part.x1, part.y1, part.x2 - part.x1,
                                      part.y2 - part.y1);
         }
@@ -69,11 +70,11 @@ private:
                 std::min(a.y2, b.y2)};
     }
 
-    pixman_image_t* target_;
-    pixman_image_t* source_ = nullptr;
-    pixman_box32_t wholeTarget_ = {};
-    const pixman_box32_t* clipBoxes_ = nullptr;
-    int32 clipCount_ = 0;
+    pixman_image_t* target;
+    pixman_image_t* source = nullptr;
+    pixman_box32_t wholeTarget = {};
+    const pixman_box32_t* clipBoxes = nullptr;
+    int32 clipCount = 0;
 };
 
 // Pen positions beyond this many pixels cannot meet any image and would overflow integers.

@@ -35,6 +35,6 @@ private:
     static constexpr size_t kLongestCachedText = 256;
     static constexpr size_t kMaxEntriesPerFace = 4096;
 
-    std::mutex mutex_;
-    std::unordered_map<const FontFace*, Advances> faces_;
+    std::mutex mutex;
+    std::unordered_map<const FontFace*, Advances> faces;
 };

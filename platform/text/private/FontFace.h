@@ -46,19 +46,19 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    const std::string& Family() const { return info_.family; }
-    const std::string& Style() const { return info_.style; }
-    uint16 Face() const { return info_.face; }
+    const std::string& Family() const { return info.family; }
+    const std::string& Style() const { return info.style; }
+    uint16 Face() const { return info.face; }
 
-    hb_font_t* ShapingFont() const { return shapingFont_; }
+    hb_font_t* ShapingFont() const { return shapingFont; }
     // Whether the font maps the character to a glyph of its own.
     bool HasCharacter(uint32 codepoint) const {
-        return codepoint < 128 ? ((asciiCoverage_[codepoint >> 6] >> (codepoint & 63)) & 1) != 0
+        return codepoint < 128 ? ((asciiCoverage[codepoint >> 6] >> (codepoint & 63)) & 1) != 0
                                : MapsCharacter(codepoint);
     }
     // Font units to ems. Text mixing fonts adds up its runs in ems, since each font has
     // units of its own.
-    double ToEms(int64 units) const { return double(units) / unitsPerEm_; }
+    double ToEms(int64 units) const { return double(units) / unitsPerEm; }
     // Ems to pixels at `size`. Every width and pen position goes through this one
     // function, so that measuring and drawing agree exactly.
     static float EmsToPixels(double ems, float size) { return float(ems * size); }
@@ -73,18 +73,18 @@ public:
 
 private:
     FontFace(std::mutex& givenFreeTypeLock, FontFileInfo givenInfo)
-        : info_(std::move(givenInfo)), freeTypeLock_(givenFreeTypeLock) {}
+        : info(std::move(givenInfo)), freeTypeLock(givenFreeTypeLock) {}
 
     bool MapsCharacter(uint32 codepoint) const;
 
-    FontFileInfo info_;
-    std::mutex& freeTypeLock_;
+    FontFileInfo info;
+    std::mutex& freeTypeLock;
     // Which ASCII characters the font has, bit by bit: most text is ASCII.
-    uint64 asciiCoverage_[2] = {};
-    hb_blob_t* blob_ = nullptr;
-    hb_face_t* shapingFace_ = nullptr;
-    hb_font_t* shapingFont_ = nullptr;
-    FT_Face rasterFace_ = nullptr;
-    int32 unitsPerEm_ = 1;
-    mutable int32 rasterSize26_ = 0;  // the size last set on rasterFace_
+    uint64 asciiCoverage[2] = {};
+    hb_blob_t* blob = nullptr;
+    hb_face_t* shapingFace = nullptr;
+    hb_font_t* shapingFont = nullptr;
+    FT_Face rasterFace = nullptr;
+    int32 unitsPerEm = 1;
+    mutable int32 rasterSize26 = 0;  // the size last set on rasterFace
 };

@@ -28,7 +28,7 @@ public:
     // Asked of fontconfig once per font and character.
     const FontFace* FallbackFor(const FontFace& primary, uint32 codepoint);
     // Fallbacks looked up so far by the whole process: text drawn again must not add to it.
-    static uint64 FallbackQueries() { return fallbackQueries_.load(std::memory_order_relaxed); }
+    static uint64 FallbackQueries() { return fallbackQueries.load(std::memory_order_relaxed); }
 
 private:
     struct MatchResult {
@@ -55,16 +55,16 @@ private:
         }
     };
 
-    static inline std::atomic<uint64> fallbackQueries_ = 0;
+    static inline std::atomic<uint64> fallbackQueries = 0;
 
-    std::mutex mutex_;
-    // Separate from mutex_: rasterising must not wait for a fontconfig query.
-    std::mutex freeTypeLock_;
-    FT_Library freeType_ = nullptr;
-    FcConfig* fontconfig_ = nullptr;
-    std::map<std::string, std::unique_ptr<FontFace>> faces_;  // by path and index
-    std::map<std::string, MatchResult> matches_;              // by request
+    std::mutex mutex;
+    // Separate from mutex: rasterising must not wait for a fontconfig query.
+    std::mutex freeTypeLock;
+    FT_Library freeType = nullptr;
+    FcConfig* fontconfig = nullptr;
+    std::map<std::string, std::unique_ptr<FontFace>> faces;  // by path and index
+    std::map<std::string, MatchResult> matches;              // by request
     // Every installed font ranked by fontconfig for a primary font, from the best.
-    std::unordered_map<const FontFace*, FcFontSet*> fallbackOrders_;
-    std::unordered_map<FallbackKey, const FontFace*, FallbackKeyHash> fallbacks_;
+    std::unordered_map<const FontFace*, FcFontSet*> fallbackOrders;
+    std::unordered_map<FallbackKey, const FontFace*, FallbackKeyHash> fallbacks;
 };

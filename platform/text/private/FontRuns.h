@@ -30,10 +30,10 @@ public:
     FontRuns(const FontRuns&) = delete;
     FontRuns& operator=(const FontRuns&) = delete;
 
-    const FontRun* begin() const { return runs_->data(); }
-    const FontRun* end() const { return runs_->data() + runs_->size(); }
-    size_t size() const { return runs_->size(); }
+    const FontRun* begin() const { return runs->data(); }
+    const FontRun* end() const { return runs->data() + runs->size(); }
+    size_t size() const { return runs->size(); }
 
 private:
-    std::unique_ptr<std::vector<FontRun>> runs_;
+    std::unique_ptr<std::vector<FontRun>> runs;
 };

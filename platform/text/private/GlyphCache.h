@@ -23,7 +23,7 @@ public:
                                             int32 subpixel);
 
     // Glyphs rasterised so far by the whole process: measuring text must never add to it.
-    static uint64 RasterizedCount() { return rasterized_.load(std::memory_order_relaxed); }
+    static uint64 RasterizedCount() { return rasterized.load(std::memory_order_relaxed); }
 
 private:
     struct Key {
@@ -41,9 +41,9 @@ private:
 
     // Enough for thousands of glyphs at menu and title sizes.
     static constexpr size_t kByteBudget = 16 << 20;
-    static inline std::atomic<uint64> rasterized_ = 0;
+    static inline std::atomic<uint64> rasterized = 0;
 
-    std::mutex mutex_;
-    std::unordered_map<Key, std::shared_ptr<const GlyphBitmap>, KeyHash> glyphs_;
-    size_t bytes_ = 0;
+    std::mutex mutex;
+    std::unordered_map<Key, std::shared_ptr<const GlyphBitmap>, KeyHash> glyphs;
+    size_t bytes = 0;
 };

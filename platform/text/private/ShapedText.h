@@ -20,18 +20,18 @@ public:
     ShapedText(const ShapedText&) = delete;
     ShapedText& operator=(const ShapedText&) = delete;
 
-    uint32 GlyphCount() const { return count_; }
-    const hb_glyph_info_t& Glyph(uint32 index) const { return infos_[index]; }
-    const hb_glyph_position_t& Position(uint32 index) const { return positions_[index]; }
+    uint32 GlyphCount() const { return count; }
+    const hb_glyph_info_t& Glyph(uint32 index) const { return infos[index]; }
+    const hb_glyph_position_t& Position(uint32 index) const { return positions[index]; }
     // The pen's travel over the whole run.
-    int64 Advance() const { return advance_; }
+    int64 Advance() const { return advance; }
 
 private:
-    hb_buffer_t* buffer_;
-    uint32 count_ = 0;
-    const hb_glyph_info_t* infos_ = nullptr;
-    const hb_glyph_position_t* positions_ = nullptr;
-    int64 advance_ = 0;
+    hb_buffer_t* buffer;
+    uint32 count = 0;
+    const hb_glyph_info_t* infos = nullptr;
+    const hb_glyph_position_t* positions = nullptr;
+    int64 advance = 0;
 };
 
 // The width in ems of `text` laid out in runs from `primary` and its fallbacks; drawing
