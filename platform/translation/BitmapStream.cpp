@@ -31,28 +31,28 @@ constexpr off_t kHeaderSize = off_t(kTranslatorBitmapHeaderSize);
 
 }  // namespace
 
-BBitmapStream::BBitmapStream(BBitmap* givenBitmap) : bitmap_(givenBitmap) {}
+BBitmapStream::BBitmapStream(BBitmap* givenBitmap) : bitmap(givenBitmap) {}
 
 BBitmapStream::~BBitmapStream() {
-    delete bitmap_;
+    delete bitmap;
 }
 
 void BBitmapStream::FlattenHeader(uint8* header) const {
-    const BRect bounds = bitmap_->Bounds();
+    const BRect bounds = bitmap->Bounds();
     PutBig32(header, B_TRANSLATOR_BITMAP);
     PutBigFloat(header + 4, bounds.left);
     PutBigFloat(header + 8, bounds.top);
     PutBigFloat(header + 12, bounds.right);
     PutBigFloat(header + 16, bounds.bottom);
-    PutBig32(header + 20, uint32(bitmap_->BytesPerRow()));
-    PutBig32(header + 24, uint32(bitmap_->ColorSpace()));
-    PutBig32(header + 28, uint32(bitmap_->BitsLength()));
+    PutBig32(header + 20, uint32(bitmap->BytesPerRow()));
+    PutBig32(header + 24, uint32(bitmap->ColorSpace()));
+    PutBig32(header + 28, uint32(bitmap->BitsLength()));
 }
 
 ssize_t BBitmapStream::ReadAt(off_t givenPosition, void* buffer, size_t size) {
     if (buffer == nullptr || givenPosition < 0)
         return B_BAD_VALUE;
-    if (bitmap_ == nullptr)
+    if (bitmap == nullptr)
         return 0;
     uint8* out = static_cast<uint8*>(buffer);
     size_t done = 0;
@@ -63,9 +63,9 @@ ssize_t BBitmapStream::ReadAt(off_t givenPosition, void* buffer, size_t size) {
         std::memcpy(out, header + givenPosition, done);
     }
     const off_t bitsOffset = givenPosition + off_t(done) - kHeaderSize;
-    if (done < size && bitsOffset < bitmap_->BitsLength()) {
-        const size_t count = std::min(size - done, size_t(bitmap_->BitsLength() - bitsOffset));
-        std::memcpy(out + done, static_cast<const uint8*>(bitmap_->Bits()) + bitsOffset, count);
+    if (done < size && bitsOffset < bitmap->BitsLength()) {
+        const size_t count = std::min(size - done, size_t(bitmap->BitsLength() - bitsOffset));
+        std::memcpy(out + done, static_cast<const uint8*>(bitmap->Bits()) + bitsOffset, count);
         done += count;
     }
     return ssize_t(done);
@@ -84,13 +84,13 @@ ssize_t BBitmapStream::WriteAt(off_t givenPosition, const void* buffer, size_t s
     }
     if (done == size)
         return ssize_t(done);
-    if (bitmap_ == nullptr)
+    if (bitmap == nullptr)
         return B_BAD_VALUE;
     const off_t bitsOffset = givenPosition + off_t(done) - kHeaderSize;
-    if (bitsOffset >= bitmap_->BitsLength())
+    if (bitsOffset >= bitmap->BitsLength())
         return ssize_t(done);
-    const size_t count = std::min(size - done, size_t(bitmap_->BitsLength() - bitsOffset));
-    std::memcpy(static_cast<uint8*>(bitmap_->Bits()) + bitsOffset, bytes + done, count);
+    const size_t count = std::min(size - done, size_t(bitmap->BitsLength() - bitsOffset));
+    std::memcpy(static_cast<uint8*>(bitmap->Bits()) + bitsOffset, bytes + done, count);
     return ssize_t(done + count);
 }
 
@@ -98,17 +98,17 @@ ssize_t BBitmapStream::WriteAt(off_t givenPosition, const void* buffer, size_t s
 // written again unchanged.
 ssize_t BBitmapStream::WriteHeaderBytes(off_t givenPosition, const uint8* bytes, size_t size) {
     const size_t count = std::min(size, size_t(kHeaderSize - givenPosition));
-    if (bitmap_ != nullptr) {
+    if (bitmap != nullptr) {
         uint8 header[kTranslatorBitmapHeaderSize];
         FlattenHeader(header);
         return std::memcmp(header + givenPosition, bytes, count) == 0 ? ssize_t(count)
-                                                                 : ssize_t(B_NOT_ALLOWED);
+                                                                      : ssize_t(B_NOT_ALLOWED);
     }
-    if (size_t(givenPosition) > pendingHeaderLength_)
+    if (size_t(givenPosition) > pendingHeaderLength)
         return B_BAD_VALUE;
-    std::memcpy(pendingHeader_ + givenPosition, bytes, count);
-    pendingHeaderLength_ = std::max(pendingHeaderLength_, size_t(givenPosition) + count);
-    if (pendingHeaderLength_ == kTranslatorBitmapHeaderSize) {
+    std::memcpy(pendingHeader + givenPosition, bytes, count);
+    pendingHeaderLength = std::max(pendingHeaderLength, size_t(givenPosition) + count);
+    if (pendingHeaderLength == kTranslatorBitmapHeaderSize) {
         const status_t created = CreateBitmapFromHeader();
         if (created != B_OK)
             return created;
@@ -117,8 +117,8 @@ ssize_t BBitmapStream::WriteHeaderBytes(off_t givenPosition, const uint8* bytes,
 }
 
 status_t BBitmapStream::CreateBitmapFromHeader() {
-    const uint8* header = pendingHeader_;
-    pendingHeaderLength_ = 0;
+    const uint8* header = pendingHeader;
+    pendingHeaderLength = 0;
     if (GetBig32(header) != B_TRANSLATOR_BITMAP)
         return B_BAD_VALUE;
     const BRect bounds(GetBigFloat(header + 4), GetBigFloat(header + 8), GetBigFloat(header + 12),
@@ -132,23 +132,23 @@ status_t BBitmapStream::CreateBitmapFromHeader() {
         delete created;
         return status;
     }
-    bitmap_ = created;
+    bitmap = created;
     return B_OK;
 }
 
 off_t BBitmapStream::Seek(off_t givenPosition, uint32 whence) {
     off_t size = 0;
     GetSize(&size);
-    const off_t target = SeekTarget(position_, size, givenPosition, whence);
+    const off_t target = SeekTarget(position, size, givenPosition, whence);
     if (target >= 0)
-        position_ = target;
+        position = target;
     return target;
 }
 
 status_t BBitmapStream::GetSize(off_t* size) const {
     if (size == nullptr)
         return B_BAD_VALUE;
-    *size = bitmap_ == nullptr ? off_t(pendingHeaderLength_) : kHeaderSize + bitmap_->BitsLength();
+    *size = bitmap == nullptr ? off_t(pendingHeaderLength) : kHeaderSize + bitmap->BitsLength();
     return B_OK;
 }
 
@@ -159,17 +159,17 @@ status_t BBitmapStream::SetSize(off_t) {
 status_t BBitmapStream::DetachBitmap(BBitmap** outBitmap) {
     if (outBitmap == nullptr)
         return B_BAD_VALUE;
-    if (bitmap_ == nullptr)
+    if (bitmap == nullptr)
         return B_ERROR;
-    *outBitmap = bitmap_;
-    bitmap_ = nullptr;
-    position_ = 0;
+    *outBitmap = bitmap;
+    bitmap = nullptr;
+    position = 0;
     return B_OK;
 }
 
 void BBitmapStream::AdoptBitmap(BBitmap* givenBitmap) {
-    delete bitmap_;
-    bitmap_ = givenBitmap;
-    pendingHeaderLength_ = 0;
-    position_ = 0;
+    delete bitmap;
+    bitmap = givenBitmap;
+    pendingHeaderLength = 0;
+    position = 0;
 }

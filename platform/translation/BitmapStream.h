@@ -22,7 +22,7 @@ public:
     // or data out of order; B_NOT_ALLOWED for changing the header of an existing bitmap.
     ssize_t WriteAt(off_t position, const void* buffer, size_t size) override;
     off_t Seek(off_t position, uint32 whence) override;
-    off_t Position() const override { return position_; }
+    off_t Position() const override { return position; }
     status_t GetSize(off_t* size) const override;
     // A bitmap's size follows from its header: B_NOT_ALLOWED.
     status_t SetSize(off_t size) override;
@@ -40,8 +40,8 @@ private:
     status_t CreateBitmapFromHeader();
     void FlattenHeader(uint8* header) const;
 
-    BBitmap* bitmap_ = nullptr;
-    uint8 pendingHeader_[kTranslatorBitmapHeaderSize] = {};
-    size_t pendingHeaderLength_ = 0;
-    off_t position_ = 0;
+    BBitmap* bitmap = nullptr;
+    uint8 pendingHeader[kTranslatorBitmapHeaderSize] = {};
+    size_t pendingHeaderLength = 0;
+    off_t position = 0;
 };

@@ -42,27 +42,27 @@ constexpr uint64 kMaxPixelBytes = uint64(1) << 31;
 
 class OwnedFd {
 public:
-    explicit OwnedFd(int givenFd = -1) : fd_(givenFd) {}
+    explicit OwnedFd(int givenFd = -1) : fd(givenFd) {}
     ~OwnedFd() { Reset(); }
-    OwnedFd(OwnedFd&& other) : fd_(other.Release()) {}
+    OwnedFd(OwnedFd&& other) : fd(other.Release()) {}
     OwnedFd(const OwnedFd&) = delete;
     OwnedFd& operator=(const OwnedFd&) = delete;
 
-    int Get() const { return fd_; }
-    bool IsValid() const { return fd_ >= 0; }
+    int Get() const { return fd; }
+    bool IsValid() const { return fd >= 0; }
     int Release() {
-        const int released = fd_;
-        fd_ = -1;
+        const int released = fd;
+        fd = -1;
         return released;
     }
     void Reset() {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = -1;
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
     }
 
 private:
-    int fd_;
+    int fd;
 };
 
 int64 NowMilliseconds() {
@@ -267,10 +267,10 @@ DecodeHelper& DecodeHelper::Default() {
 }
 
 DecodeHelper::DecodeHelper(std::string givenProgram, const Limits& givenLimits)
-    : program_(std::move(givenProgram)), limits_(givenLimits) {}
+    : program(std::move(givenProgram)), limits(givenLimits) {}
 
 DecodeHelper::~DecodeHelper() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(mutex);
     StopServer();
 }
 
@@ -278,7 +278,7 @@ status_t DecodeHelper::Decode(const char* format, BPositionIO* source, uint64 ma
                               BBitmap** outBitmap) {
     if (format == nullptr || std::strlen(format) >= kFormatNameSize || maxPixels == 0)
         return B_NO_TRANSLATOR;
-    OwnedFd input = InputFor(source, limits_.maxEncodedBytes);
+    OwnedFd input = InputFor(source, limits.maxEncodedBytes);
     if (!input.IsValid())
         return B_NO_MEMORY;
     const uint64 room = PixelRoom(maxPixels);
@@ -290,17 +290,17 @@ status_t DecodeHelper::Decode(const char* format, BPositionIO* source, uint64 ma
     if (!memory.IsValid())
         return B_NO_MEMORY;
     const int descriptors[kDescriptorCount] = {input.Get(), theirResult.Get(), memory.Get()};
-    if (!Send(MakeRequest(format, maxPixels, limits_), descriptors))
+    if (!Send(MakeRequest(format, maxPixels, limits), descriptors))
         return B_NO_TRANSLATOR;
     // Only the child may hold the writing end, or the pipe would never end.
     input.Reset();
     theirResult.Reset();
 
     std::vector<uint8> answer;
-    const int64 deadline = NowMilliseconds() + limits_.wallMilliseconds + kServerGraceMilliseconds;
+    const int64 deadline = NowMilliseconds() + limits.wallMilliseconds + kServerGraceMilliseconds;
     const status_t awaited = AwaitResult(ourResult.Get(), deadline, &answer);
     if (awaited == B_TIMED_OUT) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(mutex);
         StopServer();
     }
     if (awaited != B_OK)
@@ -313,19 +313,19 @@ status_t DecodeHelper::Decode(const char* format, BPositionIO* source, uint64 ma
 }
 
 bool DecodeHelper::Send(const Request& request, const int descriptors[]) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const int failure = control_ >= 0 ? SendRequest(control_, request, descriptors) : EPIPE;
+    std::lock_guard<std::mutex> lock(mutex);
+    const int failure = control >= 0 ? SendRequest(control, request, descriptors) : EPIPE;
     if (failure == 0)
         return true;
     if (failure == EAGAIN)
         return false;  // the helper is busy with more requests than its socket holds
     // Not started yet, or ended since: one fresh start.
     StopServer();
-    return StartServer() && SendRequest(control_, request, descriptors) == 0;
+    return StartServer() && SendRequest(control, request, descriptors) == 0;
 }
 
 bool DecodeHelper::StartServer() {
-    if (program_.empty())
+    if (program.empty())
         return false;
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
@@ -347,33 +347,33 @@ bool DecodeHelper::StartServer() {
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    char* arguments[] = {const_cast<char*>(program_.c_str()), nullptr};
+    char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = -1;
     const int spawned =
-        posix_spawn(&pid, program_.c_str(), &actions, &attributes, arguments, environ);
+        posix_spawn(&pid, program.c_str(), &actions, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;
-    server_ = pid;
-    control_ = ours.Release();
+    server = pid;
+    control = ours.Release();
     return true;
 }
 
 void DecodeHelper::StopServer() {
-    if (control_ >= 0)
-        close(control_);
-    control_ = -1;
-    if (server_ < 0)
+    if (control >= 0)
+        close(control);
+    control = -1;
+    if (server < 0)
         return;
     for (int waited = 0; waited < kServerExitMilliseconds; waited += 10) {
-        if (waitpid(server_, nullptr, WNOHANG) == server_) {
-            server_ = -1;
+        if (waitpid(server, nullptr, WNOHANG) == server) {
+            server = -1;
             return;
         }
         usleep(10 * 1000);
     }
-    kill(server_, SIGKILL);
-    waitpid(server_, nullptr, 0);
-    server_ = -1;
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    server = -1;
 }

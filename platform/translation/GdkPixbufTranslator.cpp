@@ -61,14 +61,14 @@ bool Matches(const GdkPixbufModulePattern& pattern, const uint8* header, size_t 
 GdkPixbufTranslator::GdkPixbufTranslator(const GdkPixbufModulePattern* givenSignature,
                                          std::string givenFormatName, std::string givenDescription,
                                          std::string givenMimeType, DecodeHelper& givenHelper)
-    : signature_(givenSignature),
-      helper_(givenHelper),
-      formatName_(std::move(givenFormatName)),
-      description_(std::move(givenDescription)),
-      mimeType_(std::move(givenMimeType)) {}
+    : signature(givenSignature),
+      helper(givenHelper),
+      formatName(std::move(givenFormatName)),
+      description(std::move(givenDescription)),
+      mimeType(std::move(givenMimeType)) {}
 
 int32 GdkPixbufTranslator::Recognize(const uint8* header, size_t length) const {
-    for (const GdkPixbufModulePattern* pattern = signature_;
+    for (const GdkPixbufModulePattern* pattern = signature;
          pattern != nullptr && pattern->prefix != nullptr; pattern++) {
         if (Matches(*pattern, header, length))
             return pattern->relevance;
@@ -78,5 +78,5 @@ int32 GdkPixbufTranslator::Recognize(const uint8* header, size_t length) const {
 
 status_t GdkPixbufTranslator::Decode(BPositionIO* source, uint64 maxPixels,
                                      BBitmap** outBitmap) const {
-    return helper_.Decode(formatName_.c_str(), source, maxPixels, outBitmap);
+    return helper.Decode(formatName.c_str(), source, maxPixels, outBitmap);
 }

@@ -139,72 +139,72 @@ uint32 ReductionCovering(uint32 frameWidth, uint32 frameHeight, int32 width, int
 // never jumps across C++ frames that need unwinding.
 class JpegDecoding {
 public:
-    explicit JpegDecoding(const CompressedData& givenData) : data_(givenData) {}
+    explicit JpegDecoding(const CompressedData& givenData) : data(givenData) {}
     ~JpegDecoding() {
-        if (created_)
-            jpeg_destroy_decompress(&info_);
+        if (created)
+            jpeg_destroy_decompress(&info);
     }
     JpegDecoding(const JpegDecoding&) = delete;
     JpegDecoding& operator=(const JpegDecoding&) = delete;
 
     // Reads the frame: its size, and the colours it holds.
     status_t ReadHeader();
-    uint32 FrameWidth() const { return info_.image_width; }
-    uint32 FrameHeight() const { return info_.image_height; }
+    uint32 FrameWidth() const { return info.image_width; }
+    uint32 FrameHeight() const { return info.image_height; }
 
     // Starts decoding at 1 / `reduction` of the frame's size (1, 2, 4 or 8).
     status_t Start(uint32 reduction);
-    int32 Width() const { return int32(info_.output_width); }
-    int32 Height() const { return int32(info_.output_height); }
+    int32 Width() const { return int32(info.output_width); }
+    int32 Height() const { return int32(info.output_height); }
 
     // Decodes every row into `rows` and reads to the end of the data.
     status_t ReadRows(UprightRows& rows);
 
 private:
     bool IsCmyk() const {
-        return info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
+        return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     }
 
-    const CompressedData& data_;
-    jpeg_decompress_struct info_{};
-    ErrorManager errors_{};
-    jpeg_progress_mgr progress_{};
-    bool created_ = false;
+    const CompressedData& data;
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    jpeg_progress_mgr progress{};
+    bool created = false;
 };
 
 status_t JpegDecoding::ReadHeader() {
-    info_.err = jpeg_std_error(&errors_.manager);
-    errors_.manager.error_exit = JumpBack;
-    errors_.manager.emit_message = NoteMessage;
-    if (setjmp(errors_.jump) != 0)
-        return errors_.Failure();
-    jpeg_create_decompress(&info_);
-    created_ = true;
-    progress_.progress_monitor = WatchProgress;
-    info_.progress = &progress_;
-    jpeg_mem_src(&info_, data_.bytes.get(), static_cast<unsigned long>(data_.size));
-    jpeg_read_header(&info_, TRUE);
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JumpBack;
+    errors.manager.emit_message = NoteMessage;
+    if (setjmp(errors.jump) != 0)
+        return errors.Failure();
+    jpeg_create_decompress(&info);
+    created = true;
+    progress.progress_monitor = WatchProgress;
+    info.progress = &progress;
+    jpeg_mem_src(&info, data.bytes.get(), static_cast<unsigned long>(data.size));
+    jpeg_read_header(&info, TRUE);
     return B_OK;
 }
 
 status_t JpegDecoding::Start(uint32 reduction) {
-    if (setjmp(errors_.jump) != 0)
-        return errors_.Failure();
-    info_.out_color_space = IsCmyk() ? JCS_CMYK : JCS_EXT_BGRA;
-    info_.scale_num = 1;
-    info_.scale_denom = reduction;
-    jpeg_start_decompress(&info_);
+    if (setjmp(errors.jump) != 0)
+        return errors.Failure();
+    info.out_color_space = IsCmyk() ? JCS_CMYK : JCS_EXT_BGRA;
+    info.scale_num = 1;
+    info.scale_denom = reduction;
+    jpeg_start_decompress(&info);
     return B_OK;
 }
 
 status_t JpegDecoding::ReadRows(UprightRows& rows) {
-    if (setjmp(errors_.jump) != 0)
-        return errors_.Failure();
-    while (info_.output_scanline < info_.output_height) {
+    if (setjmp(errors.jump) != 0)
+        return errors.Failure();
+    while (info.output_scanline < info.output_height) {
         int32 count = 0;
         uint8** band = rows.NextRows(&count);
         for (int32 read = 0; read < count;) {
-            const JDIMENSION got = jpeg_read_scanlines(&info_, band + read, JDIMENSION(count - read));
+            const JDIMENSION got = jpeg_read_scanlines(&info, band + read, JDIMENSION(count - read));
             if (got == 0)
                 return B_ILLEGAL_DATA;
             read += int32(got);
@@ -213,8 +213,8 @@ status_t JpegDecoding::ReadRows(UprightRows& rows) {
             ConvertCmyk(band, count, Width());
         rows.RowsDone(count);
     }
-    jpeg_finish_decompress(&info_);
-    return errors_.endedEarly ? B_ILLEGAL_DATA : B_OK;
+    jpeg_finish_decompress(&info);
+    return errors.endedEarly ? B_ILLEGAL_DATA : B_OK;
 }
 
 // Reads and decodes the whole stream, upright, at the largest reduction that still covers

@@ -157,72 +157,71 @@ bool SwapsAxes(ImageOrientation orientation) {
 
 UprightRows::UprightRows(BBitmap* givenTarget, int32 givenStoredWidth, int32 givenStoredHeight,
                          ImageOrientation givenOrientation)
-    : target_(givenTarget),
-      storedWidth_(givenStoredWidth),
-      storedHeight_(givenStoredHeight),
-      orientation_(givenOrientation) {
+    : target(givenTarget),
+      storedWidth(givenStoredWidth),
+      storedHeight(givenStoredHeight),
+      orientation(givenOrientation) {
     if (!SwapsAxes(givenOrientation))
         return;
-    band_.reset(new (std::nothrow) uint32[size_t(givenStoredWidth) * kBandRows]);
+    band.reset(new (std::nothrow) uint32[size_t(givenStoredWidth) * kBandRows]);
     pixel_memory::Prefault(givenTarget->Bits(), size_t(givenTarget->BitsLength()));
 }
 
 status_t UprightRows::InitCheck() const {
-    return SwapsAxes(orientation_) && band_ == nullptr ? B_NO_MEMORY : B_OK;
+    return SwapsAxes(orientation) && band == nullptr ? B_NO_MEMORY : B_OK;
 }
 
 uint8** UprightRows::NextRows(int32* count) {
-    *count = std::min(kBandRows, storedHeight_ - nextRow_);
+    *count = std::min(kBandRows, storedHeight - nextRow);
     for (int32 i = 0; i < *count; i++) {
-        const int32 y = nextRow_ + i;
-        if (band_ != nullptr) {
-            rows_[i] = reinterpret_cast<uint8*>(band_.get() + int64(i) * storedWidth_);
+        const int32 y = nextRow + i;
+        if (band != nullptr) {
+            rows[i] = reinterpret_cast<uint8*>(band.get() + int64(i) * storedWidth);
             continue;
         }
-        const int32 row = FlipsRows(orientation_) ? storedHeight_ - 1 - y : y;
-        rows_[i] = static_cast<uint8*>(target_->Bits()) + int64(row) * target_->BytesPerRow();
+        const int32 row = FlipsRows(orientation) ? storedHeight - 1 - y : y;
+        rows[i] = static_cast<uint8*>(target->Bits()) + int64(row) * target->BytesPerRow();
     }
-    return rows_;
+    return rows;
 }
 
 void UprightRows::RowsDone(int32 count) {
-    if (band_ != nullptr) {
+    if (band != nullptr) {
         TurnBand(count);
-    } else if (MirrorsRows(orientation_)) {
+    } else if (MirrorsRows(orientation)) {
         for (int32 i = 0; i < count; i++) {
-            uint32* row = reinterpret_cast<uint32*>(rows_[i]);
-            std::reverse(row, row + storedWidth_);
+            uint32* row = reinterpret_cast<uint32*>(rows[i]);
+            std::reverse(row, row + storedWidth);
         }
     }
-    nextRow_ += count;
+    nextRow += count;
 }
 
 // Four stored columns at a time, each a row of the target: the band's pixels are read as
 // 4 x 4 blocks and each block is written turned, four pixels to each of four target rows,
 // so that the target's rows are written in runs rather than a pixel at a time.
 void UprightRows::TurnBand(int32 count) {
-    const PixelMapping map = MappingFor(orientation_, storedWidth_, storedHeight_,
-                                        StrideOf(target_));
-    uint32* to = PixelsOf(target_) + map.origin + int64(nextRow_) * map.yStep;
-    const uint32* bandRows = band_.get();
+    const PixelMapping map = MappingFor(orientation, storedWidth, storedHeight, StrideOf(target));
+    uint32* to = PixelsOf(target) + map.origin + int64(nextRow) * map.yStep;
+    const uint32* bandRows = band.get();
     int32 x = 0;
-    for (; x + 4 <= storedWidth_; x += 4)
-        TurnFourColumns(bandRows + x, storedWidth_, count, to + x * map.xStep, map.xStep, map.yStep);
-    for (; x < storedWidth_; x++)
-        TurnColumn(bandRows + x, storedWidth_, count, to + x * map.xStep, map.yStep);
+    for (; x + 4 <= storedWidth; x += 4)
+        TurnFourColumns(bandRows + x, storedWidth, count, to + x * map.xStep, map.xStep, map.yStep);
+    for (; x < storedWidth; x++)
+        TurnColumn(bandRows + x, storedWidth, count, to + x * map.xStep, map.yStep);
 }
 
 UprightPlaces::UprightPlaces(BBitmap* target, int32 storedWidth, int32 storedHeight,
                              ImageOrientation orientation) {
     const PixelMapping map = MappingFor(orientation, storedWidth, storedHeight, StrideOf(target));
-    origin_ = PixelsOf(target) + map.origin;
-    xStep_ = map.xStep;
-    yStep_ = map.yStep;
+    origin = PixelsOf(target) + map.origin;
+    xStep = map.xStep;
+    yStep = map.yStep;
 }
 
 void UprightPlaces::PlaceRow(const uint32* pixels, int32 count, int32 x, int32 step, int32 y) {
-    uint32* out = origin_ + int64(x) * xStep_ + int64(y) * yStep_;
-    const int64 next = int64(step) * xStep_;
+    uint32* out = origin + int64(x) * xStep + int64(y) * yStep;
+    const int64 next = int64(step) * xStep;
     for (int32 i = 0; i < count; i++, out += next)
         out[0] = pixels[i];
 }

@@ -59,60 +59,60 @@ void PngReader::ReadCallback(png_structp png, png_bytep out, size_t size) {
         png_error(png, "the data ends early");
 }
 
-PngReader::PngReader(BPositionIO* givenSource) : source_(givenSource), input_(givenSource) {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (png_ != nullptr)
-        info_ = png_create_info_struct(png_);
-    if (info_ != nullptr)
-        png_set_read_fn(png_, &input_, ReadCallback);
+PngReader::PngReader(BPositionIO* givenSource) : source(givenSource), input(givenSource) {
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (png != nullptr)
+        info = png_create_info_struct(png);
+    if (info != nullptr)
+        png_set_read_fn(png, &input, ReadCallback);
 }
 
 PngReader::~PngReader() {
-    if (png_ != nullptr)
-        png_destroy_read_struct(&png_, info_ != nullptr ? &info_ : nullptr, nullptr);
+    if (png != nullptr)
+        png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
 }
 
 // Every ancillary chunk but eXIf (text, colour profiles, palettes of suggestions...) is
 // skipped unread: libpng would otherwise allocate whatever length such a chunk declares.
 // eXIf is read as a chunk libpng does not know, which holds it to kMaxChunkBytes.
 void PngReader::SetLimits() {
-    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_ALWAYS, kKeptChunks, 1);
-    png_set_chunk_malloc_max(png_, kMaxChunkBytes);
-    png_set_chunk_cache_max(png_, kChunkCache);
-    png_set_user_limits(png_, BBitmap::kMaxSide, BBitmap::kMaxSide);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, kKeptChunks, 1);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kChunkCache);
+    png_set_user_limits(png, BBitmap::kMaxSide, BBitmap::kMaxSide);
 }
 
 status_t PngReader::ReadInfo() {
-    if (info_ == nullptr)
+    if (info == nullptr)
         return B_NO_MEMORY;
-    if (setjmp(png_jmpbuf(png_)))
+    if (setjmp(png_jmpbuf(png)))
         return B_ILLEGAL_DATA;
     SetLimits();
-    png_read_info(png_, info_);
-    width_ = png_get_image_width(png_, info_);
-    height_ = png_get_image_height(png_, info_);
-    hasAlpha_ = (png_get_color_type(png_, info_) & PNG_COLOR_MASK_ALPHA) != 0 ||
-                png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
-    interlaced_ = png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE;
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    hasAlpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     return B_OK;
 }
 
 status_t PngReader::UseBgraLayout() {
-    if (setjmp(png_jmpbuf(png_)))
+    if (setjmp(png_jmpbuf(png)))
         return B_ILLEGAL_DATA;
-    const int colorType = png_get_color_type(png_, info_);
+    const int colorType = png_get_color_type(png, info);
     // Palettes, grey below 8 bits and a transparent colour all become 8-bit channels.
-    png_set_expand(png_);
-    png_set_scale_16(png_);
+    png_set_expand(png);
+    png_set_scale_16(png);
     if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
-        png_set_gray_to_rgb(png_);
-    png_set_bgr(png_);
-    if (!hasAlpha_)
-        png_set_filler(png_, 0xff, PNG_FILLER_AFTER);
+        png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    if (!hasAlpha)
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     // No interlace handling: ReadPasses places each pass's pixels itself.
-    png_read_update_info(png_, info_);
-    return png_get_rowbytes(png_, info_) == size_t(width_) * 4 ? B_OK : B_ILLEGAL_DATA;
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == size_t(width) * 4 ? B_OK : B_ILLEGAL_DATA;
 }
 
 ImageOrientation PngReader::Orientation() const {
@@ -124,24 +124,24 @@ ImageOrientation PngReader::Orientation() const {
 }
 
 status_t PngReader::ReadBands(UprightRows& upright) {
-    if (interlaced_)
+    if (interlaced)
         return B_BAD_VALUE;
-    if (setjmp(png_jmpbuf(png_)))
+    if (setjmp(png_jmpbuf(png)))
         return Failure();
-    png_set_read_status_fn(png_, StopWhenAsked);
+    png_set_read_status_fn(png, StopWhenAsked);
     int32 count = 0;
     for (uint8** band = upright.NextRows(&count); count > 0; band = upright.NextRows(&count)) {
-        png_read_rows(png_, band, nullptr, png_uint_32(count));
+        png_read_rows(png, band, nullptr, png_uint_32(count));
         upright.RowsDone(count);
     }
-    png_read_end(png_, info_);
+    png_read_end(png, info);
     return B_OK;
 }
 
 status_t PngReader::ReadPasses(UprightPlaces& places) {
-    if (!interlaced_)
+    if (!interlaced)
         return B_BAD_VALUE;
-    std::unique_ptr<uint32[]> row(new (std::nothrow) uint32[width_]);
+    std::unique_ptr<uint32[]> row(new (std::nothrow) uint32[width]);
     if (row == nullptr)
         return B_NO_MEMORY;
     return ReadPassRows(places, row.get());
@@ -149,29 +149,29 @@ status_t PngReader::ReadPasses(UprightPlaces& places) {
 
 // libpng leaves out a pass that has no pixels in a small picture, and so does this.
 status_t PngReader::ReadPassRows(UprightPlaces& places, uint32* row) {
-    if (setjmp(png_jmpbuf(png_)))
+    if (setjmp(png_jmpbuf(png)))
         return Failure();
-    png_set_read_status_fn(png_, StopWhenAsked);
+    png_set_read_status_fn(png, StopWhenAsked);
     for (int pass = 0; pass < kAdam7Passes; pass++) {
-        const png_uint_32 columns = PNG_PASS_COLS(width_, pass);
-        const png_uint_32 rows = PNG_PASS_ROWS(height_, pass);
+        const png_uint_32 columns = PNG_PASS_COLS(width, pass);
+        const png_uint_32 rows = PNG_PASS_ROWS(height, pass);
         if (columns == 0 || rows == 0)
             continue;
         for (png_uint_32 y = 0; y < rows; y++) {
-            png_read_row(png_, reinterpret_cast<png_bytep>(row), nullptr);
+            png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
             places.PlaceRow(row, int32(columns), int32(PNG_PASS_START_COL(pass)),
                             int32(PNG_PASS_COL_OFFSET(pass)),
                             int32(PNG_ROW_FROM_PASS_ROW(y, pass)));
         }
     }
-    png_read_end(png_, info_);
+    png_read_end(png, info);
     return B_OK;
 }
 
 // The first eXIf after an IDAT chunk; an eXIf before the image data that libpng did not
 // keep (too long) is not taken either.
 std::vector<uint8> PngReader::ExifAfterImageData() const {
-    BufferedReader chunks(source_, off_t(kPngSignatureBytes), kChunkWalkBlock);
+    BufferedReader chunks(source, off_t(kPngSignatureBytes), kChunkWalkBlock);
     bool pastImageData = false;
     for (;;) {
         uint8 header[8];
@@ -193,7 +193,7 @@ std::vector<uint8> PngReader::ExifAfterImageData() const {
 
 const uint8* PngReader::ExifBeforeImageData(size_t* length) const {
     png_unknown_chunkp chunks = nullptr;
-    const int count = png_get_unknown_chunks(png_, info_, &chunks);
+    const int count = png_get_unknown_chunks(png, info, &chunks);
     for (int i = 0; i < count; i++) {
         if (std::memcmp(chunks[i].name, kKeptChunks, 4) == 0 && chunks[i].data != nullptr) {
             *length = chunks[i].size;

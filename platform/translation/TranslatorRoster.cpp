@@ -54,13 +54,13 @@ BTranslatorRoster* BTranslatorRoster::Default() {
     return roster.get();
 }
 
-BTranslatorRoster::BTranslatorRoster() : maxImagePixels_(DefaultMaxImagePixels()) {}
+BTranslatorRoster::BTranslatorRoster() : maxImagePixels(DefaultMaxImagePixels()) {}
 
 BTranslatorRoster::~BTranslatorRoster() = default;
 
 void BTranslatorRoster::AddTranslator(std::unique_ptr<ImageTranslator> translator) {
     if (translator != nullptr)
-        translators_.push_back(std::move(translator));
+        translators.push_back(std::move(translator));
 }
 
 void BTranslatorRoster::AddLateTranslators(std::function<Translators()> make) {
@@ -78,9 +78,9 @@ const BTranslatorRoster::Translators& BTranslatorRoster::Late() const {
 const ImageTranslator* BTranslatorRoster::TranslatorOf(translator_id id) const {
     if (id == 0)
         return nullptr;
-    if (id <= translators_.size())
-        return translators_[id - 1].get();
-    const size_t lateIndex = id - translators_.size() - 1;
+    if (id <= translators.size())
+        return translators[id - 1].get();
+    const size_t lateIndex = id - translators.size() - 1;
     return lateIndex < Late().size() ? Late()[lateIndex].get() : nullptr;
 }
 
@@ -119,9 +119,9 @@ status_t BTranslatorRoster::Identify(BPositionIO* source, BMessage*, translator_
         return B_BAD_VALUE;
     if (!WantsBitmap(wantType))
         return B_NO_TRANSLATOR;
-    std::vector<Candidate> candidates = CandidatesFor(source, translators_, 1);
+    std::vector<Candidate> candidates = CandidatesFor(source, translators, 1);
     if (candidates.empty())
-        candidates = CandidatesFor(source, Late(), translator_id(translators_.size() + 1));
+        candidates = CandidatesFor(source, Late(), translator_id(translators.size() + 1));
     if (candidates.empty())
         return B_NO_TRANSLATOR;
     Describe(candidates.front(), outInfo);
@@ -188,10 +188,10 @@ status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info
             chosen.push_back(candidate.translator);
         return TranslateWith(chosen, source, cover, destination);
     };
-    const status_t status = inTurn(translators_, 1);
+    const status_t status = inTurn(translators, 1);
     if (status != B_NO_TRANSLATOR)
         return status;
-    return inTurn(Late(), translator_id(translators_.size() + 1));
+    return inTurn(Late(), translator_id(translators.size() + 1));
 }
 
 status_t BTranslatorRoster::TranslateWith(const std::vector<const ImageTranslator*>& chosen,

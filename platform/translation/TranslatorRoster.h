@@ -46,8 +46,8 @@ public:
     // added translators'. Set before using the roster from several threads.
     void AddLateTranslators(std::function<Translators()> make);
 
-    void SetMaxImagePixels(uint64 pixels) { maxImagePixels_.store(pixels); }
-    uint64 MaxImagePixels() const { return maxImagePixels_.load(); }
+    void SetMaxImagePixels(uint64 pixels) { maxImagePixels.store(pixels); }
+    uint64 MaxImagePixels() const { return maxImagePixels.load(); }
 
     // Finds the translator that reads `source`, judging by its first bytes. B_NO_TRANSLATOR
     // when none does, or when `wantType` is neither 0 nor B_TRANSLATOR_BITMAP. The hints
@@ -99,9 +99,9 @@ private:
     status_t Deliver(BBitmap* bitmap, BPositionIO* destination) const;
     void Describe(const Candidate& candidate, translator_info* info) const;
 
-    Translators translators_;
+    Translators translators;
     std::function<Translators()> makeLate;
     mutable std::once_flag lateMade;
     mutable Translators late;
-    std::atomic<uint64> maxImagePixels_;
+    std::atomic<uint64> maxImagePixels;
 };

@@ -14,14 +14,14 @@ public:
     bool Read(void* out, size_t size);
     bool Skip(uint64 size);
     // The offset in the stream of the next byte to be read.
-    off_t Position() const { return position_ - off_t(end_ - begin_); }
+    off_t Position() const { return position - off_t(end - begin); }
 
 private:
     bool Refill();
 
-    BPositionIO* source_;
-    off_t position_;  // where the next block is read from
-    std::vector<uint8> buffer_;
-    size_t begin_ = 0;
-    size_t end_ = 0;
+    BPositionIO* source;
+    off_t position;  // where the next block is read from
+    std::vector<uint8> buffer;
+    size_t begin = 0;
+    size_t end = 0;
 };

@@ -38,7 +38,7 @@ public:
     DecodeHelper(const DecodeHelper&) = delete;
     DecodeHelper& operator=(const DecodeHelper&) = delete;
 
-    const Limits& GetLimits() const { return limits_; }
+    const Limits& GetLimits() const { return limits; }
 
     // Decodes `source`, from its start, with GdkPixbuf's loader named `format` ("gif"),
     // refusing pictures over `maxPixels`. As ImageTranslator::Decode; B_NO_TRANSLATOR
@@ -50,9 +50,9 @@ private:
     bool StartServer();
     void StopServer();
 
-    const std::string program_;
-    const Limits limits_;
-    std::mutex mutex_;  // guards the server's process and control socket
-    pid_t server_ = -1;
-    int control_ = -1;
+    const std::string program;
+    const Limits limits;
+    std::mutex mutex;  // guards the server's process and control socket
+    pid_t server = -1;
+    int control = -1;
 };

@@ -19,17 +19,17 @@ public:
                         std::string description, std::string mimeType,
                         DecodeHelper& helper = DecodeHelper::Default());
 
-    const char* Name() const override { return description_.c_str(); }
-    const char* MimeType() const override { return mimeType_.c_str(); }
+    const char* Name() const override { return description.c_str(); }
+    const char* MimeType() const override { return mimeType.c_str(); }
     int32 Recognize(const uint8* header, size_t length) const override;
     // Refuses an oversized picture from its header, or when its loader reports the size,
     // which loaders do before allocating its pixels; and a picture whose data ends early.
     status_t Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const override;
 
 private:
-    const GdkPixbufModulePattern* signature_;
-    DecodeHelper& helper_;
-    std::string formatName_;  // the loader's name, such as "gif"
-    std::string description_;
-    std::string mimeType_;
+    const GdkPixbufModulePattern* signature;
+    DecodeHelper& helper;
+    std::string formatName;  // the loader's name, such as "gif"
+    std::string description;
+    std::string mimeType;
 };

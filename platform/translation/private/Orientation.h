@@ -51,13 +51,13 @@ public:
 private:
     void TurnBand(int32 count);
 
-    BBitmap* target_;
-    const int32 storedWidth_;
-    const int32 storedHeight_;
-    const ImageOrientation orientation_;
-    int32 nextRow_ = 0;
-    std::unique_ptr<uint32[]> band_;
-    uint8* rows_[kBandRows] = {};
+    BBitmap* target;
+    const int32 storedWidth;
+    const int32 storedHeight;
+    const ImageOrientation orientation;
+    int32 nextRow = 0;
+    std::unique_ptr<uint32[]> band;
+    uint8* rows[kBandRows] = {};
 };
 
 // Places a picture's stored pixels upright one by one, for a decoder that gives them in no
@@ -73,7 +73,7 @@ public:
     void PlaceRow(const uint32* pixels, int32 count, int32 x, int32 step, int32 y);
 
 private:
-    uint32* origin_;
-    int64 xStep_;
-    int64 yStep_;
+    uint32* origin;
+    int64 xStep;
+    int64 yStep;
 };

@@ -23,9 +23,9 @@ public:
     // chunks than the picture's own cost little memory whatever length they declare.
     // B_ILLEGAL_DATA for broken data.
     status_t ReadInfo();
-    uint32 Width() const { return width_; }
-    uint32 Height() const { return height_; }
-    bool HasAlpha() const { return hasAlpha_; }
+    uint32 Width() const { return width; }
+    uint32 Height() const { return height; }
+    bool HasAlpha() const { return hasAlpha; }
 
     // Asks libpng for 8-bit blue, green, red, alpha (or filler 255) pixels, whatever the
     // file's own layout; after this each row (of an interlaced image's passes too) is up to
@@ -38,7 +38,7 @@ public:
     ImageOrientation Orientation() const;
 
     // Whether the image comes in one pass, top to bottom, rather than interlaced.
-    bool IsSequential() const { return !interlaced_; }
+    bool IsSequential() const { return !interlaced; }
     // Decodes a sequential image band by band into `upright` and reads to the end.
     status_t ReadBands(UprightRows& upright);
     // Decodes an interlaced image pass by pass, each row of a pass placed pixel by pixel,
@@ -53,12 +53,12 @@ private:
     std::vector<uint8> ExifAfterImageData() const;
     status_t ReadPassRows(UprightPlaces& places, uint32* row);
 
-    BPositionIO* source_;
-    BufferedReader input_;  // libpng asks for a few bytes at a time
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
-    uint32 width_ = 0;
-    uint32 height_ = 0;
-    bool hasAlpha_ = false;
-    bool interlaced_ = false;
+    BPositionIO* source;
+    BufferedReader input;  // libpng asks for a few bytes at a time
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    uint32 width = 0;
+    uint32 height = 0;
+    bool hasAlpha = false;
+    bool interlaced = false;
 };
