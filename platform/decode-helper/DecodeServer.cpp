@@ -146,9 +146,9 @@ bool PrepareToDecode(const Request& request, const sandbox::SyscallFilter& noFil
 }  // namespace
 
 DecodeServer::DecodeServer(int givenControl)
-    : control_(givenControl),
-      childFilter_(sandbox::SyscallFilter::Kind::Child),
-      noFilesFilter_(sandbox::SyscallFilter::Kind::NoFiles) {}
+    : control(givenControl),
+      childFilter(sandbox::SyscallFilter::Kind::Child),
+      noFilesFilter(sandbox::SyscallFilter::Kind::NoFiles) {}
 
 int DecodeServer::Run() {
     for (;;) {
@@ -172,9 +172,9 @@ int DecodeServer::Run() {
 
 void DecodeServer::ForkSpares() {
     static const std::vector<uint8> kNoSample;
-    const auto sample = samples_.find(lastFormat_);
-    const SpareSetup setup = {&childFilter_, &noFilesFilter_, lastFormat_.c_str(),
-                              sample != samples_.end() ? &sample->second : &kNoSample, getpid()};
+    const auto sample = samples.find(lastFormat);
+    const SpareSetup setup = {&childFilter, &noFilesFilter, lastFormat.c_str(),
+                              sample != samples.end() ? &sample->second : &kNoSample, getpid()};
     for (int spares = SpareCount(); spares < kSpareChildren; spares++) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
@@ -194,15 +194,15 @@ void DecodeServer::ForkSpares() {
             close(ends[0]);
             return;
         }
-        children_.push_back({pid, pidfd, ends[0], kNoDeadline});
+        children.push_back({pid, pidfd, ends[0], kNoDeadline});
     }
 }
 
 // The control socket first, for its hang-up, and for requests only when no spare is there
 // to take them; then, child by child, its pidfd and its report socket.
 std::vector<struct pollfd> DecodeServer::Watched() const {
-    std::vector<struct pollfd> watched{{control_, short(SpareCount() == 0 ? POLLIN : 0), 0}};
-    for (const Child& child : children_) {
+    std::vector<struct pollfd> watched{{control, short(SpareCount() == 0 ? POLLIN : 0), 0}};
+    for (const Child& child : children) {
         watched.push_back({child.pidfd, POLLIN, 0});
         watched.push_back({child.socket, POLLIN, 0});
     }
@@ -211,8 +211,8 @@ std::vector<struct pollfd> DecodeServer::Watched() const {
 
 void DecodeServer::Observe(const std::vector<struct pollfd>& watched, int64 now) {
     std::vector<Child> running;
-    for (size_t i = 0; i < children_.size(); i++) {
-        Child& child = children_[i];
+    for (size_t i = 0; i < children.size(); i++) {
+        Child& child = children[i];
         if (watched[2 + 2 * i].revents != 0)
             TakeReport(&child, now);
         if (watched[1 + 2 * i].revents == 0) {
@@ -224,7 +224,7 @@ void DecodeServer::Observe(const std::vector<struct pollfd>& watched, int64 now)
         if (child.socket >= 0)
             close(child.socket);
     }
-    children_.swap(running);
+    children.swap(running);
 }
 
 // The child's wall time starts; a format not seen before gets its module loaded here,
@@ -240,15 +240,15 @@ void DecodeServer::TakeReport(Child* child, int64 now) {
         return;
     }
     child->deadline = now + report.wallMilliseconds;
-    lastFormat_ = report.format;
-    Prepare(lastFormat_);
+    lastFormat = report.format;
+    Prepare(lastFormat);
 }
 
 // The module and what the decoder sets up on its first picture stay for the server's life.
 void DecodeServer::Prepare(const std::string& format) {
-    if (samples_.count(format) != 0)
+    if (samples.count(format) != 0)
         return;
-    std::vector<uint8>& sample = samples_[format];
+    std::vector<uint8>& sample = samples[format];
     sample = request_decoder::MakeSample(format.c_str());
     if (sample.empty())
         request_decoder::Prepare(format.c_str());
@@ -262,12 +262,12 @@ void DecodeServer::DropRequest() {
     Request request;
     int descriptors[kDescriptorCount];
     int count = 0;
-    if (ReceiveRequest(control_, &request, descriptors, &count) >= 0)
+    if (ReceiveRequest(control, &request, descriptors, &count) >= 0)
         CloseAll(descriptors, count);
 }
 
 void DecodeServer::KillOverdue(int64 now) {
-    for (Child& child : children_) {
+    for (Child& child : children) {
         if (child.deadline <= now) {
             kill(child.pid, SIGKILL);  // not reaped yet, so the pid is still this child's
             child.deadline = kNoDeadline;
@@ -277,7 +277,7 @@ void DecodeServer::KillOverdue(int64 now) {
 
 int DecodeServer::PollTimeout(int64 now) const {
     int64 nearest = kNoDeadline;
-    for (const Child& child : children_)
+    for (const Child& child : children)
         nearest = std::min(nearest, child.deadline);
     if (nearest == kNoDeadline)
         return -1;
@@ -285,18 +285,18 @@ int DecodeServer::PollTimeout(int64 now) const {
 }
 
 void DecodeServer::KillAll() {
-    for (const Child& child : children_) {
+    for (const Child& child : children) {
         kill(child.pid, SIGKILL);
         waitpid(child.pid, nullptr, 0);
         close(child.pidfd);
         if (child.socket >= 0)
             close(child.socket);
     }
-    children_.clear();
+    children.clear();
 }
 
 // Children that have not reported a request yet, whether or not they wait already.
 int DecodeServer::SpareCount() const {
-    return int(std::count_if(children_.begin(), children_.end(),
+    return int(std::count_if(children.begin(), children.end(),
                              [](const Child& child) { return child.socket >= 0; }));
 }

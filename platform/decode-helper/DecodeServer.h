@@ -46,12 +46,12 @@ private:
     void KillAll();
     int SpareCount() const;
 
-    int control_;
-    const sandbox::SyscallFilter childFilter_;
-    const sandbox::SyscallFilter noFilesFilter_;
-    std::vector<Child> children_;
+    int control;
+    const sandbox::SyscallFilter childFilter;
+    const sandbox::SyscallFilter noFilesFilter;
+    std::vector<Child> children;
     // The formats whose modules the server has loaded, with a picture of each to warm up
     // a spare child on.
-    std::map<std::string, std::vector<uint8>> samples_;
-    std::string lastFormat_;  // the one the spares warm up on
+    std::map<std::string, std::vector<uint8>> samples;
+    std::string lastFormat;  // the one the spares warm up on
 };

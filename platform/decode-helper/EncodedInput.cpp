@@ -8,13 +8,13 @@
 #include "DeclaredLength.h"
 
 EncodedInput::~EncodedInput() {
-    if (mapping_ != nullptr)
-        munmap(mapping_, mapped_);
+    if (mapping != nullptr)
+        munmap(mapping, mapped);
 }
 
 status_t EncodedInput::Map(int input, std::string_view format, uint64 maxPixels, uint64 maxBytes) {
     struct stat file;
-    if (mapping_ != nullptr || fstat(input, &file) != 0 || !S_ISREG(file.st_mode))
+    if (mapping != nullptr || fstat(input, &file) != 0 || !S_ISREG(file.st_mode))
         return B_IO_ERROR;
     if (file.st_size <= 0)
         return B_ILLEGAL_DATA;
@@ -24,8 +24,8 @@ status_t EncodedInput::Map(int input, std::string_view format, uint64 maxPixels,
     void* mappedBytes = mmap(nullptr, size_t(visible), PROT_READ, MAP_PRIVATE, input, 0);
     if (mappedBytes == MAP_FAILED)
         return B_IO_ERROR;
-    mapping_ = mappedBytes;
-    mapped_ = size_t(visible);
+    mapping = mappedBytes;
+    mapped = size_t(visible);
     return Judge(format, fileBytes <= maxBytes, maxPixels, maxBytes);
 }
 
@@ -35,9 +35,9 @@ status_t EncodedInput::Map(int input, std::string_view format, uint64 maxPixels,
 status_t EncodedInput::Judge(std::string_view format, bool ended, uint64 maxPixels,
                              uint64 maxBytes) {
     using Kind = LengthVerdict::Kind;
-    if (IsTextFormat(format) && std::memchr(Data(), 0, mapped_) != nullptr)
+    if (IsTextFormat(format) && std::memchr(Data(), 0, mapped) != nullptr)
         return B_ILLEGAL_DATA;
-    const LengthVerdict verdict = JudgeLength(format, Data(), mapped_, ended, maxPixels);
+    const LengthVerdict verdict = JudgeLength(format, Data(), mapped, ended, maxPixels);
     switch (verdict.kind) {
         case Kind::Refused:
             return verdict.refusal;
@@ -45,14 +45,14 @@ status_t EncodedInput::Judge(std::string_view format, bool ended, uint64 maxPixe
         case Kind::Exactly:
             if (verdict.length > maxBytes)
                 return B_NO_MEMORY;
-            if (verdict.kind == Kind::NeedMore || verdict.length > mapped_)
+            if (verdict.kind == Kind::NeedMore || verdict.length > mapped)
                 return B_ILLEGAL_DATA;
-            size_ = size_t(verdict.length);
+            size = size_t(verdict.length);
             return B_OK;
         case Kind::ToTheEnd:
             if (!ended)
                 return B_NO_MEMORY;
-            size_ = mapped_;
+            size = mapped;
             return B_OK;
     }
     return B_ILLEGAL_DATA;

@@ -24,13 +24,13 @@ public:
     // B_IO_ERROR when it cannot be mapped. On success Data() and Size() are the picture.
     status_t Map(int input, std::string_view format, uint64 maxPixels, uint64 maxBytes);
 
-    const uint8* Data() const { return static_cast<const uint8*>(mapping_); }
-    size_t Size() const { return size_; }
+    const uint8* Data() const { return static_cast<const uint8*>(mapping); }
+    size_t Size() const { return size; }
 
 private:
     status_t Judge(std::string_view format, bool ended, uint64 maxPixels, uint64 maxBytes);
 
-    void* mapping_ = nullptr;
-    size_t mapped_ = 0;  // how much of the file is mapped: at most one byte past the cap
-    size_t size_ = 0;    // how much of that the picture takes
+    void* mapping = nullptr;
+    size_t mapped = 0;  // how much of the file is mapped: at most one byte past the cap
+    size_t size = 0;    // how much of that the picture takes
 };

@@ -249,25 +249,25 @@ SyscallFilter::SyscallFilter(Kind kind) {
     if (filter == nullptr)
         return;
     const bool built = child ? BuildChild(filter) : BuildNoFiles(filter);
-    compiled_ = built && Export(filter, &program_);
+    compiled = built && Export(filter, &program);
     seccomp_release(filter);
 #else
     (void)kind;
-    compiled_ = true;
+    compiled = true;
 #endif
 }
 
 bool SyscallFilter::Install() const {
 #ifdef KIT_HAVE_SECCOMP
-    if (!compiled_ || program_.empty() || program_.size() % sizeof(struct sock_filter) != 0)
+    if (!compiled || program.empty() || program.size() % sizeof(struct sock_filter) != 0)
         return false;
     struct sock_fprog filterProgram = {
-        static_cast<unsigned short>(program_.size() / sizeof(struct sock_filter)),
-        reinterpret_cast<struct sock_filter*>(const_cast<uint8*>(program_.data()))};
+        static_cast<unsigned short>(program.size() / sizeof(struct sock_filter)),
+        reinterpret_cast<struct sock_filter*>(const_cast<uint8*>(program.data()))};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filterProgram) == 0;
 #else
-    return compiled_;
+    return compiled;
 #endif
 }
 

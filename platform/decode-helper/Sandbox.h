@@ -40,8 +40,8 @@ public:
     bool Install() const;
 
 private:
-    std::vector<uint8> program_;  // the filter's BPF instructions
-    bool compiled_ = false;
+    std::vector<uint8> program;  // the filter's BPF instructions
+    bool compiled = false;
 };
 
 }  // namespace sandbox
