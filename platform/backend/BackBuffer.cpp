@@ -60,8 +60,8 @@ BackBuffer::BackBuffer(int32 givenWidth, int32 givenHeight) {
     if (own.image == nullptr)
         return;
     Replace(own.image, own.pixels, own.bytes);
-    width_ = givenWidth;
-    height_ = givenHeight;
+    width = givenWidth;
+    height = givenHeight;
 }
 
 BackBuffer::~BackBuffer() {
@@ -69,10 +69,10 @@ BackBuffer::~BackBuffer() {
 }
 
 void BackBuffer::Replace(pixman_image_t* givenImage, uint32* pixels, size_t bytes) {
-    if (image_ != nullptr)
-        pixman_image_unref(image_);
+    if (image != nullptr)
+        pixman_image_unref(image);
     ReleaseOwnPixels();
-    image_ = givenImage;
+    image = givenImage;
     ownPixels = pixels;
     ownBytes = bytes;
 }
@@ -85,39 +85,39 @@ void BackBuffer::ReleaseOwnPixels() {
 }
 
 uint32* BackBuffer::Pixels() const {
-    return image_ ? pixman_image_get_data(image_) : nullptr;
+    return image ? pixman_image_get_data(image) : nullptr;
 }
 
 int32 BackBuffer::Stride() const {
-    return image_ ? pixman_image_get_stride(image_) : 0;
+    return image ? pixman_image_get_stride(image) : 0;
 }
 
 uint32 BackBuffer::PixelAt(int32 x, int32 y) const {
-    if (image_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (image == nullptr || x < 0 || y < 0 || x >= width || y >= height)
         return 0;
     const uint8* row = reinterpret_cast<const uint8*>(Pixels()) + int64(y) * Stride();
     return reinterpret_cast<const uint32*>(row)[x] & 0x00ffffff;
 }
 
 bool BackBuffer::Resize(int32 givenWidth, int32 givenHeight) {
-    if (givenWidth == width_ && givenHeight == height_)
+    if (givenWidth == width && givenHeight == height)
         return true;
     const OwnImage resized = MakeOwnImage(givenWidth, givenHeight);
     if (resized.image == nullptr)
         return false;
-    if (image_ != nullptr)
-        pixman_image_composite32(PIXMAN_OP_SRC, image_, nullptr, resized.image, 0, 0, 0, 0, 0, 0,
-                                 std::min(givenWidth, width_), std::min(givenHeight, height_));
+    if (image != nullptr)
+        pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, resized.image, 0, 0, 0, 0, 0, 0,
+                                 std::min(givenWidth, width), std::min(givenHeight, height));
     Replace(resized.image, resized.pixels, resized.bytes);
-    width_ = givenWidth;
-    height_ = givenHeight;
+    width = givenWidth;
+    height = givenHeight;
     return true;
 }
 
 bool BackBuffer::MoveInto(uint32* surface, int32 stride) {
-    if (image_ == nullptr || surface == nullptr || stride < width_ * 4 || stride % 4 != 0)
+    if (image == nullptr || surface == nullptr || stride < width * 4 || stride % 4 != 0)
         return false;
-    pixman_image_t* moved = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_,
+    pixman_image_t* moved = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height,
                                                      static_cast<uint32_t*>(surface), stride);
     if (moved == nullptr)
         return false;
@@ -126,10 +126,10 @@ bool BackBuffer::MoveInto(uint32* surface, int32 stride) {
     auto* to = reinterpret_cast<uint8*>(surface);
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     size_t released = 0;
-    for (int32 top = 0; top < height_; top += kMoveBandRows) {
-        const int32 end = std::min(height_, top + kMoveBandRows);
+    for (int32 top = 0; top < height; top += kMoveBandRows) {
+        const int32 end = std::min(height, top + kMoveBandRows);
         for (int32 y = top; y < end; y++)
-            std::memcpy(to + int64(y) * stride, from + int64(y) * fromStride, size_t(width_) * 4);
+            std::memcpy(to + int64(y) * stride, from + int64(y) * fromStride, size_t(width) * 4);
         if (ownPixels == nullptr)
             continue;
         const size_t done = size_t(end) * size_t(fromStride) / page * page;
@@ -143,25 +143,25 @@ bool BackBuffer::MoveInto(uint32* surface, int32 stride) {
 }
 
 bool BackBuffer::IsIn(const void* surface) const {
-    return image_ != nullptr && ownPixels == nullptr && surface == Pixels();
+    return image != nullptr && ownPixels == nullptr && surface == Pixels();
 }
 
 void BackBuffer::TakeBack() {
-    if (image_ == nullptr || ownPixels != nullptr)
+    if (image == nullptr || ownPixels != nullptr)
         return;
-    const OwnImage own = MakeOwnImage(width_, height_);
+    const OwnImage own = MakeOwnImage(width, height);
     if (own.image != nullptr)
-        pixman_image_composite32(PIXMAN_OP_SRC, image_, nullptr, own.image, 0, 0, 0, 0, 0, 0,
-                                 width_, height_);
+        pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, own.image, 0, 0, 0, 0, 0, 0, width,
+                                 height);
     Replace(own.image, own.pixels, own.bytes);
-    if (image_ == nullptr) {
-        width_ = 0;
-        height_ = 0;
+    if (image == nullptr) {
+        width = 0;
+        height = 0;
     }
 }
 
 status_t BackBuffer::WritePNG(const char* path) const {
-    if (image_ == nullptr || path == nullptr)
+    if (image == nullptr || path == nullptr)
         return B_BAD_VALUE;
     FILE* file = std::fopen(path, "wb");
     if (file == nullptr)
@@ -170,16 +170,16 @@ status_t BackBuffer::WritePNG(const char* path) const {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     status_t status = B_OK;
-    std::vector<png_byte> row(size_t(width_) * 3);
+    std::vector<png_byte> row(size_t(width) * 3);
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         status = B_IO_ERROR;
     } else {
         png_init_io(png, file);
-        png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
-        for (int32 y = 0; y < height_; y++) {
-            for (int32 x = 0; x < width_; x++) {
+        for (int32 y = 0; y < height; y++) {
+            for (int32 x = 0; x < width; x++) {
                 uint32 pixel = PixelAt(x, y);
                 row[x * 3 + 0] = (pixel >> 16) & 0xff;
                 row[x * 3 + 1] = (pixel >> 8) & 0xff;

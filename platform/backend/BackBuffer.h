@@ -21,11 +21,11 @@ public:
     BackBuffer(const BackBuffer&) = delete;
     BackBuffer& operator=(const BackBuffer&) = delete;
 
-    bool IsValid() const { return image_ != nullptr; }
-    int32 Width() const { return width_; }
-    int32 Height() const { return height_; }
-    BRect Bounds() const { return BRect(0, 0, width_ - 1, height_ - 1); }
-    pixman_image_t* Image() const { return image_; }
+    bool IsValid() const { return image != nullptr; }
+    int32 Width() const { return width; }
+    int32 Height() const { return height; }
+    BRect Bounds() const { return BRect(0, 0, width - 1, height - 1); }
+    pixman_image_t* Image() const { return image; }
     uint32* Pixels() const;
     int32 Stride() const;  // bytes a row
     // 0x00rrggbb of a pixel; 0 outside the buffer.
@@ -49,20 +49,20 @@ public:
     // Writes the buffer as an RGB PNG file.
     status_t WritePNG(const char* path) const;
 
-    std::mutex& Mutex() const { return mutex_; }
+    std::mutex& Mutex() const { return mutex; }
 
 private:
     // Replaces the image by one over `pixels`, releasing the old one and its own memory.
     void Replace(pixman_image_t* image, uint32* pixels, size_t bytes);
     void ReleaseOwnPixels();
 
-    pixman_image_t* image_ = nullptr;
+    pixman_image_t* image = nullptr;
     // The image's pixels when they are the buffer's own (mapped, zeroed), else null.
     uint32* ownPixels = nullptr;
     size_t ownBytes = 0;
-    int32 width_ = 0;
-    int32 height_ = 0;
-    mutable std::mutex mutex_;
+    int32 width = 0;
+    int32 height = 0;
+    mutable std::mutex mutex;
 };
 
 }  // namespace backend

@@ -24,17 +24,17 @@ public:
         uint32 modifiers = 0;
     };
     void Set(const Snapshot& newState) {
-        std::lock_guard lock(mutex_);
-        state_ = newState;
+        std::lock_guard lock(mutex);
+        state = newState;
     }
     Snapshot Get() const {
-        std::lock_guard lock(mutex_);
-        return state_;
+        std::lock_guard lock(mutex);
+        return state;
     }
 
 private:
-    mutable std::mutex mutex_;
-    Snapshot state_;
+    mutable std::mutex mutex;
+    Snapshot state;
 };
 
 // What the backend holds of a window. Every member stays valid after the BWindow is gone:

@@ -9,23 +9,23 @@
 
 namespace backend {
 
-InputTranslator::InputTranslator(WindowLink givenLink) : link_(std::move(givenLink)) {}
+InputTranslator::InputTranslator(WindowLink givenLink) : link(std::move(givenLink)) {}
 
 void InputTranslator::Send(BMessage& message) {
-    link_.window.SendMessage(&message);
+    link.window.SendMessage(&message);
 }
 
 void InputTranslator::UpdatePointer(BPoint givenWhere) {
-    where_ = givenWhere;
-    if (link_.pointer)
-        link_.pointer->Set({where_, buttons_, modifiers_});
+    where = givenWhere;
+    if (link.pointer)
+        link.pointer->Set({where, buttons, modifiers});
 }
 
 void InputTranslator::AddPointerFields(BMessage& message, BPoint givenWhere, bigtime_t when) const {
     message.AddInt64("when", when);
     message.AddPoint("where", givenWhere);
-    message.AddInt32("buttons", static_cast<int32>(buttons_));
-    message.AddInt32("modifiers", static_cast<int32>(modifiers_));
+    message.AddInt32("buttons", static_cast<int32>(buttons));
+    message.AddInt32("modifiers", static_cast<int32>(modifiers));
 }
 
 void InputTranslator::PointerMoved(BPoint givenWhere, bigtime_t when) {
@@ -36,19 +36,19 @@ void InputTranslator::PointerMoved(BPoint givenWhere, bigtime_t when) {
 }
 
 int32 InputTranslator::CountClick(BPoint givenWhere, uint32 button, bigtime_t when) {
-    bool continues = clicks_ > 0 && button == lastClickButton_ &&
-                     when - lastClickTime_ <= kClickInterval &&
-                     std::fabs(givenWhere.x - lastClickWhere_.x) <= kClickDistance &&
-                     std::fabs(givenWhere.y - lastClickWhere_.y) <= kClickDistance;
-    clicks_ = continues ? clicks_ + 1 : 1;
-    lastClickButton_ = button;
-    lastClickTime_ = when;
-    lastClickWhere_ = givenWhere;
-    return clicks_;
+    bool continues = clicks > 0 && button == lastClickButton &&
+                     when - lastClickTime <= kClickInterval &&
+                     std::fabs(givenWhere.x - lastClickWhere.x) <= kClickDistance &&
+                     std::fabs(givenWhere.y - lastClickWhere.y) <= kClickDistance;
+    clicks = continues ? clicks + 1 : 1;
+    lastClickButton = button;
+    lastClickTime = when;
+    lastClickWhere = givenWhere;
+    return clicks;
 }
 
 void InputTranslator::ButtonPressed(BPoint givenWhere, uint32 button, bigtime_t when) {
-    buttons_ |= button;
+    buttons |= button;
     UpdatePointer(givenWhere);
     BMessage message(B_MOUSE_DOWN);
     AddPointerFields(message, givenWhere, when);
@@ -57,7 +57,7 @@ void InputTranslator::ButtonPressed(BPoint givenWhere, uint32 button, bigtime_t 
 }
 
 void InputTranslator::ButtonReleased(BPoint givenWhere, uint32 button, bigtime_t when) {
-    buttons_ &= ~button;
+    buttons &= ~button;
     UpdatePointer(givenWhere);
     BMessage message(B_MOUSE_UP);
     AddPointerFields(message, givenWhere, when);
@@ -69,7 +69,7 @@ void InputTranslator::WheelTurned(float deltaX, float deltaY, bigtime_t when) {
     message.AddInt64("when", when);
     message.AddFloat("be:wheel_delta_x", deltaX);
     message.AddFloat("be:wheel_delta_y", deltaY);
-    message.AddInt32("modifiers", static_cast<int32>(modifiers_));
+    message.AddInt32("modifiers", static_cast<int32>(modifiers));
     Send(message);
 }
 
@@ -79,7 +79,7 @@ void InputTranslator::KeyPressed(const std::string& bytes, int32 key, bigtime_t 
     message.AddString("bytes", bytes);
     message.AddInt32("key", key);
     message.AddInt32("raw_char", bytes.empty() ? 0 : static_cast<uint8>(bytes[0]));
-    message.AddInt32("modifiers", static_cast<int32>(modifiers_));
+    message.AddInt32("modifiers", static_cast<int32>(modifiers));
     Send(message);
 }
 
@@ -88,14 +88,14 @@ void InputTranslator::KeyReleased(const std::string& bytes, int32 key, bigtime_t
     message.AddInt64("when", when);
     message.AddString("bytes", bytes);
     message.AddInt32("key", key);
-    message.AddInt32("modifiers", static_cast<int32>(modifiers_));
+    message.AddInt32("modifiers", static_cast<int32>(modifiers));
     Send(message);
 }
 
 void InputTranslator::SetModifiers(uint32 newModifiers) {
-    modifiers_ = newModifiers;
+    modifiers = newModifiers;
     SetCurrentModifiers(newModifiers);
-    UpdatePointer(where_);
+    UpdatePointer(where);
 }
 
 void InputTranslator::Activated(bool active) {

@@ -27,8 +27,8 @@ public:
     void Moved(BPoint screenLeftTop);
     void CloseRequested();
 
-    uint32 Buttons() const { return buttons_; }
-    uint32 Modifiers() const { return modifiers_; }
+    uint32 Buttons() const { return buttons; }
+    uint32 Modifiers() const { return modifiers; }
 
     // A second press counts as a double click within this time and distance of the first.
     static constexpr bigtime_t kClickInterval = 500000;
@@ -40,14 +40,14 @@ private:
     int32 CountClick(BPoint where, uint32 button, bigtime_t when);
     void UpdatePointer(BPoint where);
 
-    WindowLink link_;
-    uint32 buttons_ = 0;
-    uint32 modifiers_ = 0;
-    BPoint where_;
-    BPoint lastClickWhere_;
-    bigtime_t lastClickTime_ = 0;
-    uint32 lastClickButton_ = 0;
-    int32 clicks_ = 0;
+    WindowLink link;
+    uint32 buttons = 0;
+    uint32 modifiers = 0;
+    BPoint where;
+    BPoint lastClickWhere;
+    bigtime_t lastClickTime = 0;
+    uint32 lastClickButton = 0;
+    int32 clicks = 0;
 };
 
 }  // namespace backend

@@ -9,76 +9,76 @@ class OffscreenWindow : public DisplayWindow {
 public:
     OffscreenWindow(OffscreenBackend& givenBackend, const WindowLink& link, BRect givenFrame,
                     const char* givenTitle)
-        : backend_(givenBackend),
-          input_(link),
-          buffer_(link.buffer),
-          frame_(givenFrame),
-          title_(givenTitle ? givenTitle : "") {
+        : backend(givenBackend),
+          input(link),
+          buffer(link.buffer),
+          frame(givenFrame),
+          title(givenTitle ? givenTitle : "") {
         BLooper* looper = nullptr;
         link.window.Target(&looper);
-        backend_.Register(looper, this);
+        backend.Register(looper, this);
     }
-    ~OffscreenWindow() override { backend_.Unregister(this); }
+    ~OffscreenWindow() override { backend.Unregister(this); }
 
     void SetTitle(const char* newTitle) override {
-        std::lock_guard lock(mutex_);
-        title_ = newTitle ? newTitle : "";
+        std::lock_guard lock(mutex);
+        title = newTitle ? newTitle : "";
     }
     void SetFrame(BRect newFrame) override {
-        std::lock_guard lock(mutex_);
-        frame_ = newFrame;
+        std::lock_guard lock(mutex);
+        frame = newFrame;
     }
     void SetFullScreen(bool, BRect newFrame) override { SetFrame(newFrame); }
     // Like a window manager, the offscreen desktop focuses a window when it is shown.
     void Show() override {
         SetShown(true);
-        backend_.Focus(this);
+        backend.Focus(this);
     }
     void Hide() override {
         SetShown(false);
-        backend_.Unfocus(this);
+        backend.Unfocus(this);
     }
-    void Activate() override { backend_.Focus(this); }
+    void Activate() override { backend.Focus(this); }
     void Present(const BRegion& dirty) override {
-        std::lock_guard lock(mutex_);
-        presented_.Include(dirty);
+        std::lock_guard lock(mutex);
+        presented.Include(dirty);
     }
 
-    InputTranslator& Input() { return input_; }
-    const std::shared_ptr<BackBuffer>& Buffer() const { return buffer_; }
+    InputTranslator& Input() { return input; }
+    const std::shared_ptr<BackBuffer>& Buffer() const { return buffer; }
     BRegion TakePresented() {
-        std::lock_guard lock(mutex_);
-        BRegion presentedCopy = presented_;
-        presented_.MakeEmpty();
+        std::lock_guard lock(mutex);
+        BRegion presentedCopy = presented;
+        presented.MakeEmpty();
         return presentedCopy;
     }
     bool IsShown() {
-        std::lock_guard lock(mutex_);
-        return shown_;
+        std::lock_guard lock(mutex);
+        return shown;
     }
     std::string Title() {
-        std::lock_guard lock(mutex_);
-        return title_;
+        std::lock_guard lock(mutex);
+        return title;
     }
     BRect Frame() {
-        std::lock_guard lock(mutex_);
-        return frame_;
+        std::lock_guard lock(mutex);
+        return frame;
     }
 
 private:
     void SetShown(bool newShown) {
-        std::lock_guard lock(mutex_);
-        shown_ = newShown;
+        std::lock_guard lock(mutex);
+        shown = newShown;
     }
 
-    OffscreenBackend& backend_;
-    InputTranslator input_;
-    std::shared_ptr<BackBuffer> buffer_;
-    std::mutex mutex_;
-    BRect frame_;
-    std::string title_;
-    bool shown_ = false;
-    BRegion presented_;
+    OffscreenBackend& backend;
+    InputTranslator input;
+    std::shared_ptr<BackBuffer> buffer;
+    std::mutex mutex;
+    BRect frame;
+    std::string title;
+    bool shown = false;
+    BRegion presented;
 };
 
 std::unique_ptr<DisplayWindow> OffscreenBackend::CreateWindow(const WindowLink& link, BRect frame,
@@ -88,18 +88,18 @@ std::unique_ptr<DisplayWindow> OffscreenBackend::CreateWindow(const WindowLink& 
 
 void OffscreenBackend::Run(const std::function<bool()>& drain, const BMessenger&) {
     while (drain()) {
-        std::unique_lock lock(wakeMutex_);
-        wakeCondition_.wait(lock, [this] { return woken_; });
-        woken_ = false;
+        std::unique_lock lock(wakeMutex);
+        wakeCondition.wait(lock, [this] { return woken; });
+        woken = false;
     }
 }
 
 void OffscreenBackend::Wake() {
     {
-        std::lock_guard lock(wakeMutex_);
-        woken_ = true;
+        std::lock_guard lock(wakeMutex);
+        woken = true;
     }
-    wakeCondition_.notify_one();
+    wakeCondition.notify_one();
 }
 
 OffscreenBackend* OffscreenBackend::Instance() {
@@ -109,39 +109,39 @@ OffscreenBackend* OffscreenBackend::Instance() {
 }
 
 void OffscreenBackend::Register(const BLooper* window, OffscreenWindow* display) {
-    std::lock_guard lock(windowsMutex_);
-    windows_[window] = display;
+    std::lock_guard lock(windowsMutex);
+    windows[window] = display;
 }
 
 void OffscreenBackend::Unregister(OffscreenWindow* display) {
-    std::lock_guard lock(windowsMutex_);
-    if (focused_ == display)
-        focused_ = nullptr;
-    std::erase_if(windows_, [display](const auto& entry) { return entry.second == display; });
+    std::lock_guard lock(windowsMutex);
+    if (focused == display)
+        focused = nullptr;
+    std::erase_if(windows, [display](const auto& entry) { return entry.second == display; });
 }
 
 void OffscreenBackend::Focus(OffscreenWindow* display) {
-    std::lock_guard lock(windowsMutex_);
-    if (focused_ == display)
+    std::lock_guard lock(windowsMutex);
+    if (focused == display)
         return;
-    if (focused_ != nullptr)
-        focused_->Input().Activated(false);
-    focused_ = display;
+    if (focused != nullptr)
+        focused->Input().Activated(false);
+    focused = display;
     display->Input().Activated(true);
 }
 
 void OffscreenBackend::Unfocus(OffscreenWindow* display) {
-    std::lock_guard lock(windowsMutex_);
-    if (focused_ != display)
+    std::lock_guard lock(windowsMutex);
+    if (focused != display)
         return;
-    focused_ = nullptr;
+    focused = nullptr;
     display->Input().Activated(false);
 }
 
 OffscreenWindow* OffscreenBackend::Find(const BLooper* window) {
-    std::lock_guard lock(windowsMutex_);
-    auto found = windows_.find(window);
-    return found == windows_.end() ? nullptr : found->second;
+    std::lock_guard lock(windowsMutex);
+    auto found = windows.find(window);
+    return found == windows.end() ? nullptr : found->second;
 }
 
 InputTranslator* OffscreenBackend::InputFor(const BLooper* window) {
@@ -152,9 +152,9 @@ InputTranslator* OffscreenBackend::InputFor(const BLooper* window) {
 bool OffscreenBackend::Inject(const BLooper* window,
                               const std::function<void(InputTranslator&)>& inject) {
     // Held while injecting: the display unregisters under it before its input goes.
-    std::lock_guard lock(windowsMutex_);
-    auto found = windows_.find(window);
-    if (found == windows_.end())
+    std::lock_guard lock(windowsMutex);
+    auto found = windows.find(window);
+    if (found == windows.end())
         return false;
     inject(found->second->Input());
     return true;

@@ -53,13 +53,13 @@ private:
     void Focus(OffscreenWindow* display);
     void Unfocus(OffscreenWindow* display);
 
-    std::mutex windowsMutex_;
-    std::map<const BLooper*, OffscreenWindow*> windows_;
-    OffscreenWindow* focused_ = nullptr;
+    std::mutex windowsMutex;
+    std::map<const BLooper*, OffscreenWindow*> windows;
+    OffscreenWindow* focused = nullptr;
 
-    std::mutex wakeMutex_;
-    std::condition_variable wakeCondition_;
-    bool woken_ = false;
+    std::mutex wakeMutex;
+    std::condition_variable wakeCondition;
+    bool woken = false;
 };
 
 }  // namespace backend

@@ -5,27 +5,27 @@
 
 namespace backend {
 
-DropCollector::DropCollector(Sink givenSink) : sink_(std::move(givenSink)) {}
+DropCollector::DropCollector(Sink givenSink) : sink(std::move(givenSink)) {}
 
 void DropCollector::Begin() {
-    collecting_ = true;
-    refs_.clear();
+    collecting = true;
+    refs.clear();
 }
 
 void DropCollector::AddFile(const char* path) {
     entry_ref ref(path);
     if (ref.path.empty())
         return;
-    if (collecting_)
-        refs_.push_back(std::move(ref));
+    if (collecting)
+        refs.push_back(std::move(ref));
     else
         Send({ref});
 }
 
 void DropCollector::Complete() {
-    collecting_ = false;
-    Send(refs_);
-    refs_.clear();
+    collecting = false;
+    Send(refs);
+    refs.clear();
 }
 
 void DropCollector::Send(const std::vector<entry_ref>& givenRefs) {
@@ -34,7 +34,7 @@ void DropCollector::Send(const std::vector<entry_ref>& givenRefs) {
     BMessage message(B_REFS_RECEIVED);
     for (const entry_ref& ref : givenRefs)
         message.AddRef("refs", &ref);
-    sink_(message);
+    sink(message);
 }
 
 }  // namespace backend

@@ -26,9 +26,9 @@ public:
 private:
     void Send(const std::vector<entry_ref>& refs);
 
-    Sink sink_;
-    bool collecting_ = false;
-    std::vector<entry_ref> refs_;
+    Sink sink;
+    bool collecting = false;
+    std::vector<entry_ref> refs;
 };
 
 }  // namespace backend

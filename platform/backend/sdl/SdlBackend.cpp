@@ -68,7 +68,7 @@ std::unique_ptr<Backend> CreateSdlBackend(status_t* result) {
 }
 
 SdlBackend::SdlBackend()
-    : wakeEvent_(RegisterWakeEvent()), drops_([this](BMessage& refs) { PostDrop(refs); }) {
+    : wakeEvent(RegisterWakeEvent()), drops([this](BMessage& refs) { PostDrop(refs); }) {
     SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
@@ -79,7 +79,7 @@ SdlBackend::SdlBackend()
 SdlBackend::~SdlBackend() {
     // Windows closed after Run ended are still queued.
     RunCommands();
-    windows_.clear();
+    windows.clear();
     SDL_Quit();
 }
 
@@ -88,20 +88,20 @@ std::unique_ptr<DisplayWindow> SdlBackend::CreateWindow(const WindowLink& link, 
     auto window = std::make_shared<SdlWindow>(link);
     Queue([this, window, frame, title = std::string(title ? title : "")] {
         if (window->Create(frame, title))
-            windows_[window->Id()] = window;
+            windows[window->Id()] = window;
     });
     return std::make_unique<SdlDisplayWindow>(*this, std::move(window));
 }
 
 void SdlBackend::Close(std::shared_ptr<SdlWindow> window) {
     Queue([this, window = std::move(window)] {
-        windows_.erase(window->Id());
+        windows.erase(window->Id());
         window->Destroy();
     });
 }
 
 SDL_Window* SdlBackend::SdlWindowOf(const BLooper* kitWindow) const {
-    for (const auto& [id, window] : windows_) {
+    for (const auto& [id, window] : windows) {
         if (window->KitWindow() == kitWindow)
             return SDL_GetWindowFromID(id);
     }
@@ -110,32 +110,32 @@ SDL_Window* SdlBackend::SdlWindowOf(const BLooper* kitWindow) const {
 
 void SdlBackend::Queue(std::function<void()> command) {
     {
-        std::lock_guard lock(commandsMutex_);
-        commands_.push_back(std::move(command));
+        std::lock_guard lock(commandsMutex);
+        commands.push_back(std::move(command));
     }
     Wake();
 }
 
 void SdlBackend::Wake() {
     // One wake event in SDL's queue is enough however often the threads ask.
-    if (wakePending_.exchange(true))
+    if (wakePending.exchange(true))
         return;
     SDL_Event event{};
-    event.type = wakeEvent_;
+    event.type = wakeEvent;
     SDL_PushEvent(&event);
 }
 
 void SdlBackend::Run(const std::function<bool()>& drain, const BMessenger& givenApplication) {
-    application_ = givenApplication;
+    application = givenApplication;
     if (!drain())
         return;
     SDL_Event event;
     while (SDL_WaitEvent(&event)) {
         bool woken = false;
         do {
-            if (event.type == wakeEvent_) {
+            if (event.type == wakeEvent) {
                 // Cleared before the work it asks for, so that a later Wake is not lost.
-                wakePending_ = false;
+                wakePending = false;
                 woken = true;
             } else {
                 HandleEvent(event);
@@ -160,20 +160,20 @@ void SdlBackend::HandleEvent(SDL_Event& event) {
     TrackModifiers(event);
     switch (event.type) {
         case SDL_DROPBEGIN:
-            drops_.Begin();
+            drops.Begin();
             break;
         case SDL_DROPFILE:
-            drops_.AddFile(event.drop.file);
+            drops.AddFile(event.drop.file);
             break;
         case SDL_DROPCOMPLETE:
-            drops_.Complete();
+            drops.Complete();
             break;
         case SDL_DISPLAYEVENT:
             UpdateScreenFrame();
             break;
         default:
-            if (auto found = windows_.find(WindowIdOf(event)); found != windows_.end())
-                found->second->HandleEvent(event, KitModifiers(sdlModifiers_));
+            if (auto found = windows.find(WindowIdOf(event)); found != windows.end())
+                found->second->HandleEvent(event, KitModifiers(sdlModifiers));
             break;
     }
     // SDL hands over the strings of drops (null for begin and complete).
@@ -183,38 +183,38 @@ void SdlBackend::HandleEvent(SDL_Event& event) {
 
 void SdlBackend::TrackModifiers(const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
-        sdlModifiers_ = event.key.keysym.mod;
+        sdlModifiers = event.key.keysym.mod;
     // Keys pressed while another program had the keyboard come with no events of their own.
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-        sdlModifiers_ = SDL_GetModState();
+        sdlModifiers = SDL_GetModState();
 }
 
 void SdlBackend::RunCommands() {
     std::vector<std::function<void()>> queued;
     {
-        std::lock_guard lock(commandsMutex_);
-        queued.swap(commands_);
+        std::lock_guard lock(commandsMutex);
+        queued.swap(commands);
     }
     for (const auto& command : queued)
         command();
 }
 
 void SdlBackend::PresentWindows() {
-    for (auto& [id, window] : windows_)
+    for (auto& [id, window] : windows)
         window->PresentPending();
 }
 
 BRect SdlBackend::ScreenFrame() const {
-    std::lock_guard lock(screenMutex_);
-    return screenFrame_;
+    std::lock_guard lock(screenMutex);
+    return screenFrame;
 }
 
 void SdlBackend::UpdateScreenFrame() {
     SDL_Rect bounds{0, 0, 0, 0};
     if (SDL_GetDisplayBounds(0, &bounds) != 0)
         return;
-    std::lock_guard lock(screenMutex_);
-    screenFrame_ = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+    std::lock_guard lock(screenMutex);
+    screenFrame = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
 }
 
 void SdlBackend::PostDrop(BMessage& refs) {
@@ -223,7 +223,7 @@ void SdlBackend::PostDrop(BMessage& refs) {
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     refs.AddPoint("where", BPoint(x, y));
-    application_.SendMessage(&refs);
+    application.SendMessage(&refs);
 }
 
 }  // namespace backend

@@ -55,24 +55,24 @@ private:
     void UpdateScreenFrame();
     void PostDrop(BMessage& refs);
 
-    uint32 wakeEvent_;
-    std::atomic<bool> wakePending_ = false;
+    uint32 wakeEvent;
+    std::atomic<bool> wakePending = false;
 
-    std::mutex commandsMutex_;
-    std::vector<std::function<void()>> commands_;
+    std::mutex commandsMutex;
+    std::vector<std::function<void()>> commands;
 
     // By SDL window id; only the main thread uses it.
-    std::map<uint32, std::shared_ptr<SdlWindow>> windows_;
-    DropCollector drops_;
+    std::map<uint32, std::shared_ptr<SdlWindow>> windows;
+    DropCollector drops;
     // Where drops go, for the time Run runs.
-    BMessenger application_;
+    BMessenger application;
     // SDL's modifier keys as of the event being handled. SDL's own state has already moved
     // on to the end of the batch of events it read, so a Shift released right after a click
     // would otherwise be missing from the click.
-    uint16 sdlModifiers_ = 0;
+    uint16 sdlModifiers = 0;
 
-    mutable std::mutex screenMutex_;
-    BRect screenFrame_;
+    mutable std::mutex screenMutex;
+    BRect screenFrame;
 };
 
 }  // namespace backend

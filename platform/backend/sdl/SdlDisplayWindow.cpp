@@ -8,40 +8,40 @@
 namespace backend {
 
 SdlDisplayWindow::SdlDisplayWindow(SdlBackend& givenBackend, std::shared_ptr<SdlWindow> givenWindow)
-    : backend_(givenBackend), window_(std::move(givenWindow)) {}
+    : backend(givenBackend), window(std::move(givenWindow)) {}
 
 SdlDisplayWindow::~SdlDisplayWindow() {
-    backend_.Close(std::move(window_));
+    backend.Close(std::move(window));
 }
 
 void SdlDisplayWindow::SetTitle(const char* title) {
-    backend_.Queue(
-        [window = window_, title = std::string(title ? title : "")] { window->SetTitle(title); });
+    backend.Queue(
+        [window = window, title = std::string(title ? title : "")] { window->SetTitle(title); });
 }
 
 void SdlDisplayWindow::SetFrame(BRect frame) {
-    backend_.Queue([window = window_, frame] { window->SetFrame(frame); });
+    backend.Queue([window = window, frame] { window->SetFrame(frame); });
 }
 
 void SdlDisplayWindow::SetFullScreen(bool on, BRect frame) {
-    backend_.Queue([window = window_, on, frame] { window->SetFullScreen(on, frame); });
+    backend.Queue([window = window, on, frame] { window->SetFullScreen(on, frame); });
 }
 
 void SdlDisplayWindow::Show() {
-    backend_.Queue([window = window_] { window->Show(); });
+    backend.Queue([window = window] { window->Show(); });
 }
 
 void SdlDisplayWindow::Hide() {
-    backend_.Queue([window = window_] { window->Hide(); });
+    backend.Queue([window = window] { window->Hide(); });
 }
 
 void SdlDisplayWindow::Activate() {
-    backend_.Queue([window = window_] { window->Activate(); });
+    backend.Queue([window = window] { window->Activate(); });
 }
 
 void SdlDisplayWindow::Present(const BRegion& dirty) {
-    window_->AddPending(dirty);
-    backend_.Wake();
+    window->AddPending(dirty);
+    backend.Wake();
 }
 
 }  // namespace backend

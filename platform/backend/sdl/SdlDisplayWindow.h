@@ -27,8 +27,8 @@ public:
     void Present(const BRegion& dirty) override;
 
 private:
-    SdlBackend& backend_;
-    std::shared_ptr<SdlWindow> window_;
+    SdlBackend& backend;
+    std::shared_ptr<SdlWindow> window;
 };
 
 }  // namespace backend

@@ -33,90 +33,90 @@ const BLooper* LooperOf(const BMessenger& messenger) {
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowLink& givenLink)
-    : link_(givenLink), kitWindow_(LooperOf(givenLink.window)), input_(givenLink) {}
+    : link(givenLink), kitWindow(LooperOf(givenLink.window)), input(givenLink) {}
 
 SdlWindow::~SdlWindow() {
     Destroy();
 }
 
 bool SdlWindow::Create(BRect frame, const std::string& title) {
-    window_ = SDL_CreateWindow(title.c_str(), int(frame.left), int(frame.top), FrameWidth(frame),
-                               FrameHeight(frame), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (window_ == nullptr)
+    window = SDL_CreateWindow(title.c_str(), int(frame.left), int(frame.top), FrameWidth(frame),
+                              FrameHeight(frame), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window == nullptr)
         std::fprintf(stderr, "cannot create a window: %s\n", SDL_GetError());
-    return window_ != nullptr;
+    return window != nullptr;
 }
 
 void SdlWindow::Destroy() {
     TakeBufferBack();
-    if (window_ != nullptr)
-        SDL_DestroyWindow(window_);
-    window_ = nullptr;
+    if (window != nullptr)
+        SDL_DestroyWindow(window);
+    window = nullptr;
 }
 
 uint32 SdlWindow::Id() const {
-    return window_ ? SDL_GetWindowID(window_) : 0;
+    return window ? SDL_GetWindowID(window) : 0;
 }
 
 void SdlWindow::SetTitle(const std::string& title) {
-    if (window_ != nullptr)
-        SDL_SetWindowTitle(window_, title.c_str());
+    if (window != nullptr)
+        SDL_SetWindowTitle(window, title.c_str());
 }
 
 // SDL replaces the window surface whenever it is given a size, even the one it has.
 void SdlWindow::SetFrame(BRect frame) {
-    if (window_ == nullptr)
+    if (window == nullptr)
         return;
-    SDL_SetWindowPosition(window_, int(frame.left), int(frame.top));
+    SDL_SetWindowPosition(window, int(frame.left), int(frame.top));
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
+    SDL_GetWindowSize(window, &width, &height);
     if (width == FrameWidth(frame) && height == FrameHeight(frame))
         return;
     TakeBufferBack();
-    SDL_SetWindowSize(window_, FrameWidth(frame), FrameHeight(frame));
+    SDL_SetWindowSize(window, FrameWidth(frame), FrameHeight(frame));
 }
 
 // Without its frame and over the whole screen rather than SDL's full-screen mode: that
 // mode is a request to the window manager, which a bare X server never answers, and SDL
 // then ignores the sizes it is given until the mode ends.
 void SdlWindow::SetFullScreen(bool on, BRect frame) {
-    if (window_ == nullptr)
+    if (window == nullptr)
         return;
     TakeBufferBack();
-    SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowBordered(window, on ? SDL_FALSE : SDL_TRUE);
     SetFrame(frame);
 }
 
 void SdlWindow::Show() {
-    if (window_ != nullptr)
-        SDL_ShowWindow(window_);
+    if (window != nullptr)
+        SDL_ShowWindow(window);
 }
 
 void SdlWindow::Hide() {
-    if (window_ != nullptr)
-        SDL_HideWindow(window_);
+    if (window != nullptr)
+        SDL_HideWindow(window);
 }
 
 // Raising asks the window manager for the focus; without one (a bare X server) only taking
 // the input focus directly gives the window the keys. It fails harmlessly while unmapped.
 void SdlWindow::Activate() {
-    if (window_ == nullptr)
+    if (window == nullptr)
         return;
-    SDL_RaiseWindow(window_);
-    SDL_SetWindowInputFocus(window_);
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event, uint32 modifiers) {
-    if (modifiers != input_.Modifiers())
-        input_.SetModifiers(modifiers);
+    if (modifiers != input.Modifiers())
+        input.SetModifiers(modifiers);
     bigtime_t now = system_time();
     switch (event.type) {
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event.window);
             break;
         case SDL_MOUSEMOTION:
-            input_.PointerMoved(BPoint(event.motion.x, event.motion.y), now);
+            input.PointerMoved(BPoint(event.motion.x, event.motion.y), now);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -125,14 +125,14 @@ void SdlWindow::HandleEvent(const SDL_Event& event, uint32 modifiers) {
                 break;
             BPoint where(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN)
-                input_.ButtonPressed(where, button, now);
+                input.ButtonPressed(where, button, now);
             else
-                input_.ButtonReleased(where, button, now);
+                input.ButtonReleased(where, button, now);
             break;
         }
         case SDL_MOUSEWHEEL: {
             WheelDelta delta = KitWheelDelta(event.wheel);
-            input_.WheelTurned(delta.x, delta.y, now);
+            input.WheelTurned(delta.x, delta.y, now);
             break;
         }
         case SDL_KEYDOWN:
@@ -159,19 +159,19 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
             // the window has redrawn.
             TakeBufferBack();
             PendWholeWindow();
-            input_.Resized(event.data1, event.data2);
+            input.Resized(event.data1, event.data2);
             break;
         case SDL_WINDOWEVENT_MOVED:
-            input_.Moved(BPoint(event.data1, event.data2));
+            input.Moved(BPoint(event.data1, event.data2));
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            input_.Activated(true);
+            input.Activated(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            input_.Activated(false);
+            input.Activated(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            input_.CloseRequested();
+            input.CloseRequested();
             break;
         default:
             break;
@@ -180,7 +180,7 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
 
 void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
     if (int32 function = FunctionKeyCode(key.keysym.sym)) {
-        input_.KeyPressed(std::string(1, char(B_FUNCTION_KEY)), function, system_time());
+        input.KeyPressed(std::string(1, char(B_FUNCTION_KEY)), function, system_time());
         return;
     }
     std::string bytes = SpecialKeyBytes(key.keysym.sym);
@@ -188,72 +188,72 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
         bytes = PrintableKeyBytes(key.keysym.sym);
     if (bytes.empty()) {
         // Printable text follows as SDL_TEXTINPUT, composed by the input method.
-        textKey_ = key.keysym.scancode;
+        textKey = key.keysym.scancode;
         return;
     }
-    input_.KeyPressed(bytes, key.keysym.scancode, system_time());
+    input.KeyPressed(bytes, key.keysym.scancode, system_time());
 }
 
 void SdlWindow::HandleKeyUp(const SDL_KeyboardEvent& key) {
     if (int32 function = FunctionKeyCode(key.keysym.sym)) {
-        input_.KeyReleased(std::string(1, char(B_FUNCTION_KEY)), function, system_time());
+        input.KeyReleased(std::string(1, char(B_FUNCTION_KEY)), function, system_time());
         return;
     }
     std::string bytes = SpecialKeyBytes(key.keysym.sym);
     if (bytes.empty())
         bytes = PrintableKeyBytes(key.keysym.sym);
     if (!bytes.empty())
-        input_.KeyReleased(bytes, key.keysym.scancode, system_time());
+        input.KeyReleased(bytes, key.keysym.scancode, system_time());
 }
 
 void SdlWindow::HandleText(const SDL_TextInputEvent& text) {
     // With Ctrl held the key down has already been sent from the key symbol.
-    if (input_.Modifiers() & B_CONTROL_KEY)
+    if (input.Modifiers() & B_CONTROL_KEY)
         return;
-    input_.KeyPressed(text.text, textKey_, system_time());
+    input.KeyPressed(text.text, textKey, system_time());
 }
 
 void SdlWindow::AddPending(const BRegion& dirty) {
-    std::lock_guard lock(pendingMutex_);
-    pending_.Include(dirty);
+    std::lock_guard lock(pendingMutex);
+    pending.Include(dirty);
 }
 
 void SdlWindow::PendWholeWindow() {
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
+    SDL_GetWindowSize(window, &width, &height);
     AddPending(BRegion(BRect(0, 0, width - 1, height - 1)));
 }
 
 BRegion SdlWindow::TakePending() {
-    std::lock_guard lock(pendingMutex_);
-    BRegion pendingCopy = pending_;
-    pending_.MakeEmpty();
+    std::lock_guard lock(pendingMutex);
+    BRegion pendingCopy = pending;
+    pending.MakeEmpty();
     return pendingCopy;
 }
 
 void SdlWindow::PresentPending() {
     BRegion pendingCopy = TakePending();
-    if (pendingCopy.IsEmpty() || window_ == nullptr)
+    if (pendingCopy.IsEmpty() || window == nullptr)
         return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr)
         return;
     pendingCopy.IntersectWith(BRect(0, 0, surface->w - 1, surface->h - 1));
     // Held while the screen reads the surface, which may be the buffer itself.
-    std::lock_guard lock(link_.buffer->Mutex());
-    pendingCopy.IntersectWith(link_.buffer->Bounds());
+    std::lock_guard lock(link.buffer->Mutex());
+    pendingCopy.IntersectWith(link.buffer->Bounds());
     if (!BufferInSurface(surface))
         CopyToSurface(pendingCopy, surface);
     std::vector<SDL_Rect> rects;
     for (int32 i = 0; i < pendingCopy.CountRects(); i++)
         rects.push_back(ToSdlRect(pendingCopy.RectAt(i)));
     if (!rects.empty())
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
 }
 
 bool SdlWindow::BufferInSurface(SDL_Surface* surface) {
-    BackBuffer& buffer = *link_.buffer;
+    BackBuffer& buffer = *link.buffer;
     if (buffer.IsIn(surface->pixels))
         return true;
     const bool sameLayout = surface->format->format == SDL_PIXELFORMAT_XRGB8888 &&
@@ -268,14 +268,14 @@ bool SdlWindow::BufferInSurface(SDL_Surface* surface) {
 void SdlWindow::TakeBufferBack() {
     if (bufferSurface == nullptr)
         return;
-    std::lock_guard lock(link_.buffer->Mutex());
-    if (link_.buffer->IsIn(bufferSurface))
-        link_.buffer->TakeBack();
+    std::lock_guard lock(link.buffer->Mutex());
+    if (link.buffer->IsIn(bufferSurface))
+        link.buffer->TakeBack();
     bufferSurface = nullptr;
 }
 
 void SdlWindow::CopyToSurface(const BRegion& region, SDL_Surface* surface) const {
-    const BackBuffer& buffer = *link_.buffer;
+    const BackBuffer& buffer = *link.buffer;
     if (!buffer.IsValid() || SDL_LockSurface(surface) != 0)
         return;
     const uint8* source = reinterpret_cast<const uint8*>(buffer.Pixels());

@@ -27,7 +27,7 @@ public:
     // SDL's id of the window, 0 before Create or after Destroy.
     uint32 Id() const;
     // The kit window it shows, as an identity only: it may be gone.
-    const BLooper* KitWindow() const { return kitWindow_; }
+    const BLooper* KitWindow() const { return kitWindow; }
 
     void SetTitle(const std::string& title);
     void SetFrame(BRect frame);
@@ -61,17 +61,17 @@ private:
     // back buffer's pixels go back into memory of its own.
     void TakeBufferBack();
 
-    WindowLink link_;
-    const BLooper* kitWindow_;
-    InputTranslator input_;
-    SDL_Window* window_ = nullptr;
+    WindowLink link;
+    const BLooper* kitWindow;
+    InputTranslator input;
+    SDL_Window* window = nullptr;
     // The key whose text SDL delivers separately, for the "key" field of that text.
-    int32 textKey_ = 0;
+    int32 textKey = 0;
     // The surface pixels the back buffer was moved into, while SDL keeps that surface.
     void* bufferSurface = nullptr;
 
-    std::mutex pendingMutex_;
-    BRegion pending_;
+    std::mutex pendingMutex;
+    BRegion pending;
 };
 
 }  // namespace backend
