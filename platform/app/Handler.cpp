@@ -12,14 +12,14 @@ BHandler::~BHandler() {
 }
 
 const char* BHandler::Name() const {
-    return name_ ? name_->c_str() : nullptr;
+    return handlerName ? handlerName->c_str() : nullptr;
 }
 
 void BHandler::SetName(const char* name) {
     if (name != nullptr)
-        name_ = name;
+        handlerName = name;
     else
-        name_.reset();
+        handlerName.reset();
 }
 
 void BHandler::MessageReceived(BMessage*) {}

@@ -24,7 +24,7 @@ public:
     void SetName(const char* name);
 
     // The looper the handler has been added to, or null.
-    BLooper* Looper() const { return looper_.load(std::memory_order_acquire); }
+    BLooper* Looper() const { return ownerLooper.load(std::memory_order_acquire); }
 
     // Called in the looper's thread, with the looper locked. The default ignores the message.
     virtual void MessageReceived(BMessage* message);
@@ -35,9 +35,9 @@ public:
 
 private:
     friend class BLooper;
-    void SetLooper(BLooper* looper) { looper_.store(looper, std::memory_order_release); }
+    void SetLooper(BLooper* looper) { ownerLooper.store(looper, std::memory_order_release); }
 
-    std::optional<std::string> name_;
+    std::optional<std::string> handlerName;
     // Read from any thread by LockLooper and by posting.
-    std::atomic<BLooper*> looper_{nullptr};
+    std::atomic<BLooper*> ownerLooper{nullptr};
 };

@@ -14,37 +14,38 @@ thread_id current_thread_id() {
     return id;
 }
 
-BLooper::BLooper(const char* name) : BHandler(name), port_(std::make_shared<LooperPort>(this)) {
-    handlers_.push_back(this);
+BLooper::BLooper(const char* name)
+    : BHandler(name), messagePort(std::make_shared<LooperPort>(this)) {
+    handlers.push_back(this);
     SetLooper(this);
 }
 
 BLooper::~BLooper() {
-    std::shared_ptr<LooperPort> port = port_;
+    std::shared_ptr<LooperPort> port = messagePort;
     port->Close();
     if (port->HasOwnThread() && port->Thread() != current_thread_id()) {
         // Deleted directly while running: stop the thread before the members go.
         port->UnlockFully();
         port->JoinThread();
     }
-    for (std::unique_ptr<BMessageFilter>& filter : filters_)
-        filter->looper_ = nullptr;
-    filters_.clear();
-    for (BHandler* handler : handlers_)
+    for (std::unique_ptr<BMessageFilter>& filter : filters)
+        filter->ownerLooper = nullptr;
+    filters.clear();
+    for (BHandler* handler : handlers)
         handler->SetLooper(nullptr);
-    handlers_.clear();
+    handlers.clear();
     port->UnlockFully();
     port->MarkFinished();
 }
 
 thread_id BLooper::Run() {
-    if (port_->Thread() >= 0)
+    if (messagePort->Thread() >= 0)
         return static_cast<thread_id>(B_NOT_ALLOWED);
-    return port_->StartThread([this] { Loop(); });
+    return messagePort->StartThread([this] { Loop(); });
 }
 
 void BLooper::Loop() {
-    std::shared_ptr<LooperPort> port = port_;
+    std::shared_ptr<LooperPort> port = messagePort;
     while (std::optional<QueuedMessage> next = port->WaitForNext()) {
         bool keepGoing = ProcessQueued(next->message.get(), next->target);
         port->FinishMessage();
@@ -52,11 +53,11 @@ void BLooper::Loop() {
             break;
     }
     // Deleted directly by another thread, which joins this one.
-    if (ending_ == Ending::Running)
+    if (ending == Ending::Running)
         return;
     // Quit from outside joins this thread; after a handler's Quit only the application does,
     // for its windows.
-    bool detach = ending_ == Ending::QuitByHandler;
+    bool detach = ending == Ending::QuitByHandler;
     DeleteAfterLoop();
     if (detach)
         port->DetachThread();
@@ -65,23 +66,23 @@ void BLooper::Loop() {
 bool BLooper::ProcessQueued(BMessage* message, BHandler* target) {
     if (!Lock())
         return false;
-    processingThread_ = current_thread_id();
+    processingThread = current_thread_id();
     if (BHandler* handler = ResolveTarget(target))
         ProcessMessage(message, handler);
-    processingThread_ = -1;
-    bool keepGoing = !port_->IsClosed();
+    processingThread = -1;
+    bool keepGoing = !messagePort->IsClosed();
     Unlock();
     return keepGoing;
 }
 
 void BLooper::DeleteAfterLoop() {
     // Deleted with the lock held, as from Quit; the destructor releases it.
-    port_->LockForTeardown();
+    messagePort->LockForTeardown();
     delete this;
 }
 
 bool BLooper::DispatchPendingMessages() {
-    std::shared_ptr<LooperPort> port = port_;
+    std::shared_ptr<LooperPort> port = messagePort;
     for (size_t pending = port->CountQueued(); pending > 0; --pending) {
         std::optional<QueuedMessage> next = port->TakeNext();
         if (!next)
@@ -89,7 +90,7 @@ bool BLooper::DispatchPendingMessages() {
         bool keepGoing = ProcessQueued(next->message.get(), next->target);
         port->FinishMessage();
         if (!keepGoing) {
-            if (ending_ == Ending::QuitByHandler)
+            if (ending == Ending::QuitByHandler)
                 DeleteAfterLoop();
             return false;
         }
@@ -98,16 +99,16 @@ bool BLooper::DispatchPendingMessages() {
 }
 
 void BLooper::Quit() {
-    std::shared_ptr<LooperPort> port = port_;
+    std::shared_ptr<LooperPort> port = messagePort;
     if (!IsLocked() && !Lock())
         return;  // already quitting
-    if (processingThread_ == current_thread_id()) {
+    if (processingThread == current_thread_id()) {
         // From a handler: the loop finishes this message, then deletes the looper.
-        ending_ = Ending::QuitByHandler;
+        ending = Ending::QuitByHandler;
         port->Close();
         return;
     }
-    ending_ = Ending::QuitFromOutside;
+    ending = Ending::QuitFromOutside;
     port->Close();
     if (!port->HasOwnThread()) {
         delete this;
@@ -127,7 +128,7 @@ status_t BLooper::PostMessage(BMessage* message, BHandler* handler) {
         return B_BAD_VALUE;
     if (handler != nullptr && handler->Looper() != this)
         return B_MISMATCHED_VALUES;
-    return port_->Post(std::make_unique<BMessage>(*message), handler);
+    return messagePort->Post(std::make_unique<BMessage>(*message), handler);
 }
 
 status_t BLooper::PostMessage(uint32 what, BHandler* handler) {
@@ -138,7 +139,7 @@ status_t BLooper::PostMessage(uint32 what, BHandler* handler) {
 void BLooper::MessagePosted() {}
 
 bool BLooper::HasQueuedMessage(uint32 what) const {
-    return port_->HasQueued(what);
+    return messagePort->HasQueued(what);
 }
 
 void BLooper::ProcessMessage(BMessage* message, BHandler* target) {
@@ -146,18 +147,18 @@ void BLooper::ProcessMessage(BMessage* message, BHandler* target) {
 }
 
 void BLooper::FilterAndDispatch(BMessage* message, BHandler* target) {
-    BMessage* previous = currentMessage_;
-    currentMessage_ = message;
+    BMessage* previous = currentMessage;
+    currentMessage = message;
     if (BHandler* handler = RunCommonFilters(message, target))
         DispatchMessage(message, handler);
     // Still alive: a Quit during dispatch only takes effect once the loop has the message back.
-    currentMessage_ = previous;
+    currentMessage = previous;
 }
 
 BHandler* BLooper::RunCommonFilters(BMessage* message, BHandler* target) {
     // By index: a filter may add or remove filters while it runs.
-    for (size_t index = 0; index < filters_.size() && target != nullptr; ++index) {
-        BMessageFilter* filter = filters_[index].get();
+    for (size_t index = 0; index < filters.size() && target != nullptr; ++index) {
+        BMessageFilter* filter = filters[index].get();
         if (filter->Accepts(message) && filter->Filter(message, &target) == B_SKIP_MESSAGE)
             return nullptr;
     }
@@ -185,7 +186,7 @@ BHandler* BLooper::ResolveTarget(BHandler* target) const {
 
 bool BLooper::IsAttached(const BHandler* handler) const {
     return handler == this ||
-           std::find(handlers_.begin(), handlers_.end(), handler) != handlers_.end();
+           std::find(handlers.begin(), handlers.end(), handler) != handlers.end();
 }
 
 bool BLooper::Lock() {
@@ -194,79 +195,79 @@ bool BLooper::Lock() {
 
 status_t BLooper::LockWithTimeout(bigtime_t timeout) {
     // The port outlives this looper if it is deleted while the caller waits.
-    std::shared_ptr<LooperPort> port = port_;
+    std::shared_ptr<LooperPort> port = messagePort;
     return port->Lock(timeout);
 }
 
 void BLooper::Unlock() {
-    port_->Unlock();
+    messagePort->Unlock();
 }
 
 bool BLooper::IsLocked() const {
-    return port_->IsLockedByCaller();
+    return messagePort->IsLockedByCaller();
 }
 
 thread_id BLooper::Thread() const {
-    return port_->Thread();
+    return messagePort->Thread();
 }
 
 thread_id BLooper::LockingThread() const {
-    return port_->LockingThread();
+    return messagePort->LockingThread();
 }
 
 void BLooper::AddHandler(BHandler* handler) {
     if (handler == nullptr || handler->Looper() != nullptr)
         return;
-    handlers_.push_back(handler);
+    handlers.push_back(handler);
     handler->SetLooper(this);
 }
 
 bool BLooper::RemoveHandler(BHandler* handler) {
     if (handler == nullptr || handler == this || handler->Looper() != this)
         return false;
-    handlers_.erase(std::find(handlers_.begin(), handlers_.end(), handler));
+    handlers.erase(std::find(handlers.begin(), handlers.end(), handler));
     handler->SetLooper(nullptr);
-    if (preferred_ == handler)
-        preferred_ = nullptr;
+    if (preferred == handler)
+        preferred = nullptr;
     return true;
 }
 
 BHandler* BLooper::HandlerAt(int32 index) const {
-    return index >= 0 && index < CountHandlers() ? handlers_[index] : nullptr;
+    return index >= 0 && index < CountHandlers() ? handlers[index] : nullptr;
 }
 
 BHandler* BLooper::PreferredHandler() const {
-    return preferred_ != nullptr ? preferred_ : const_cast<BLooper*>(this);
+    return preferred != nullptr ? preferred : const_cast<BLooper*>(this);
 }
 
 void BLooper::SetPreferredHandler(BHandler* handler) {
     if (handler == nullptr || handler->Looper() == this)
-        preferred_ = handler;
+        preferred = handler;
 }
 
 void BLooper::AddCommonFilter(BMessageFilter* filter) {
-    if (filter == nullptr || filter->looper_ != nullptr)
+    if (filter == nullptr || filter->ownerLooper != nullptr)
         return;
-    filter->looper_ = this;
-    filters_.emplace_back(filter);
+    filter->ownerLooper = this;
+    filters.emplace_back(filter);
 }
 
 bool BLooper::RemoveCommonFilter(BMessageFilter* filter) {
-    auto found = std::find_if(filters_.begin(), filters_.end(),
+    auto found = std::find_if(filters.begin(), filters.end(),
                               [filter](const auto& owned) { return owned.get() == filter; });
-    if (found == filters_.end())
+    if (found == filters.end())
         return false;
     found->release();
-    filters_.erase(found);
-    filter->looper_ = nullptr;
+    filters.erase(found);
+    filter->ownerLooper = nullptr;
     return true;
 }
 
 BMessageFilter* BLooper::CommonFilterAt(int32 index) const {
-    return index >= 0 && index < CountCommonFilters() ? filters_[index].get() : nullptr;
+    return index >= 0 && index < CountCommonFilters() ? filters[index].get() : nullptr;
 }
 
 status_t BLooper::WaitForIdle(bigtime_t timeout) {
-    std::shared_ptr<LooperPort> port = port_;
+    std::shared_ptr<LooperPort> port = messagePort;
     return port->WaitForIdle(timeout);
 }

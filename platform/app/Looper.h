@@ -57,7 +57,7 @@ public:
     // other message goes to handler->MessageReceived().
     virtual void DispatchMessage(BMessage* message, BHandler* handler);
     // The message being dispatched, or null.
-    BMessage* CurrentMessage() const { return currentMessage_; }
+    BMessage* CurrentMessage() const { return currentMessage; }
 
     // Recursive, from any thread; false once the looper is quitting.
     bool Lock();
@@ -77,7 +77,7 @@ public:
     // False for the looper itself and for a handler of another looper. Messages queued
     // for the handler are then no longer delivered to it.
     bool RemoveHandler(BHandler* handler);
-    int32 CountHandlers() const { return static_cast<int32>(handlers_.size()); }
+    int32 CountHandlers() const { return static_cast<int32>(handlers.size()); }
     BHandler* HandlerAt(int32 index) const;
     // The handler of messages posted without one; the looper itself unless set.
     BHandler* PreferredHandler() const;
@@ -88,7 +88,7 @@ public:
     void AddCommonFilter(BMessageFilter* filter);
     // Hands the filter back to the caller; false when it is not installed here.
     bool RemoveCommonFilter(BMessageFilter* filter);
-    int32 CountCommonFilters() const { return static_cast<int32>(filters_.size()); }
+    int32 CountCommonFilters() const { return static_cast<int32>(filters.size()); }
     BMessageFilter* CommonFilterAt(int32 index) const;
 
     // From another thread: blocks until no message is queued or being handled (B_OK), the
@@ -132,12 +132,12 @@ private:
     // The target after the common filters, or null when a filter drops the message.
     BHandler* RunCommonFilters(BMessage* message, BHandler* target);
 
-    std::shared_ptr<LooperPort> port_;
-    std::vector<BHandler*> handlers_;
-    BHandler* preferred_ = nullptr;
-    std::vector<std::unique_ptr<BMessageFilter>> filters_;
-    BMessage* currentMessage_ = nullptr;
+    std::shared_ptr<LooperPort> messagePort;
+    std::vector<BHandler*> handlers;
+    BHandler* preferred = nullptr;
+    std::vector<std::unique_ptr<BMessageFilter>> filters;
+    BMessage* currentMessage = nullptr;
     // The thread inside ProcessQueued; written and read with the lock held.
-    thread_id processingThread_ = -1;
-    Ending ending_ = Ending::Running;
+    thread_id processingThread = -1;
+    Ending ending = Ending::Running;
 };

@@ -117,7 +117,7 @@ BMessage& BMessage::operator=(const BMessage& other) {
 }
 
 BMessage::Field* BMessage::FindField(const char* name) {
-    for (Field& field : fields_) {
+    for (Field& field : fields) {
         if (std::strcmp(field.name.c_str(), name) == 0)
             return &field;
     }
@@ -134,8 +134,8 @@ status_t BMessage::AddValue(const char* name, Stored value) {
         return B_BAD_VALUE;
     Field* field = FindField(name);
     if (field == nullptr) {
-        fields_.push_back(Field{name, std::vector<Stored>()});
-        field = &fields_.back();
+        fields.push_back(Field{name, std::vector<Stored>()});
+        field = &fields.back();
     }
     auto* values = std::get_if<std::vector<Stored>>(&field->values);
     if (values == nullptr)
@@ -377,7 +377,7 @@ status_t BMessage::GetInfo(type_code type, int32 index, const char** name, type_
     if (name == nullptr)
         return B_BAD_VALUE;
     int32 matching = 0;
-    for (const Field& field : fields_) {
+    for (const Field& field : fields) {
         if (type != B_ANY_TYPE && field.Type() != type)
             continue;
         if (matching++ != index)
@@ -394,15 +394,15 @@ status_t BMessage::GetInfo(type_code type, int32 index, const char** name, type_
 
 int32 BMessage::CountNames(type_code type) const {
     if (type == B_ANY_TYPE)
-        return static_cast<int32>(fields_.size());
+        return static_cast<int32>(fields.size());
     int32 count = 0;
-    for (const Field& field : fields_)
+    for (const Field& field : fields)
         count += field.Type() == type ? 1 : 0;
     return count;
 }
 
 bool BMessage::IsEmpty() const {
-    return fields_.empty();
+    return fields.empty();
 }
 
 status_t BMessage::RemoveName(const char* name) {
@@ -411,7 +411,7 @@ status_t BMessage::RemoveName(const char* name) {
     Field* field = FindField(name);
     if (field == nullptr)
         return B_NAME_NOT_FOUND;
-    fields_.erase(fields_.begin() + (field - fields_.data()));
+    fields.erase(fields.begin() + (field - fields.data()));
     return B_OK;
 }
 
@@ -430,7 +430,7 @@ status_t BMessage::RemoveData(const char* name, int32 index) {
 }
 
 void BMessage::MakeEmpty() {
-    fields_.clear();
+    fields.clear();
 }
 
 void BMessage::PrintToStream() const {
@@ -445,7 +445,7 @@ void BMessage::Print(std::string& out, int depth) const {
     out += "BMessage(";
     AppendCode(out, what);
     out += ") {\n";
-    for (const Field& field : fields_) {
+    for (const Field& field : fields) {
         int32 count = field.Count();
         for (int32 index = 0; index < count; ++index) {
             AppendIndent(out, depth + 1);

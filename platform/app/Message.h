@@ -43,8 +43,8 @@ public:
     void MakeEmpty();
 
     // Whether the message was delivered by drag and drop; set by the backend that delivers it.
-    bool WasDropped() const { return dropped_; }
-    void SetWasDropped(bool newDropped) { dropped_ = newDropped; }
+    bool WasDropped() const { return dropped; }
+    void SetWasDropped(bool newDropped) { dropped = newDropped; }
 
     // A readable dump of the code and every field, nested messages included, to stdout.
     void PrintToStream() const;
@@ -172,8 +172,8 @@ private:
     const Field* FindField(const char* name) const;
     void Print(std::string& out, int depth) const;
 
-    std::vector<Field> fields_;
-    bool dropped_ = false;
+    std::vector<Field> fields;
+    bool dropped = false;
 };
 
 template <typename T>

@@ -48,21 +48,21 @@ public:
     // Whether the filter applies to the message: its command, delivery and source.
     bool Accepts(const BMessage* message) const;
 
-    message_delivery MessageDelivery() const { return delivery_; }
-    message_source MessageSource() const { return source_; }
-    uint32 Command() const { return what_; }
-    bool FiltersAnyCommand() const { return anyCommand_; }
-    filter_hook FilterFunction() const { return hook_; }
+    message_delivery MessageDelivery() const { return delivery; }
+    message_source MessageSource() const { return source; }
+    uint32 Command() const { return what; }
+    bool FiltersAnyCommand() const { return anyCommand; }
+    filter_hook FilterFunction() const { return hook; }
     // The looper the filter is installed in, or null.
-    BLooper* Looper() const { return looper_; }
+    BLooper* Looper() const { return ownerLooper; }
 
 private:
     friend class BLooper;
 
-    message_delivery delivery_;
-    message_source source_;
-    uint32 what_ = 0;
-    bool anyCommand_;
-    filter_hook hook_;
-    BLooper* looper_ = nullptr;
+    message_delivery delivery;
+    message_source source;
+    uint32 what = 0;
+    bool anyCommand;
+    filter_hook hook;
+    BLooper* ownerLooper = nullptr;
 };

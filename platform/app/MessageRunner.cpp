@@ -5,14 +5,14 @@
 BMessageRunner::BMessageRunner(const BMessenger& target, const BMessage* message,
                                bigtime_t interval, int32 count) {
     if (message != nullptr)
-        id_ = TimerQueue::Instance().Add(target, *message, interval, count);
+        id = TimerQueue::Instance().Add(target, *message, interval, count);
 }
 
 BMessageRunner::~BMessageRunner() {
-    if (id_ != 0)
-        TimerQueue::Instance().Remove(id_);
+    if (id != 0)
+        TimerQueue::Instance().Remove(id);
 }
 
 status_t BMessageRunner::InitCheck() const {
-    return id_ != 0 ? B_OK : B_BAD_VALUE;
+    return id != 0 ? B_OK : B_BAD_VALUE;
 }

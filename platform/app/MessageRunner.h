@@ -22,5 +22,5 @@ public:
     status_t InitCheck() const;
 
 private:
-    uint64 id_ = 0;
+    uint64 id = 0;
 };

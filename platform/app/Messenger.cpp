@@ -18,8 +18,8 @@ BMessenger::BMessenger(const BHandler* givenHandler, const BLooper* looper, stat
             looper = own;
     }
     if (status == B_OK) {
-        port_ = looper->port_;
-        handler_ = const_cast<BHandler*>(givenHandler);
+        messagePort = looper->messagePort;
+        handler = const_cast<BHandler*>(givenHandler);
     }
     if (result != nullptr)
         *result = status;
@@ -30,13 +30,13 @@ BMessenger& BMessenger::operator=(const BMessenger& other) = default;
 BMessenger::~BMessenger() = default;
 
 bool BMessenger::IsValid() const {
-    return port_ != nullptr && !port_->IsClosed();
+    return messagePort != nullptr && !messagePort->IsClosed();
 }
 
 BHandler* BMessenger::Target(BLooper** looper) const {
     if (looper != nullptr)
-        *looper = port_ != nullptr ? port_->Looper() : nullptr;
-    return handler_;
+        *looper = messagePort != nullptr ? messagePort->Looper() : nullptr;
+    return handler;
 }
 
 bool BMessenger::LockTarget() const {
@@ -44,16 +44,16 @@ bool BMessenger::LockTarget() const {
 }
 
 status_t BMessenger::LockTargetWithTimeout(bigtime_t timeout) const {
-    return port_ != nullptr ? port_->Lock(timeout) : B_BAD_VALUE;
+    return messagePort != nullptr ? messagePort->Lock(timeout) : B_BAD_VALUE;
 }
 
 status_t BMessenger::SendMessage(BMessage* message) const {
     if (message == nullptr)
         return B_BAD_VALUE;
-    if (port_ == nullptr)
+    if (messagePort == nullptr)
         return B_BAD_PORT_ID;
     // The handler is checked against the looper only at dispatch: it may be gone by now.
-    return port_->Post(std::make_unique<BMessage>(*message), handler_);
+    return messagePort->Post(std::make_unique<BMessage>(*message), handler);
 }
 
 status_t BMessenger::SendMessage(uint32 what) const {
@@ -62,9 +62,9 @@ status_t BMessenger::SendMessage(uint32 what) const {
 }
 
 status_t BMessenger::WaitForIdle(bigtime_t timeout) const {
-    return port_ != nullptr ? port_->WaitForIdle(timeout) : B_BAD_PORT_ID;
+    return messagePort != nullptr ? messagePort->WaitForIdle(timeout) : B_BAD_PORT_ID;
 }
 
 bool BMessenger::operator==(const BMessenger& other) const {
-    return port_ == other.port_ && handler_ == other.handler_;
+    return messagePort == other.messagePort && handler == other.handler;
 }

@@ -41,6 +41,6 @@ public:
     bool operator==(const BMessenger& other) const;
 
 private:
-    std::shared_ptr<LooperPort> port_;
-    BHandler* handler_ = nullptr;
+    std::shared_ptr<LooperPort> messagePort;
+    BHandler* handler = nullptr;
 };

@@ -25,82 +25,82 @@ TimerQueue& TimerQueue::Instance() {
 
 TimerQueue::~TimerQueue() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(mutex);
+        stopping = true;
     }
-    changed_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    changed.notify_all();
+    if (thread.joinable())
+        thread.join();
 }
 
 TimerQueue::Id TimerQueue::Add(const BMessenger& target, const BMessage& message,
                                bigtime_t interval, int32 count) {
     if (count == 0 || interval < 1)
         return 0;
-    std::lock_guard lock(mutex_);
-    Id id = nextId_++;
-    entries_.push_back(Entry{id, target, message, interval, count, Later(NowLocked(), interval)});
+    std::lock_guard lock(mutex);
+    Id id = nextId++;
+    entries.push_back(Entry{id, target, message, interval, count, Later(NowLocked(), interval)});
     StartThreadLocked();
-    changed_.notify_all();
+    changed.notify_all();
     return id;
 }
 
 void TimerQueue::Remove(Id id) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [id](const Entry& entry) { return entry.id == id; });
-    changed_.notify_all();
+    std::lock_guard lock(mutex);
+    std::erase_if(entries, [id](const Entry& entry) { return entry.id == id; });
+    changed.notify_all();
 }
 
 void TimerQueue::HoldManualClock() {
-    std::lock_guard lock(mutex_);
-    if (manualHolders_++ == 0)
-        manualNow_ = system_time();
-    changed_.notify_all();
+    std::lock_guard lock(mutex);
+    if (manualHolders++ == 0)
+        manualNow = system_time();
+    changed.notify_all();
 }
 
 void TimerQueue::ReleaseManualClock() {
-    std::lock_guard lock(mutex_);
-    if (manualHolders_ > 0)
-        manualHolders_--;
-    changed_.notify_all();
+    std::lock_guard lock(mutex);
+    if (manualHolders > 0)
+        manualHolders--;
+    changed.notify_all();
 }
 
 void TimerQueue::AdvanceManualClockTo(bigtime_t when) {
-    std::lock_guard lock(mutex_);
-    if (manualHolders_ == 0)
+    std::lock_guard lock(mutex);
+    if (manualHolders == 0)
         return;
-    manualNow_ = std::max(manualNow_, when);
-    PostDueLocked(manualNow_);
+    manualNow = std::max(manualNow, when);
+    PostDueLocked(manualNow);
 }
 
 bigtime_t TimerQueue::Now() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex);
     return NowLocked();
 }
 
 bigtime_t TimerQueue::NowLocked() const {
-    return manualHolders_ > 0 ? manualNow_ : system_time();
+    return manualHolders > 0 ? manualNow : system_time();
 }
 
 std::optional<bigtime_t> TimerQueue::NextDeadline() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex);
     return NextDeadlineLocked();
 }
 
 std::optional<bigtime_t> TimerQueue::NextDeadlineLocked() const {
-    auto earliest = std::min_element(entries_.begin(), entries_.end(),
+    auto earliest = std::min_element(entries.begin(), entries.end(),
                                      [](const Entry& a, const Entry& b) { return a.due < b.due; });
-    if (earliest == entries_.end())
+    if (earliest == entries.end())
         return std::nullopt;
     return earliest->due;
 }
 
 void TimerQueue::PostDueLocked(bigtime_t now) {
     // In the order of their deadlines, and of their scheduling where those are equal.
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.due != b.due ? a.due < b.due : a.id < b.id;
     });
-    for (auto entry = entries_.begin(); entry != entries_.end();) {
+    for (auto entry = entries.begin(); entry != entries.end();) {
         if (entry->due > now) {
             ++entry;
             continue;
@@ -111,7 +111,7 @@ void TimerQueue::PostDueLocked(bigtime_t now) {
         if (entry->remaining > 0)
             entry->remaining--;
         if (!delivered || entry->remaining == 0) {
-            entry = entries_.erase(entry);
+            entry = entries.erase(entry);
             continue;
         }
         entry->due = Later(now - (now - entry->due) % entry->interval, entry->interval);
@@ -120,22 +120,22 @@ void TimerQueue::PostDueLocked(bigtime_t now) {
 }
 
 void TimerQueue::StartThreadLocked() {
-    if (!thread_.joinable())
-        thread_ = std::thread([this] { RunThread(); });
+    if (!thread.joinable())
+        thread = std::thread([this] { RunThread(); });
 }
 
 void TimerQueue::RunThread() {
-    std::unique_lock lock(mutex_);
-    while (!stopping_) {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
         std::optional<bigtime_t> next = NextDeadlineLocked();
         // The manual clock's deadlines are met by whoever advances it.
-        if (manualHolders_ > 0 || !next) {
-            changed_.wait(lock);
+        if (manualHolders > 0 || !next) {
+            changed.wait(lock);
             continue;
         }
         bigtime_t now = system_time();
         if (*next > now) {
-            changed_.wait_for(lock, std::chrono::microseconds(std::min(*next - now, kLongestWait)));
+            changed.wait_for(lock, std::chrono::microseconds(std::min(*next - now, kLongestWait)));
             continue;
         }
         PostDueLocked(now);

@@ -23,7 +23,7 @@ struct QueuedMessage {
 
 class LooperPort {
 public:
-    explicit LooperPort(BLooper* looper) : looper_(looper) {}
+    explicit LooperPort(BLooper* looper) : ownerLooper(looper) {}
     LooperPort(const LooperPort&) = delete;
     LooperPort& operator=(const LooperPort&) = delete;
 
@@ -46,7 +46,7 @@ public:
     // Refuses further messages and locks, deletes the queued messages, and waits for the
     // MessagePosted() calls in progress. Idempotent.
     void Close();
-    bool IsClosed() const { return closed_.load(std::memory_order_acquire); }
+    bool IsClosed() const { return closed.load(std::memory_order_acquire); }
     // The looper's loop is over for good: it has been deleted, or its Run returned.
     void MarkFinished();
     // Until idle and open, or finished. B_WOULD_BLOCK when the caller holds the lock.
@@ -60,15 +60,15 @@ public:
     void Unlock();
     // Releases every level of the lock that the caller holds.
     void UnlockFully();
-    bool IsLockedByCaller() const { return owner_.load() == current_thread_id(); }
-    thread_id LockingThread() const { return owner_.load(); }
+    bool IsLockedByCaller() const { return owner.load() == current_thread_id(); }
+    thread_id LockingThread() const { return owner.load(); }
 
     // Starts the looper's thread and returns its id once it runs.
     thread_id StartThread(std::function<void()> body);
     // For a looper driven by another loop: the calling thread handles its messages.
-    void AdoptCallingThread() { threadId_.store(current_thread_id()); }
-    thread_id Thread() const { return threadId_.load(); }
-    bool HasOwnThread() const { return ownThread_.load(); }
+    void AdoptCallingThread() { threadId.store(current_thread_id()); }
+    thread_id Thread() const { return threadId.load(); }
+    bool HasOwnThread() const { return ownThread.load(); }
     // Returns once the thread has ended. Any number of threads may wait; one of them joins.
     // Returns at once for a thread that was never started or has been let go.
     void JoinThread();
@@ -86,31 +86,31 @@ private:
     void Release(Levels levels);
     std::optional<QueuedMessage> TakeFrontLocked();
 
-    BLooper* const looper_;
+    BLooper* const ownerLooper;
 
-    mutable std::mutex queueMutex_;
-    // Signals every change of the queue and of busy_, closed_, finished_ and postsInFlight_.
-    std::condition_variable queueChanged_;
-    std::deque<QueuedMessage> queue_;
-    bool busy_ = false;
-    bool finished_ = false;
-    int32 postsInFlight_ = 0;
-    // Written under queueMutex_; read without it by Lock and IsClosed.
-    std::atomic<bool> closed_{false};
+    mutable std::mutex queueMutex;
+    // Signals every change of the queue and of busy, closed, finished and postsInFlight.
+    std::condition_variable queueChanged;
+    std::deque<QueuedMessage> queue;
+    bool busy = false;
+    bool finished = false;
+    int32 postsInFlight = 0;
+    // Written under queueMutex; read without it by Lock and IsClosed.
+    std::atomic<bool> closed{false};
 
     // The looper's lock: a recursive lock with an owner, built on a mutex and a condition
     // variable so that it can time out and be refused once the looper quits.
-    std::mutex lockMutex_;
-    std::condition_variable lockReleased_;
-    std::atomic<thread_id> owner_{-1};  // written under lockMutex_
-    int32 lockDepth_ = 0;               // under lockMutex_
+    std::mutex lockMutex;
+    std::condition_variable lockReleased;
+    std::atomic<thread_id> owner{-1};  // written under lockMutex
+    int32 lockDepth = 0;               // under lockMutex
 
-    // thread_, joinPromised_ and joining_; threadJoined_ signals the end of a join.
-    std::mutex threadMutex_;
-    std::condition_variable threadJoined_;
-    std::thread thread_;
-    bool joinPromised_ = false;
-    bool joining_ = false;
-    std::atomic<thread_id> threadId_{-1};
-    std::atomic<bool> ownThread_{false};
+    // thread, joinPromised and joining; threadJoined signals the end of a join.
+    std::mutex threadMutex;
+    std::condition_variable threadJoined;
+    std::thread thread;
+    bool joinPromised = false;
+    bool joining = false;
+    std::atomic<thread_id> threadId{-1};
+    std::atomic<bool> ownThread{false};
 };

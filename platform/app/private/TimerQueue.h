@@ -63,13 +63,13 @@ private:
     void StartThreadLocked();
     void RunThread();
 
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex;
     // Signals a change of the schedule or of the clock, and the end.
-    std::condition_variable changed_;
-    std::vector<Entry> entries_;
-    Id nextId_ = 1;
-    int32 manualHolders_ = 0;
-    bigtime_t manualNow_ = 0;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::condition_variable changed;
+    std::vector<Entry> entries;
+    Id nextId = 1;
+    int32 manualHolders = 0;
+    bigtime_t manualNow = 0;
+    bool stopping = false;
+    std::thread thread;
 };
