@@ -30,20 +30,21 @@ std::vector<std::string> ReadCommandLine() {
 }  // namespace
 
 BApplication::BApplication(const char* givenSignature) : BLooper(givenSignature) {
-    arguments_ = ReadCommandLine();
+    arguments = ReadCommandLine();
     Start(givenSignature);
 }
 
-BApplication::BApplication(const char* givenSignature, int argc, char** argv) : BLooper(givenSignature) {
+BApplication::BApplication(const char* givenSignature, int argc, char** argv)
+    : BLooper(givenSignature) {
     for (int index = 0; index < argc && argv != nullptr && argv[index] != nullptr; ++index)
-        arguments_.emplace_back(argv[index]);
+        arguments.emplace_back(argv[index]);
     Start(givenSignature);
 }
 
 void BApplication::Start(const char* givenSignature) {
-    signature_ = givenSignature != nullptr ? givenSignature : "";
+    signature = givenSignature != nullptr ? givenSignature : "";
     if (be_app != nullptr) {
-        initStatus_ = B_NOT_ALLOWED;
+        initStatus = B_NOT_ALLOWED;
         return;
     }
     be_app = this;
@@ -51,21 +52,21 @@ void BApplication::Start(const char* givenSignature) {
 
 BApplication::~BApplication() {
     EndWindows();
-    port_->Close();
+    messagePort->Close();
     if (be_app == this)
         be_app = nullptr;
 }
 
 thread_id BApplication::Run() {
-    if (initStatus_ != B_OK || started_)
+    if (initStatus != B_OK || started)
         return static_cast<thread_id>(B_NOT_ALLOWED);
-    started_ = true;
-    port_->AdoptCallingThread();
+    started = true;
+    messagePort->AdoptCallingThread();
     QueueStartMessages();
     backend::Current().Run([this] { return DispatchPendingMessages(); }, BMessenger(nullptr, this));
     // Also when the display failed: nothing may reach the backend from here on.
-    port_->Close();
-    port_->MarkFinished();
+    messagePort->Close();
+    messagePort->MarkFinished();
     EndWindows();
     backend::Shutdown();
     return Thread();
@@ -74,18 +75,18 @@ thread_id BApplication::Run() {
 void BApplication::QueueStartMessages() {
     // Each goes to the front, so they come in the reverse order of these calls and ahead of
     // anything posted before Run.
-    port_->Post(std::make_unique<BMessage>(B_READY_TO_RUN), this, LooperPort::Place::Front);
-    if (arguments_.size() > 1) {
+    messagePort->Post(std::make_unique<BMessage>(B_READY_TO_RUN), this, LooperPort::Place::Front);
+    if (arguments.size() > 1) {
         auto argv = std::make_unique<BMessage>(B_ARGV_RECEIVED);
-        argv->AddInt32("argc", static_cast<int32>(arguments_.size()));
-        for (const std::string& argument : arguments_)
+        argv->AddInt32("argc", static_cast<int32>(arguments.size()));
+        for (const std::string& argument : arguments)
             argv->AddString("argv", argument);
-        port_->Post(std::move(argv), this, LooperPort::Place::Front);
+        messagePort->Post(std::move(argv), this, LooperPort::Place::Front);
     }
 }
 
 void BApplication::Quit() {
-    port_->Close();
+    messagePort->Close();
     // Run's loop only looks at the queue when woken.
     if (backend::IsSelected())
         backend::Current().Wake();
@@ -130,17 +131,15 @@ void BApplication::EndWindows() {
 void BApplication::JoinEndingWindows(Which which) {
     std::vector<std::shared_ptr<LooperPort>> joining;
     {
-        std::lock_guard lock(windowsMutex_);
+        std::lock_guard lock(windowsMutex);
         auto stillRunning = [which](const std::shared_ptr<LooperPort>& port) {
             return which == Which::Finished && port->Looper() != nullptr;
         };
-        auto split =
-            std::stable_partition(endedWindows_.begin(), endedWindows_.end(), stillRunning);
-        joining.assign(std::make_move_iterator(split),
-                       std::make_move_iterator(endedWindows_.end()));
-        endedWindows_.erase(split, endedWindows_.end());
+        auto split = std::stable_partition(endedWindows.begin(), endedWindows.end(), stillRunning);
+        joining.assign(std::make_move_iterator(split), std::make_move_iterator(endedWindows.end()));
+        endedWindows.erase(split, endedWindows.end());
         if (which == Which::Quitting) {
-            for (const WindowEntry& entry : windows_) {
+            for (const WindowEntry& entry : windows) {
                 if (entry.port->IsClosed())
                     joining.push_back(entry.port);
             }
@@ -197,37 +196,37 @@ void BApplication::RegisterWindow(BLooper* window) {
     // The threads of windows closed meanwhile are joined here, so that a long session does
     // not keep them all until Run ends.
     JoinEndingWindows(Which::Finished);
-    window->port_->PromiseJoin();
-    std::lock_guard lock(windowsMutex_);
-    windows_.push_back({window, BMessenger(window), window->port_});
+    window->messagePort->PromiseJoin();
+    std::lock_guard lock(windowsMutex);
+    windows.push_back({window, BMessenger(window), window->messagePort});
 }
 
 void BApplication::UnregisterWindow(BLooper* window) {
-    std::lock_guard lock(windowsMutex_);
-    auto found = std::find_if(windows_.begin(), windows_.end(), [window](const WindowEntry& entry) {
+    std::lock_guard lock(windowsMutex);
+    auto found = std::find_if(windows.begin(), windows.end(), [window](const WindowEntry& entry) {
         return entry.window == window;
     });
-    if (found == windows_.end())
+    if (found == windows.end())
         return;
-    endedWindows_.push_back(found->port);
-    windows_.erase(found);
+    endedWindows.push_back(found->port);
+    windows.erase(found);
 }
 
 int32 BApplication::CountWindows() const {
-    std::lock_guard lock(windowsMutex_);
-    return static_cast<int32>(windows_.size());
+    std::lock_guard lock(windowsMutex);
+    return static_cast<int32>(windows.size());
 }
 
 BLooper* BApplication::WindowLooperAt(int32 index) const {
-    std::lock_guard lock(windowsMutex_);
-    return index >= 0 && index < static_cast<int32>(windows_.size()) ? windows_[index].window
-                                                                     : nullptr;
+    std::lock_guard lock(windowsMutex);
+    return index >= 0 && index < static_cast<int32>(windows.size()) ? windows[index].window
+                                                                    : nullptr;
 }
 
 std::vector<BMessenger> BApplication::WindowMessengers() const {
-    std::lock_guard lock(windowsMutex_);
+    std::lock_guard lock(windowsMutex);
     std::vector<BMessenger> messengers;
-    for (const WindowEntry& entry : windows_)
+    for (const WindowEntry& entry : windows)
         messengers.push_back(entry.messenger);
     return messengers;
 }

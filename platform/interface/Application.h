@@ -23,8 +23,8 @@ public:
 
     // B_OK, or B_NOT_ALLOWED when another application object exists (this one is then
     // inert: be_app stays the other, Run returns at once).
-    status_t InitCheck() const { return initStatus_; }
-    const char* Signature() const { return signature_.c_str(); }
+    status_t InitCheck() const { return initStatus; }
+    const char* Signature() const { return signature.c_str(); }
 
     // Runs the loop on the calling (main) thread and returns when the application quits,
     // once every window has been quit and its thread has ended; the display backend is then
@@ -75,15 +75,15 @@ private:
     enum class Which { Quitting, Finished };
     void JoinEndingWindows(Which which);
 
-    std::string signature_;
-    std::vector<std::string> arguments_;
-    status_t initStatus_ = B_OK;
-    bool started_ = false;
+    std::string signature;
+    std::vector<std::string> arguments;
+    status_t initStatus = B_OK;
+    bool started = false;
 
-    mutable std::mutex windowsMutex_;
-    std::vector<WindowEntry> windows_;
+    mutable std::mutex windowsMutex;
+    std::vector<WindowEntry> windows;
     // Windows that have unregistered and whose threads have not been joined yet.
-    std::vector<std::shared_ptr<LooperPort>> endedWindows_;
+    std::vector<std::shared_ptr<LooperPort>> endedWindows;
 };
 
 extern BApplication* be_app;

@@ -32,10 +32,10 @@ BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, 
             direction == B_VERTICAL ? B_FOLLOW_RIGHT | B_FOLLOW_TOP_BOTTOM
                                     : B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM,
             B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
-      orientation_(direction),
-      min_(min),
-      max_(std::max(min, max)),
-      value_(Clamped(0)) {
+      barOrientation(direction),
+      rangeMin(min),
+      rangeMax(std::max(min, max)),
+      barValue(Clamped(0)) {
     SetTarget(target);
 }
 
@@ -44,103 +44,103 @@ BScrollBar::~BScrollBar() {
 }
 
 float BScrollBar::Clamped(float value) const {
-    return std::clamp(value, min_, max_);
+    return std::clamp(value, rangeMin, rangeMax);
 }
 
 void BScrollBar::SetValue(float value) {
     value = Clamped(value);
-    if (value == value_)
+    if (value == barValue)
         return;
-    value_ = value;
+    barValue = value;
     Invalidate();
     ValueChanged(value);
 }
 
 void BScrollBar::ValueChanged(float newValue) {
-    if (target_ == nullptr)
+    if (targetView == nullptr)
         return;
-    BPoint position = target_->Bounds().LeftTop();
-    if (orientation_ == B_HORIZONTAL)
+    BPoint position = targetView->Bounds().LeftTop();
+    if (barOrientation == B_HORIZONTAL)
         position.x = newValue;
     else
         position.y = newValue;
-    target_->ScrollTo(position);
+    targetView->ScrollTo(position);
 }
 
 void BScrollBar::TargetScrolledTo(float coordinate) {
     // The target is already where it wants to be: only the thumb moves, nothing scrolls back.
     float value = Clamped(coordinate);
-    if (value == value_)
+    if (value == barValue)
         return;
-    value_ = value;
+    barValue = value;
     Invalidate();
 }
 
 void BScrollBar::SetProportion(float newProportion) {
     newProportion = std::clamp(newProportion, 0.0f, 1.0f);
-    if (newProportion == proportion_)
+    if (newProportion == proportion)
         return;
-    proportion_ = newProportion;
+    proportion = newProportion;
     Invalidate();
 }
 
 void BScrollBar::SetRange(float min, float max) {
     max = std::max(min, max);
-    if (min == min_ && max == max_)
+    if (min == rangeMin && max == rangeMax)
         return;
-    min_ = min;
-    max_ = max;
+    rangeMin = min;
+    rangeMax = max;
     Invalidate();
-    SetValue(value_);
+    SetValue(barValue);
 }
 
 void BScrollBar::GetRange(float* min, float* max) const {
     if (min != nullptr)
-        *min = min_;
+        *min = rangeMin;
     if (max != nullptr)
-        *max = max_;
+        *max = rangeMax;
 }
 
 void BScrollBar::SetSteps(float newSmallStep, float newBigStep) {
-    smallStep_ = newSmallStep;
-    bigStep_ = newBigStep;
-    bigStepSet_ = true;
+    smallStep = newSmallStep;
+    bigStep = newBigStep;
+    bigStepSet = true;
 }
 
 void BScrollBar::GetSteps(float* outSmallStep, float* outBigStep) const {
     if (outSmallStep != nullptr)
-        *outSmallStep = smallStep_;
+        *outSmallStep = smallStep;
     if (outBigStep != nullptr)
         *outBigStep = BigStep();
 }
 
 float BScrollBar::BigStep() const {
-    if (bigStepSet_)
-        return bigStep_;
-    if (target_ == nullptr)
+    if (bigStepSet)
+        return bigStep;
+    if (targetView == nullptr)
         return kDefaultBigStep;
-    BRect visible = target_->Bounds();
-    return (orientation_ == B_HORIZONTAL ? visible.Width() : visible.Height()) + 1;
+    BRect visible = targetView->Bounds();
+    return (barOrientation == B_HORIZONTAL ? visible.Width() : visible.Height()) + 1;
 }
 
 void BScrollBar::SetTarget(BView* target) {
-    if (target_ != nullptr)
-        target_->ScrollBarSlot(orientation_) = nullptr;
-    target_ = target;
-    if (target_ == nullptr)
+    if (targetView != nullptr)
+        targetView->ScrollBarSlot(barOrientation) = nullptr;
+    targetView = target;
+    if (targetView == nullptr)
         return;
-    BScrollBar*& slot = target_->ScrollBarSlot(orientation_);
+    BScrollBar*& slot = targetView->ScrollBarSlot(barOrientation);
     if (slot != nullptr && slot != this)
-        slot->target_ = nullptr;
+        slot->targetView = nullptr;
     slot = this;
-    BPoint scrolled = target_->Bounds().LeftTop();
-    TargetScrolledTo(orientation_ == B_HORIZONTAL ? scrolled.x : scrolled.y);
+    BPoint scrolled = targetView->Bounds().LeftTop();
+    TargetScrolledTo(barOrientation == B_HORIZONTAL ? scrolled.x : scrolled.y);
 }
 
 BPoint BScrollBar::AxisPoint(float along, float across) const {
     BPoint origin = Bounds().LeftTop();
-    return orientation_ == B_HORIZONTAL ? origin + BPoint(along, across)
-                                        : origin + BPoint(across, along);
+    return barOrientation == B_HORIZONTAL ? origin + BPoint(along, across)
+                                          : origin + BPoint(across, along);
 }
 
 BRect BScrollBar::AxisRect(float alongStart, float acrossStart, float alongEnd,
@@ -150,23 +150,23 @@ BRect BScrollBar::AxisRect(float alongStart, float acrossStart, float alongEnd,
 
 float BScrollBar::Along(BPoint point) const {
     BPoint local = point - Bounds().LeftTop();
-    return orientation_ == B_HORIZONTAL ? local.x : local.y;
+    return barOrientation == B_HORIZONTAL ? local.x : local.y;
 }
 
 float BScrollBar::AcrossExtent() const {
-    return orientation_ == B_HORIZONTAL ? Bounds().Height() : Bounds().Width();
+    return barOrientation == B_HORIZONTAL ? Bounds().Height() : Bounds().Width();
 }
 
 BScrollBar::Layout BScrollBar::CurrentLayout() const {
     Layout layout;
-    layout.last = orientation_ == B_HORIZONTAL ? Bounds().Width() : Bounds().Height();
+    layout.last = barOrientation == B_HORIZONTAL ? Bounds().Width() : Bounds().Height();
     layout.buttonLength = std::min(AcrossExtent() + 1, std::floor((layout.last + 1) / 2));
     layout.trackStart = layout.buttonLength - 1;
     layout.trackEnd = layout.last - layout.buttonLength + 1;
     float track = layout.TrackPixels();
-    float wanted = std::round(track * proportion_);
+    float wanted = std::round(track * proportion);
     layout.thumbLength = std::clamp(wanted, std::min(kMinThumbLength, track), track);
-    float fraction = IsEnabled() ? (value_ - min_) / (max_ - min_) : 0;
+    float fraction = IsEnabled() ? (barValue - rangeMin) / (rangeMax - rangeMin) : 0;
     layout.thumbStart = layout.trackStart + std::round(layout.FreeTrack() * fraction);
     return layout;
 }
@@ -192,9 +192,9 @@ void BScrollBar::SetValueFromInput(float value) {
 float BScrollBar::StepOf(Part part) const {
     switch (part) {
         case Part::DecrementArrow:
-            return -smallStep_;
+            return -smallStep;
         case Part::IncrementArrow:
-            return smallStep_;
+            return smallStep;
         case Part::TrackBefore:
             return -BigStep();
         case Part::TrackAfter:
@@ -209,12 +209,12 @@ float BScrollBar::StepOf(Part part) const {
 void BScrollBar::MouseDown(BPoint where) {
     if (!IsEnabled())
         return;
-    pressed_ = PartAt(where);
-    pointer_ = where;
-    if (pressed_ == Part::Thumb) {
-        grabOffset_ = Along(where) - CurrentLayout().thumbStart;
+    pressed = PartAt(where);
+    pointer = where;
+    if (pressed == Part::Thumb) {
+        grabOffset = Along(where) - CurrentLayout().thumbStart;
     } else {
-        SetValueFromInput(value_ + StepOf(pressed_));
+        SetValueFromInput(barValue + StepOf(pressed));
         StartRepeating();
     }
     // Held until the release wherever the pointer goes, so a thumb drag may leave the bar.
@@ -223,15 +223,15 @@ void BScrollBar::MouseDown(BPoint where) {
 }
 
 void BScrollBar::MouseMoved(BPoint where, uint32, const BMessage*) {
-    pointer_ = where;
-    if (pressed_ == Part::Thumb)
+    pointer = where;
+    if (pressed == Part::Thumb)
         DragThumbTo(where);
 }
 
 void BScrollBar::MouseUp(BPoint) {
-    if (pressed_ == Part::None)
+    if (pressed == Part::None)
         return;
-    pressed_ = Part::None;
+    pressed = Part::None;
     StopRepeating();
     Invalidate();
 }
@@ -241,38 +241,38 @@ void BScrollBar::DragThumbTo(BPoint where) {
     if (layout.FreeTrack() <= 0 || !IsEnabled())
         return;
     float offset =
-        std::clamp(Along(where) - grabOffset_ - layout.trackStart, 0.0f, layout.FreeTrack());
-    SetValueFromInput(min_ + offset / layout.FreeTrack() * (max_ - min_));
+        std::clamp(Along(where) - grabOffset - layout.trackStart, 0.0f, layout.FreeTrack());
+    SetValueFromInput(rangeMin + offset / layout.FreeTrack() * (rangeMax - rangeMin));
 }
 
 void BScrollBar::StartRepeating() {
-    press_++;
-    repeatingSteadily_ = false;
+    press++;
+    repeatingSteadily = false;
     BMessage tick(kRepeatTick);
-    tick.AddInt32(kPressField, press_);
-    repeater_ = std::make_unique<BMessageRunner>(BMessenger(this), &tick, kFirstRepeatDelay, 1);
+    tick.AddInt32(kPressField, press);
+    repeater = std::make_unique<BMessageRunner>(BMessenger(this), &tick, kFirstRepeatDelay, 1);
 }
 
 void BScrollBar::StopRepeating() {
-    repeater_.reset();
-    repeatingSteadily_ = false;
+    repeater.reset();
+    repeatingSteadily = false;
 }
 
 void BScrollBar::Repeat(const BMessage& tick) {
-    if (repeater_ == nullptr || tick.GetInt32(kPressField, -1) != press_)
+    if (repeater == nullptr || tick.GetInt32(kPressField, -1) != press)
         return;
     if (!IsEnabled() || IsHidden()) {
         StopRepeating();
         return;
     }
-    if (!repeatingSteadily_) {
-        repeatingSteadily_ = true;
-        repeater_ = std::make_unique<BMessageRunner>(BMessenger(this), &tick, kRepeatInterval);
+    if (!repeatingSteadily) {
+        repeatingSteadily = true;
+        repeater = std::make_unique<BMessageRunner>(BMessenger(this), &tick, kRepeatInterval);
     }
     // Paused while the pointer is off the part: off the arrow, or on the thumb once paging
     // has brought it there. Coming back resumes.
-    if (PartAt(pointer_) == pressed_)
-        SetValueFromInput(value_ + StepOf(pressed_));
+    if (PartAt(pointer) == pressed)
+        SetValueFromInput(barValue + StepOf(pressed));
 }
 
 void BScrollBar::ScrollByWheel(const BMessage& wheel) {
@@ -283,14 +283,14 @@ void BScrollBar::ScrollByWheel(const BMessage& wheel) {
     float deltaY = wheel.GetFloat("be:wheel_delta_y", 0);
     if (modifiers & B_SHIFT_KEY)
         std::swap(deltaX, deltaY);
-    float delta = orientation_ == B_HORIZONTAL ? deltaX : deltaY;
+    float delta = barOrientation == B_HORIZONTAL ? deltaX : deltaY;
     if (delta == 0)
         return;
     // The wheel's own position stays within the range, to a fraction of a pixel; the value
     // follows it on whole pixels.
-    float position = Clamped(value_ + wheelRemainder_ + delta * kWheelSteps * smallStep_);
+    float position = Clamped(barValue + wheelRemainder + delta * kWheelSteps * smallStep);
     float whole = Clamped(std::round(position));
-    wheelRemainder_ = position - whole;
+    wheelRemainder = position - whole;
     SetValue(whole);
 }
 

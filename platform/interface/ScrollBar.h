@@ -24,14 +24,14 @@ public:
 
     // Clamped into the range; when the value changes, ValueChanged is called.
     void SetValue(float value);
-    float Value() const { return value_; }
+    float Value() const { return barValue; }
     // Called when the value changes; the default scrolls the target along the bar's axis,
     // keeping its other coordinate.
     virtual void ValueChanged(float newValue);
 
     // The visible part of the whole, 0 to 1; sizes the thumb.
     void SetProportion(float proportion);
-    float Proportion() const { return proportion_; }
+    float Proportion() const { return proportion; }
 
     // A maximum below the minimum is raised to it. An empty range (min == max) disables the
     // bar: it ignores input and draws no thumb. The value is clamped into the new range.
@@ -49,8 +49,8 @@ public:
     // Replaces the bar of the same orientation that targeted `target` before; that bar is
     // left without a target. Null leaves this bar without one.
     void SetTarget(BView* target);
-    BView* Target() const { return target_; }
-    orientation Orientation() const { return orientation_; }
+    BView* Target() const { return targetView; }
+    orientation Orientation() const { return barOrientation; }
 
     void Draw(BRect updateRect) override;
     void MouseDown(BPoint where) override;
@@ -83,7 +83,7 @@ private:
 
     // BView::ScrollTo reports the target's new coordinate along the bar's axis.
     void TargetScrolledTo(float coordinate);
-    bool IsEnabled() const { return max_ > min_; }
+    bool IsEnabled() const { return rangeMax > rangeMin; }
     float Clamped(float value) const;
     float BigStep() const;
     Layout CurrentLayout() const;
@@ -107,27 +107,27 @@ private:
     float Along(BPoint point) const;
     float AcrossExtent() const;
 
-    BView* target_ = nullptr;
-    orientation orientation_;
-    float min_;
-    float max_;
-    float value_;
-    float proportion_ = 0;
-    float smallStep_ = 1;
-    float bigStep_ = 0;
-    bool bigStepSet_ = false;
+    BView* targetView = nullptr;
+    orientation barOrientation;
+    float rangeMin;
+    float rangeMax;
+    float barValue;
+    float proportion = 0;
+    float smallStep = 1;
+    float bigStep = 0;
+    bool bigStepSet = false;
 
-    Part pressed_ = Part::None;
+    Part pressed = Part::None;
     // Where on the thumb the pointer grabbed it, along the axis.
-    float grabOffset_ = 0;
+    float grabOffset = 0;
     // Where the pointer is while a part is pressed, in local coordinates.
-    BPoint pointer_;
+    BPoint pointer;
     // Counts the presses, so that a tick posted for an earlier one is told apart.
-    int32 press_ = 0;
-    std::unique_ptr<BMessageRunner> repeater_;
+    int32 press = 0;
+    std::unique_ptr<BMessageRunner> repeater;
     // Whether the first repeat is over and the ticks come at the steady interval.
-    bool repeatingSteadily_ = false;
+    bool repeatingSteadily = false;
     // Where the wheel put the value beyond whole pixels, owed to the next turn, so that small
     // precise turns add up instead of being rounded away one by one.
-    float wheelRemainder_ = 0;
+    float wheelRemainder = 0;
 };

@@ -60,7 +60,7 @@ void BScrollBar::DrawArrow(const Layout& layout, Part arrow) {
     float start = decrement ? 0 : layout.last - layout.buttonLength + 1;
     float end = start + layout.buttonLength - 1;
     float across = AcrossExtent();
-    bool arrowPressed = pressed_ == arrow;
+    bool arrowPressed = pressed == arrow;
 
     float separator = decrement ? end : start;
     SetHighColor(palette.outline);

@@ -8,24 +8,24 @@
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : BHandler(name),
-      frame_(frame),
-      resizingMode_(resizingMode),
-      flags_(flags),
-      viewColor_(ui_color(B_PANEL_BACKGROUND_COLOR)),
-      highColor_(make_color(0, 0, 0)),
-      lowColor_(ui_color(B_PANEL_BACKGROUND_COLOR)),
-      font_(*be_plain_font) {}
+      frameRect(frame),
+      followMode(resizingMode),
+      flagBits(flags),
+      viewColor(ui_color(B_PANEL_BACKGROUND_COLOR)),
+      highColor(make_color(0, 0, 0)),
+      lowColor(ui_color(B_PANEL_BACKGROUND_COLOR)),
+      currentFont(*be_plain_font) {}
 
 BView::~BView() {
-    for (BScrollBar* bar : {horizontalScrollBar_, verticalScrollBar_}) {
+    for (BScrollBar* bar : {horizontalScrollBar, verticalScrollBar}) {
         if (bar != nullptr)
             bar->SetTarget(nullptr);
     }
     RemoveSelf();
     // Children are detached with us, so they only need destroying; each is unlinked first
     // so that its own destructor finds no parent.
-    for (BView* child : children_) {
-        child->parent_ = nullptr;
+    for (BView* child : children) {
+        child->parentView = nullptr;
         delete child;
     }
 }
@@ -55,8 +55,8 @@ void BView::TargetedByScrollView(BScrollView*) {}
 void BView::MessageReceived(BMessage* message) {
     // A wheel turned over a view goes to the nearest view up the tree that has scroll bars.
     if (message->what == B_MOUSE_WHEEL_CHANGED) {
-        if (horizontalScrollBar_ != nullptr || verticalScrollBar_ != nullptr) {
-            for (BScrollBar* bar : {horizontalScrollBar_, verticalScrollBar_}) {
+        if (horizontalScrollBar != nullptr || verticalScrollBar != nullptr) {
+            for (BScrollBar* bar : {horizontalScrollBar, verticalScrollBar}) {
                 if (bar != nullptr)
                     bar->MessageReceived(message);
             }
@@ -71,43 +71,43 @@ void BView::MessageReceived(BMessage* message) {
 }
 
 void BView::MakeFocus(bool focus) {
-    if (window_ == nullptr)
+    if (ownerWindow == nullptr)
         return;
     if (focus)
-        window_->SetFocus(this);
-    else if (window_->CurrentFocus() == this)
-        window_->SetFocus(nullptr);
+        ownerWindow->SetFocus(this);
+    else if (ownerWindow->CurrentFocus() == this)
+        ownerWindow->SetFocus(nullptr);
 }
 
 bool BView::IsFocus() const {
-    return window_ != nullptr && window_->CurrentFocus() == this;
+    return ownerWindow != nullptr && ownerWindow->CurrentFocus() == this;
 }
 
 status_t BView::SetMouseEventMask(uint32 mask, uint32 options) {
-    if (window_ == nullptr)
+    if (ownerWindow == nullptr)
         return B_NO_INIT;
-    eventMask_ = mask;
-    eventOptions_ = options;
+    eventMask = mask;
+    eventOptions = options;
     // A pointer mask set while a button is down captures the pointer until the release;
     // one without pointer events lets a capture this view holds go at once.
-    if ((mask & B_POINTER_EVENTS) && window_->buttonsHeld_ != 0) {
-        window_->captureView_ = this;
-        window_->captureInside_ = true;
-    } else if (!(mask & B_POINTER_EVENTS) && window_->captureView_ == this) {
-        window_->captureView_ = nullptr;
+    if ((mask & B_POINTER_EVENTS) && ownerWindow->buttonsHeld != 0) {
+        ownerWindow->captureView = this;
+        ownerWindow->captureInside = true;
+    } else if (!(mask & B_POINTER_EVENTS) && ownerWindow->captureView == this) {
+        ownerWindow->captureView = nullptr;
     }
     return B_OK;
 }
 
 void BView::GetMouse(BPoint* outLocation, uint32* buttons, bool) {
-    if (window_ == nullptr) {
+    if (ownerWindow == nullptr) {
         if (outLocation != nullptr)
             *outLocation = BPoint();
         if (buttons != nullptr)
             *buttons = 0;
         return;
     }
-    backend::PointerState::Snapshot state = window_->pointer_->Get();
+    backend::PointerState::Snapshot state = ownerWindow->pointer->Get();
     if (outLocation != nullptr)
         *outLocation = ConvertFromWindow(state.where);
     if (buttons != nullptr)

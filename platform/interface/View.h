@@ -79,9 +79,9 @@ public:
     virtual bool RemoveChild(BView* child);
     bool RemoveSelf();
     BView* Parent() const;
-    BWindow* Window() const { return window_; }
+    BWindow* Window() const { return ownerWindow; }
     BView* ChildAt(int32 index) const;
-    int32 CountChildren() const { return static_cast<int32>(children_.size()); }
+    int32 CountChildren() const { return static_cast<int32>(children.size()); }
     BView* NextSibling() const;
     BView* PreviousSibling() const;
     // This view or the first descendant with that name, depth first.
@@ -90,7 +90,7 @@ public:
     // Geometry. Bounds are local (their left-top is the scroll position); Frame is in the
     // parent's coordinates.
     BRect Bounds() const;
-    BRect Frame() const { return frame_; }
+    BRect Frame() const { return frameRect; }
     void MoveTo(BPoint where);
     void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
     void MoveBy(float dx, float dy);
@@ -138,36 +138,36 @@ public:
     bool IsHidden(const BView* lookingFrom) const;
 
     virtual void SetFlags(uint32 flags);
-    uint32 Flags() const { return flags_; }
+    uint32 Flags() const { return flagBits; }
     virtual void SetResizingMode(uint32 mode);
-    uint32 ResizingMode() const { return resizingMode_; }
+    uint32 ResizingMode() const { return followMode; }
 
     // Drawing state.
     virtual void SetViewColor(rgb_color color);
     void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
         SetViewColor(make_color(r, g, b, a));
     }
-    rgb_color ViewColor() const { return viewColor_; }
+    rgb_color ViewColor() const { return viewColor; }
     virtual void SetHighColor(rgb_color color);
     void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
         SetHighColor(make_color(r, g, b, a));
     }
-    rgb_color HighColor() const { return highColor_; }
+    rgb_color HighColor() const { return highColor; }
     virtual void SetLowColor(rgb_color color);
     void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
         SetLowColor(make_color(r, g, b, a));
     }
-    rgb_color LowColor() const { return lowColor_; }
+    rgb_color LowColor() const { return lowColor; }
     virtual void SetDrawingMode(drawing_mode mode);
-    drawing_mode DrawingMode() const { return drawingMode_; }
+    drawing_mode DrawingMode() const { return drawingMode; }
     // Shifts the drawing coordinates: a point p drawn lands at local p + origin.
     virtual void SetOrigin(BPoint origin);
     void SetOrigin(float x, float y) { SetOrigin(BPoint(x, y)); }
-    BPoint Origin() const { return origin_; }
-    void MovePenTo(BPoint where) { pen_ = where; }
-    void MovePenTo(float x, float y) { pen_ = BPoint(x, y); }
-    void MovePenBy(float dx, float dy) { pen_ += BPoint(dx, dy); }
-    BPoint PenLocation() const { return pen_; }
+    BPoint Origin() const { return drawingOrigin; }
+    void MovePenTo(BPoint where) { penLocation = where; }
+    void MovePenTo(float x, float y) { penLocation = BPoint(x, y); }
+    void MovePenBy(float dx, float dy) { penLocation += BPoint(dx, dy); }
+    BPoint PenLocation() const { return penLocation; }
     virtual void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
     void GetFont(BFont* font) const;
     void SetFontSize(float size);
@@ -215,8 +215,8 @@ public:
 
     // Input.
     status_t SetMouseEventMask(uint32 mask, uint32 options = 0);
-    uint32 EventMask() const { return eventMask_; }
-    uint32 EventOptions() const { return eventOptions_; }
+    uint32 EventMask() const { return eventMask; }
+    uint32 EventOptions() const { return eventOptions; }
     // The pointer in local coordinates and the buttons held, as they are now.
     void GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue = true);
 
@@ -240,7 +240,7 @@ private:
     void ApplyResizingModeOfChildren(float dx, float dy);
     BRect FrameAsSeenByParent() const;
     void UpdateFrameInParent();
-    // Tells the children from `index` on where they are in children_.
+    // Tells the children from `index` on where they are in children.
     void NumberChildrenFrom(size_t index);
     // With KIT_CHECKS, aborts unless the children from `first` to `end` and their entries
     // agree with where they are (ViewCheck.cpp).
@@ -301,44 +301,44 @@ private:
     rgb_color PatternColor(const pattern& p) const;
     float DrawStringAt(const char* string, int32 length, BPoint where);
 
-    BWindow* window_ = nullptr;
-    BView* parent_ = nullptr;
-    size_t indexInParent_ = 0;  // where this view is in its parent's children; kept by the parent
-    std::vector<BView*> children_;
+    BWindow* ownerWindow = nullptr;
+    BView* parentView = nullptr;
+    size_t indexInParent = 0;  // where this view is in its parent's children; kept by the parent
+    std::vector<BView*> children;
     // The children's frames (or, for hidden ones, a rectangle that meets nothing), index for
     // index: the update pass and clipping walk them without touching each child.
-    std::vector<BRect> childFrames_;
+    std::vector<BRect> childFrames;
 
-    BRect frame_;
-    BPoint scroll_;
+    BRect frameRect;
+    BPoint scroll;
     // Not owned; each bar clears its slot when it stops targeting this view.
-    BScrollBar* horizontalScrollBar_ = nullptr;
-    BScrollBar* verticalScrollBar_ = nullptr;
-    uint32 resizingMode_;
-    uint32 flags_;
-    bool hidden_ = false;
+    BScrollBar* horizontalScrollBar = nullptr;
+    BScrollBar* verticalScrollBar = nullptr;
+    uint32 followMode;
+    uint32 flagBits;
+    bool hiddenState = false;
 
-    rgb_color viewColor_;
-    rgb_color highColor_;
-    rgb_color lowColor_;
-    drawing_mode drawingMode_ = B_OP_COPY;
-    BPoint origin_;
-    BPoint pen_;
-    BFont font_;
-    std::unique_ptr<BRegion> constraint_;
-    std::vector<LineArrayEntry> lineArray_;
-    bool inLineArray_ = false;
+    rgb_color viewColor;
+    rgb_color highColor;
+    rgb_color lowColor;
+    drawing_mode drawingMode = B_OP_COPY;
+    BPoint drawingOrigin;
+    BPoint penLocation;
+    BFont currentFont;
+    std::unique_ptr<BRegion> constraint;
+    std::vector<LineArrayEntry> lineArray;
+    bool inLineArray = false;
 
-    uint32 eventMask_ = 0;
-    uint32 eventOptions_ = 0;
+    uint32 eventMask = 0;
+    uint32 eventOptions = 0;
 
     // During the update pass the clip is the pass's part of the view (base), with the
-    // constraint applied when there is one (passClip_); outside it, the view's whole drawable area,
+    // constraint applied when there is one (passClip); outside it, the view's whole drawable area,
     // cached for one layout generation of the window.
-    bool inPass_ = false;
-    BRegion passBase_;
-    BRegion passClip_;
-    mutable BRegion cachedClip_;
-    mutable uint64 cachedClipGeneration_ = 0;
-    mutable Location location_;
+    bool inPass = false;
+    BRegion passBase;
+    BRegion passClip;
+    mutable BRegion cachedClip;
+    mutable uint64 cachedClipGeneration = 0;
+    mutable Location location;
 };

@@ -41,11 +41,11 @@ void BView::CheckChildren(size_t first, size_t end) const {
     if constexpr (!kit_checks::kEnabled)
         return;
     std::vector<kit_checks::ChildRecord> records;
-    for (size_t i = first; i < end && i < children_.size(); i++) {
-        const BView* child = children_[i];
-        BRect kept = i < childFrames_.size() ? childFrames_[i] : BRect();
+    for (size_t i = first; i < end && i < children.size(); i++) {
+        const BView* child = children[i];
+        BRect kept = i < childFrames.size() ? childFrames[i] : BRect();
         records.push_back(
-            {child, child->parent_, child->indexInParent_, kept, child->FrameAsSeenByParent()});
+            {child, child->parentView, child->indexInParent, kept, child->FrameAsSeenByParent()});
     }
-    kit_checks::CheckChildRecords(this, children_.size(), childFrames_.size(), first, records);
+    kit_checks::CheckChildRecords(this, children.size(), childFrames.size(), first, records);
 }

@@ -51,7 +51,7 @@ BRect BView::VisibleRectInWindow() const {
 }
 
 BRegion BView::VisibleAreaInWindow() const {
-    if (window_ == nullptr || !IsVisibleInTree())
+    if (ownerWindow == nullptr || !IsVisibleInTree())
         return BRegion();
     return BRegion(VisibleRectInWindow());
 }
@@ -59,8 +59,8 @@ BRegion BView::VisibleAreaInWindow() const {
 void BView::CollectChildrenMeeting(BRect area, BPoint origin, size_t from,
                                    std::vector<uint32>& indices) const {
     RectProbe probe(area, origin);
-    const BRect* frames = childFrames_.data();
-    const BRect* end = frames + childFrames_.size();
+    const BRect* frames = childFrames.data();
+    const BRect* end = frames + childFrames.size();
     // The search for the next child met is a loop of its own: the list's bookkeeping would
     // otherwise weigh on every child of a crowded view, though few are met.
     for (const BRect* frame = frames + from;; frame++) {
@@ -73,7 +73,7 @@ void BView::CollectChildrenMeeting(BRect area, BPoint origin, size_t from,
 }
 
 void BView::ExcludeChildren(BRegion& region, BPoint origin) const {
-    if (childFrames_.empty() || region.IsEmpty())
+    if (childFrames.empty() || region.IsEmpty())
         return;
     std::vector<uint32> candidates;
     CollectChildrenMeeting(region.Frame(), origin, 0, candidates);
@@ -91,7 +91,7 @@ void BView::ExcludeChildren(BRegion& region, BPoint origin,
     ChildInWindow deferred[kMaxDeferred];
     size_t deferredCount = 0;
     for (uint32 index : candidates) {
-        ChildInWindow child{childFrames_[index].OffsetByCopy(origin), {}};
+        ChildInWindow child{childFrames[index].OffsetByCopy(origin), {}};
         if (!pixel::BoxOf(child.frame, child.box) || !Meets(child.box, extent))
             continue;
         if (!Crosses(child.box, extent) && deferredCount < kMaxDeferred) {
@@ -108,24 +108,24 @@ void BView::ExcludeChildren(BRegion& region, BPoint origin,
 }
 
 void BView::ApplyConstraint(BRegion& region) const {
-    if (!constraint_)
+    if (!constraint)
         return;
     // The region, mostly one rectangle, goes to the constraint's coordinates and back: a
     // constraint cut by many siblings is costly to copy.
     const Pixel& origin = CurrentLocation().pixelInWindow;
     region.OffsetBy(-origin.x, -origin.y);
-    region.IntersectWith(*constraint_);
+    region.IntersectWith(*constraint);
     region.OffsetBy(origin.x, origin.y);
 }
 
 bool BView::ConstraintExcludes(BRect rect, BPoint origin) const {
-    if (!constraint_)
+    if (!constraint)
         return false;
     pixman_box32_t box;
     if (!pixel::BoxOf(rect, box))
         return true;
     int32 dx = pixel::Of(origin.x), dy = pixel::Of(origin.y);
-    return !constraint_->Intersects(
+    return !constraint->Intersects(
         BRect(box.x1 - dx, box.y1 - dy, box.x2 - 1 - dx, box.y2 - 1 - dy));
 }
 
@@ -137,50 +137,50 @@ BRegion BView::ComputeClip() const {
 }
 
 void BView::BeginPass(BRegion&& base) {
-    passBase_ = std::move(base);
-    if (constraint_) {
-        passClip_ = passBase_;
-        ApplyConstraint(passClip_);
+    passBase = std::move(base);
+    if (constraint) {
+        passClip = passBase;
+        ApplyConstraint(passClip);
     }
-    inPass_ = true;
+    inPass = true;
 }
 
 void BView::EndPass() {
     // The pass regions keep their rectangles' storage: a view is mostly drawn again with a
     // clip of about as many, and would otherwise allocate it anew on every pass.
-    inPass_ = false;
+    inPass = false;
 }
 
 const BRegion& BView::DrawingClip() const {
-    if (inPass_)
-        return constraint_ ? passClip_ : passBase_;
-    uint64 generation = window_ ? window_->LayoutGeneration() : 0;
-    if (cachedClipGeneration_ != generation) {
-        cachedClip_ = ComputeClip();
-        cachedClipGeneration_ = generation;
+    if (inPass)
+        return constraint ? passClip : passBase;
+    uint64 generation = ownerWindow ? ownerWindow->LayoutGeneration() : 0;
+    if (cachedClipGeneration != generation) {
+        cachedClip = ComputeClip();
+        cachedClipGeneration = generation;
     }
-    return cachedClip_;
+    return cachedClip;
 }
 
 void BView::ConstrainClippingRegion(BRegion* region) {
     // The z-order engine sets a constraint on every drag step: the region is copied into the
     // storage the view already has.
     if (region == nullptr)
-        constraint_.reset();
-    else if (constraint_)
-        *constraint_ = *region;
+        constraint.reset();
+    else if (constraint)
+        *constraint = *region;
     else
-        constraint_ = std::make_unique<BRegion>(*region);
-    cachedClipGeneration_ = 0;
-    if (inPass_) {
-        passClip_ = passBase_;
-        ApplyConstraint(passClip_);
+        constraint = std::make_unique<BRegion>(*region);
+    cachedClipGeneration = 0;
+    if (inPass) {
+        passClip = passBase;
+        ApplyConstraint(passClip);
     }
 }
 
 void BView::GetClippingRegion(BRegion* region) const {
     if (region == nullptr)
         return;
-    *region = window_ ? DrawingClip() : BRegion();
+    *region = ownerWindow ? DrawingClip() : BRegion();
     ConvertFromWindow(region);
 }

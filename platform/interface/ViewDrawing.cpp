@@ -11,96 +11,96 @@
 #include "Window.h"
 
 void BView::SetViewColor(rgb_color color) {
-    viewColor_ = color;
+    viewColor = color;
 }
 void BView::SetHighColor(rgb_color color) {
-    highColor_ = color;
+    highColor = color;
 }
 void BView::SetLowColor(rgb_color color) {
-    lowColor_ = color;
+    lowColor = color;
 }
 void BView::SetDrawingMode(drawing_mode mode) {
-    drawingMode_ = mode;
+    drawingMode = mode;
 }
 void BView::SetOrigin(BPoint origin) {
-    origin_ = origin;
+    drawingOrigin = origin;
 }
 
 void BView::SetFont(const BFont* font, uint32 mask) {
     if (font == nullptr)
         return;
     if ((mask & B_FONT_ALL) == B_FONT_ALL) {
-        font_ = *font;
+        currentFont = *font;
         return;
     }
     if (mask & B_FONT_FAMILY_AND_STYLE) {
-        float size = font_.Size();
-        font_ = *font;
-        font_.SetSize(size);
+        float size = currentFont.Size();
+        currentFont = *font;
+        currentFont.SetSize(size);
     }
     if (mask & B_FONT_SIZE)
-        font_.SetSize(font->Size());
+        currentFont.SetSize(font->Size());
     if (mask & B_FONT_FACE)
-        font_.SetFace(font->Face());
+        currentFont.SetFace(font->Face());
 }
 
 void BView::GetFont(BFont* font) const {
     if (font != nullptr)
-        *font = font_;
+        *font = currentFont;
 }
 
 void BView::SetFontSize(float size) {
-    font_.SetSize(size);
+    currentFont.SetSize(size);
 }
 
 float BView::StringWidth(const char* string) const {
-    return font_.StringWidth(string);
+    return currentFont.StringWidth(string);
 }
 
 float BView::StringWidth(const char* string, int32 length) const {
-    return font_.StringWidth(string, length);
+    return currentFont.StringWidth(string, length);
 }
 
 void BView::GetFontHeight(font_height* height) const {
-    font_.GetHeight(height);
+    currentFont.GetHeight(height);
 }
 
 BPoint BView::DrawingToWindow(BPoint point) const {
-    return ConvertToWindow(point + origin_);
+    return ConvertToWindow(point + drawingOrigin);
 }
 
 rgb_color BView::PatternColor(const pattern& p) const {
-    return p == B_SOLID_LOW ? lowColor_ : highColor_;
+    return p == B_SOLID_LOW ? lowColor : highColor;
 }
 
 void BView::StrokeLine(BPoint start, BPoint end, pattern p) {
-    pen_ = end;
-    if (window_ == nullptr)
+    penLocation = end;
+    if (ownerWindow == nullptr)
         return;
     const BRegion& clip = DrawingClip();
     BPoint a = DrawingToWindow(start), b = DrawingToWindow(end);
-    window_->PaintInBuffer(clip, BRect(a, b) | BRect(b, a), [&](pixman_image_t* image) {
-        Painter(image, clip).StrokeLine(a, b, PatternColor(p), drawingMode_);
+    ownerWindow->PaintInBuffer(clip, BRect(a, b) | BRect(b, a), [&](pixman_image_t* image) {
+        Painter(image, clip).StrokeLine(a, b, PatternColor(p), drawingMode);
     });
 }
 
 void BView::StrokeLine(BPoint end, pattern p) {
-    StrokeLine(pen_, end, p);
+    StrokeLine(penLocation, end, p);
 }
 
 void BView::StrokeRect(BRect rect, pattern p) {
     if (!rect.IsValid())
         return;
-    BPoint pen = pen_;
+    BPoint pen = penLocation;
     StrokeLine(rect.LeftTop(), rect.RightTop(), p);
     StrokeLine(rect.LeftBottom(), rect.RightBottom(), p);
     StrokeLine(rect.LeftTop(), rect.LeftBottom(), p);
     StrokeLine(rect.RightTop(), rect.RightBottom(), p);
-    pen_ = pen;
+    penLocation = pen;
 }
 
 void BView::FillRect(BRect rect, pattern p) {
-    if (window_ == nullptr)
+    if (ownerWindow == nullptr)
         return;
     // Moved to the window in floats before its pixels are taken, as every drawing is.
     BPoint offset = DrawingToWindow(BPoint(0, 0));
@@ -108,7 +108,7 @@ void BView::FillRect(BRect rect, pattern p) {
 }
 
 void BView::FillRegion(BRegion* region, pattern p) {
-    if (window_ == nullptr || region == nullptr)
+    if (ownerWindow == nullptr || region == nullptr)
         return;
     BPoint offset = DrawingToWindow(BPoint(0, 0));
     BRegion area(*region);
@@ -118,70 +118,70 @@ void BView::FillRegion(BRegion* region, pattern p) {
 
 void BView::FillArea(const BRegion& area, BPoint offset, pattern p) {
     const BRegion& clip = DrawingClip();
-    window_->PaintInBuffer(clip, area.Frame(), [&](pixman_image_t* image) {
+    ownerWindow->PaintInBuffer(clip, area.Frame(), [&](pixman_image_t* image) {
         Painter painter(image, clip);
         if (p == B_SOLID_HIGH || p == B_SOLID_LOW) {
-            painter.FillRegion(area, PatternColor(p), drawingMode_);
+            painter.FillRegion(area, PatternColor(p), drawingMode);
         } else {
-            painter.FillPattern(area, p, offset, highColor_, lowColor_, drawingMode_);
+            painter.FillPattern(area, p, offset, highColor, lowColor, drawingMode);
         }
     });
 }
 
 void BView::BeginLineArray(int32 count) {
-    lineArray_.clear();
-    lineArray_.reserve(std::max<int32>(count, 0));
-    inLineArray_ = true;
+    lineArray.clear();
+    lineArray.reserve(std::max<int32>(count, 0));
+    inLineArray = true;
 }
 
 void BView::AddLine(BPoint start, BPoint end, rgb_color color) {
-    if (!inLineArray_)
+    if (!inLineArray)
         return;
-    lineArray_.push_back({start, end, color});
+    lineArray.push_back({start, end, color});
 }
 
 void BView::EndLineArray() {
-    inLineArray_ = false;
-    if (window_ == nullptr || lineArray_.empty()) {
-        lineArray_.clear();
+    inLineArray = false;
+    if (ownerWindow == nullptr || lineArray.empty()) {
+        lineArray.clear();
         return;
     }
     const BRegion& clip = DrawingClip();
     BRect touched;
-    for (LineArrayEntry& line : lineArray_) {
+    for (LineArrayEntry& line : lineArray) {
         line.start = DrawingToWindow(line.start);
         line.end = DrawingToWindow(line.end);
         BRect extent = BRect(line.start, line.end) | BRect(line.end, line.start);
         touched = touched.IsValid() ? touched | extent : extent;
     }
-    window_->PaintInBuffer(clip, touched, [&](pixman_image_t* image) {
+    ownerWindow->PaintInBuffer(clip, touched, [&](pixman_image_t* image) {
         Painter painter(image, clip);
-        for (const LineArrayEntry& line : lineArray_)
-            painter.StrokeLine(line.start, line.end, line.color, drawingMode_);
+        for (const LineArrayEntry& line : lineArray)
+            painter.StrokeLine(line.start, line.end, line.color, drawingMode);
     });
-    lineArray_.clear();
+    lineArray.clear();
 }
 
 float BView::DrawStringAt(const char* string, int32 length, BPoint where) {
     if (string == nullptr || length <= 0)
         return 0;
     float advance = 0;
-    if (window_ != nullptr) {
+    if (ownerWindow != nullptr) {
         const BRegion& clip = DrawingClip();
         BPoint baseline = DrawingToWindow(where);
         font_height height;
-        font_.GetHeight(&height);
+        currentFont.GetHeight(&height);
         BRect extent(baseline.x - 2, baseline.y - height.ascent - 2,
-                     baseline.x + font_.StringWidth(string, length) + 2,
+                     baseline.x + currentFont.StringWidth(string, length) + 2,
                      baseline.y + height.descent + 2);
-        window_->PaintInBuffer(clip, extent, [&](pixman_image_t* image) {
-            advance =
-                DrawText(font_, image, clip.PixmanRegion(), baseline, string, length, highColor_);
+        ownerWindow->PaintInBuffer(clip, extent, [&](pixman_image_t* image) {
+            advance = DrawText(currentFont, image, clip.PixmanRegion(), baseline, string, length,
+                               highColor);
         });
     } else {
-        advance = font_.StringWidth(string, length);
+        advance = currentFont.StringWidth(string, length);
     }
-    pen_ = where + BPoint(advance, 0);
+    penLocation = where + BPoint(advance, 0);
     return advance;
 }
 
@@ -190,7 +190,7 @@ void BView::DrawString(const char* string, BPoint where) {
 }
 
 void BView::DrawString(const char* string) {
-    DrawString(string, pen_);
+    DrawString(string, penLocation);
 }
 
 void BView::DrawString(const char* string, int32 length, BPoint where) {
@@ -200,19 +200,19 @@ void BView::DrawString(const char* string, int32 length, BPoint where) {
 }
 
 void BView::DrawString(const char* string, int32 length) {
-    DrawString(string, length, pen_);
+    DrawString(string, length, penLocation);
 }
 
 void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination) {
-    if (window_ == nullptr || bitmap == nullptr || bitmap->InitCheck() != B_OK)
+    if (ownerWindow == nullptr || bitmap == nullptr || bitmap->InitCheck() != B_OK)
         return;
     source = source & bitmap->Bounds();
     if (!source.IsValid() || !destination.IsValid())
         return;
     BRect target = destination.OffsetByCopy(DrawingToWindow(BPoint(0, 0)));
     const BRegion& clip = DrawingClip();
-    window_->PaintInBuffer(clip, target, [&](pixman_image_t* image) {
-        Painter(image, clip).DrawBitmap(*bitmap, source, target, drawingMode_);
+    ownerWindow->PaintInBuffer(clip, target, [&](pixman_image_t* image) {
+        Painter(image, clip).DrawBitmap(*bitmap, source, target, drawingMode);
     });
 }
 
@@ -227,7 +227,7 @@ void BView::DrawBitmap(const BBitmap* bitmap, BPoint where) {
 }
 
 void BView::DrawBitmap(const BBitmap* bitmap) {
-    DrawBitmap(bitmap, pen_);
+    DrawBitmap(bitmap, penLocation);
 }
 
 void BView::Invalidate() {
@@ -235,10 +235,11 @@ void BView::Invalidate() {
 }
 
 void BView::Invalidate(BRect rect) {
-    if (window_ == nullptr || !IsVisibleInTree())
+    if (ownerWindow == nullptr || !IsVisibleInTree())
         return;
     Placement placement = PlacementInWindow();
-    window_->InvalidateInWindow(BRegion(rect.OffsetByCopy(placement.origin) & placement.visible));
+    ownerWindow->InvalidateInWindow(
+        BRegion(rect.OffsetByCopy(placement.origin) & placement.visible));
 }
 
 void BView::Invalidate(const BRegion* region) {
@@ -249,6 +250,6 @@ void BView::Invalidate(const BRegion* region) {
 }
 
 void BView::Flush() const {
-    if (window_ != nullptr)
-        window_->Flush();
+    if (ownerWindow != nullptr)
+        ownerWindow->Flush();
 }

@@ -9,18 +9,18 @@
 #include "Window.h"
 
 BRect BView::Bounds() const {
-    return BRect(scroll_.x, scroll_.y, scroll_.x + frame_.Width(), scroll_.y + frame_.Height());
+    return BRect(scroll.x, scroll.y, scroll.x + frameRect.Width(), scroll.y + frameRect.Height());
 }
 
 void BView::SetFrame(BRect frame, Repaint repaint) {
     // A view's visible area is one rectangle, so the repaint is worked out on rectangles.
-    bool shown = window_ != nullptr && IsVisibleInTree();
+    bool shown = ownerWindow != nullptr && IsVisibleInTree();
     BRect before = shown ? VisibleRectInWindow() : BRect();
-    frame_ = frame;
+    frameRect = frame;
     UpdateFrameInParent();
-    if (window_ == nullptr)
+    if (ownerWindow == nullptr)
         return;
-    window_->LayoutChanged();
+    ownerWindow->LayoutChanged();
     if (!shown)
         return;
     // The area left and the area covered; a view that keeps its content on a resize only
@@ -30,37 +30,37 @@ void BView::SetFrame(BRect frame, Repaint repaint) {
     changed.Include(after);
     if (repaint == Repaint::ChangedPartOnly)
         changed.Exclude(before & after);
-    window_->InvalidateInWindow(changed);
+    ownerWindow->InvalidateInWindow(changed);
 }
 
 void BView::MoveTo(BPoint where) {
-    if (where == frame_.LeftTop())
+    if (where == frameRect.LeftTop())
         return;
-    SetFrame(frame_.OffsetToCopy(where), Repaint::Everything);
-    if (flags_ & B_FRAME_EVENTS)
+    SetFrame(frameRect.OffsetToCopy(where), Repaint::Everything);
+    if (flagBits & B_FRAME_EVENTS)
         FrameMoved(where);
 }
 
 void BView::MoveBy(float dx, float dy) {
-    MoveTo(frame_.LeftTop() + BPoint(dx, dy));
+    MoveTo(frameRect.LeftTop() + BPoint(dx, dy));
 }
 
 void BView::ResizeTo(float width, float height) {
     width = std::max(width, 0.0f);
     height = std::max(height, 0.0f);
-    float dx = width - frame_.Width();
-    float dy = height - frame_.Height();
+    float dx = width - frameRect.Width();
+    float dy = height - frameRect.Height();
     if (dx == 0 && dy == 0)
         return;
-    SetFrame(BRect(frame_.left, frame_.top, frame_.left + width, frame_.top + height),
-             (flags_ & B_FULL_UPDATE_ON_RESIZE) ? Repaint::Everything : Repaint::ChangedPartOnly);
+    SetFrame(BRect(frameRect.left, frameRect.top, frameRect.left + width, frameRect.top + height),
+             (flagBits & B_FULL_UPDATE_ON_RESIZE) ? Repaint::Everything : Repaint::ChangedPartOnly);
     ApplyResizingModeOfChildren(dx, dy);
-    if (flags_ & B_FRAME_EVENTS)
+    if (flagBits & B_FRAME_EVENTS)
         FrameResized(width, height);
 }
 
 void BView::ResizeBy(float dx, float dy) {
-    ResizeTo(frame_.Width() + dx, frame_.Height() + dy);
+    ResizeTo(frameRect.Width() + dx, frameRect.Height() + dy);
 }
 
 namespace {
@@ -88,12 +88,12 @@ void Follow(uint32 mode, float delta, float& low, float& high) {
 }  // namespace
 
 void BView::ApplyResizingModeOfChildren(float dx, float dy) {
-    for (size_t i = 0; i < children_.size(); i++) {
-        BView* child = children_[i];
-        BRect frame = child->frame_;
-        Follow(child->resizingMode_ & 0x0f, dx, frame.left, frame.right);
-        Follow((child->resizingMode_ >> 4) & 0x0f, dy, frame.top, frame.bottom);
-        if (frame.LeftTop() != child->frame_.LeftTop())
+    for (size_t i = 0; i < children.size(); i++) {
+        BView* child = children[i];
+        BRect frame = child->frameRect;
+        Follow(child->followMode & 0x0f, dx, frame.left, frame.right);
+        Follow((child->followMode >> 4) & 0x0f, dy, frame.top, frame.bottom);
+        if (frame.LeftTop() != child->frameRect.LeftTop())
             child->MoveTo(frame.LeftTop());
         child->ResizeTo(frame.Width(), frame.Height());
     }
@@ -101,9 +101,9 @@ void BView::ApplyResizingModeOfChildren(float dx, float dy) {
 
 void BView::GetPreferredSize(float* width, float* height) {
     if (width != nullptr)
-        *width = frame_.Width();
+        *width = frameRect.Width();
     if (height != nullptr)
-        *height = frame_.Height();
+        *height = frameRect.Height();
 }
 
 void BView::ResizeToPreferred() {
@@ -113,59 +113,60 @@ void BView::ResizeToPreferred() {
 }
 
 void BView::ScrollTo(BPoint where) {
-    if (where == scroll_)
+    if (where == scroll)
         return;
-    scroll_ = where;
-    if (window_ != nullptr) {
-        window_->LayoutChanged();
+    scroll = where;
+    if (ownerWindow != nullptr) {
+        ownerWindow->LayoutChanged();
         Invalidate();
     }
-    if (horizontalScrollBar_ != nullptr)
-        horizontalScrollBar_->TargetScrolledTo(where.x);
-    if (verticalScrollBar_ != nullptr)
-        verticalScrollBar_->TargetScrolledTo(where.y);
+    if (horizontalScrollBar != nullptr)
+        horizontalScrollBar->TargetScrolledTo(where.x);
+    if (verticalScrollBar != nullptr)
+        verticalScrollBar->TargetScrolledTo(where.y);
 }
 
 void BView::ScrollBy(float dx, float dy) {
-    ScrollTo(scroll_ + BPoint(dx, dy));
+    ScrollTo(scroll + BPoint(dx, dy));
 }
 
 BScrollBar* BView::ScrollBar(orientation direction) const {
-    return direction == B_HORIZONTAL ? horizontalScrollBar_ : verticalScrollBar_;
+    return direction == B_HORIZONTAL ? horizontalScrollBar : verticalScrollBar;
 }
 
 BScrollBar*& BView::ScrollBarSlot(orientation direction) {
-    return direction == B_HORIZONTAL ? horizontalScrollBar_ : verticalScrollBar_;
+    return direction == B_HORIZONTAL ? horizontalScrollBar : verticalScrollBar;
 }
 
 BPoint BView::ConvertToParent(BPoint point) const {
-    return point - scroll_ + frame_.LeftTop();
+    return point - scroll + frameRect.LeftTop();
 }
 
 BRect BView::ConvertToParent(BRect rect) const {
-    return rect.OffsetByCopy(frame_.LeftTop() - scroll_);
+    return rect.OffsetByCopy(frameRect.LeftTop() - scroll);
 }
 
 BPoint BView::ConvertFromParent(BPoint point) const {
-    return point - frame_.LeftTop() + scroll_;
+    return point - frameRect.LeftTop() + scroll;
 }
 
 BRect BView::ConvertFromParent(BRect rect) const {
-    return rect.OffsetByCopy(scroll_ - frame_.LeftTop());
+    return rect.OffsetByCopy(scroll - frameRect.LeftTop());
 }
 
 const BView::Location& BView::UpdateLocation() const {
     // From the root down, as the update pass adds them up: both get the same floats.
-    BPoint parentOrigin = parent_ != nullptr ? parent_->CurrentLocation().inWindow : BPoint(0, 0);
-    BPoint inWindow = frame_.OffsetByCopy(parentOrigin).LeftTop() - scroll_;
-    BPoint corner = window_ != nullptr ? window_->Frame().LeftTop() : BPoint(0, 0);
+    BPoint parentOrigin =
+        parentView != nullptr ? parentView->CurrentLocation().inWindow : BPoint(0, 0);
+    BPoint inWindow = frameRect.OffsetByCopy(parentOrigin).LeftTop() - scroll;
+    BPoint corner = ownerWindow != nullptr ? ownerWindow->Frame().LeftTop() : BPoint(0, 0);
     int32 pixels[4];
     pixel::OfEach({inWindow.x, inWindow.y, corner.x, corner.y}, pixels);
-    location_ = {window_ != nullptr ? window_->LayoutGeneration() : 0,
-                 inWindow,
-                 {pixels[0], pixels[1]},
-                 {pixels[0] + pixels[2], pixels[1] + pixels[3]}};
-    return location_;
+    location = {ownerWindow != nullptr ? ownerWindow->LayoutGeneration() : 0,
+                inWindow,
+                {pixels[0], pixels[1]},
+                {pixels[0] + pixels[2], pixels[1] + pixels[3]}};
+    return location;
 }
 
 BPoint BView::OriginInWindow() const {
@@ -173,16 +174,16 @@ BPoint BView::OriginInWindow() const {
 }
 
 BView::Placement BView::PlacementInWindow() const {
-    if (parent_ == nullptr)
-        return {frame_.LeftTop() - scroll_, frame_};
-    Placement parent = parent_->PlacementInWindow();
-    BRect frame = frame_.OffsetByCopy(parent.origin);
-    return {frame.LeftTop() - scroll_, parent.visible & frame};
+    if (parentView == nullptr)
+        return {frameRect.LeftTop() - scroll, frameRect};
+    Placement parent = parentView->PlacementInWindow();
+    BRect frame = frameRect.OffsetByCopy(parent.origin);
+    return {frame.LeftTop() - scroll, parent.visible & frame};
 }
 
 BRect BView::FrameInWindow() const {
-    BPoint parentOrigin = parent_ != nullptr ? parent_->OriginInWindow() : BPoint(0, 0);
-    return frame_.OffsetByCopy(parentOrigin);
+    BPoint parentOrigin = parentView != nullptr ? parentView->OriginInWindow() : BPoint(0, 0);
+    return frameRect.OffsetByCopy(parentOrigin);
 }
 
 BPoint BView::ConvertToWindow(BPoint point) const {
@@ -216,7 +217,7 @@ void BView::ConvertFromWindow(BRegion* region) const {
 
 BPoint BView::ConvertToScreen(BPoint point) const {
     point = ConvertToWindow(point);
-    return window_ ? window_->ConvertToScreen(point) : point;
+    return ownerWindow ? ownerWindow->ConvertToScreen(point) : point;
 }
 
 void BView::ConvertToScreen(BPoint* point) const {

@@ -9,43 +9,42 @@
 #include "Window.h"
 
 void BView::AddChild(BView* child, BView* sibling) {
-    if (child == nullptr || child->parent_ != nullptr || child == this)
+    if (child == nullptr || child->parentView != nullptr || child == this)
         return;
     // Appending, the common case, needs no search: adding many views stays linear.
-    auto position =
-        sibling ? std::find(children_.begin(), children_.end(), sibling) : children_.end();
-    size_t index = position - children_.begin();
-    children_.insert(children_.begin() + index, child);
-    childFrames_.insert(childFrames_.begin() + index, child->FrameAsSeenByParent());
+    auto position = sibling ? std::find(children.begin(), children.end(), sibling) : children.end();
+    size_t index = position - children.begin();
+    children.insert(children.begin() + index, child);
+    childFrames.insert(childFrames.begin() + index, child->FrameAsSeenByParent());
     NumberChildrenFrom(index);
-    child->parent_ = this;
-    CheckChildren(index, children_.size());
-    if (window_ != nullptr) {
-        child->AttachTo(window_);
+    child->parentView = this;
+    CheckChildren(index, children.size());
+    if (ownerWindow != nullptr) {
+        child->AttachTo(ownerWindow);
         child->NotifyAllAttached();
-        window_->LayoutChanged();
-        if (!child->hidden_)
-            window_->InvalidateInWindow(child->VisibleAreaInWindow());
+        ownerWindow->LayoutChanged();
+        if (!child->hiddenState)
+            ownerWindow->InvalidateInWindow(child->VisibleAreaInWindow());
     }
 }
 
 bool BView::RemoveChild(BView* child) {
-    auto position = std::find(children_.begin(), children_.end(), child);
-    if (child == nullptr || position == children_.end())
+    auto position = std::find(children.begin(), children.end(), child);
+    if (child == nullptr || position == children.end())
         return false;
-    BWindow* window = window_;
+    BWindow* window = ownerWindow;
     BRegion uncovered = window ? child->VisibleAreaInWindow() : BRegion();
     if (window != nullptr) {
         child->DetachFromWindow();
         child->NotifyAllDetached();
     }
     // Found again: the detach hooks may have changed the children.
-    size_t index = std::find(children_.begin(), children_.end(), child) - children_.begin();
-    children_.erase(children_.begin() + index);
-    childFrames_.erase(childFrames_.begin() + index);
+    size_t index = std::find(children.begin(), children.end(), child) - children.begin();
+    children.erase(children.begin() + index);
+    childFrames.erase(childFrames.begin() + index);
     NumberChildrenFrom(index);
-    child->parent_ = nullptr;
-    CheckChildren(index, children_.size());
+    child->parentView = nullptr;
+    CheckChildren(index, children.size());
     if (window != nullptr) {
         window->LayoutChanged();
         window->InvalidateInWindow(uncovered);
@@ -54,54 +53,54 @@ bool BView::RemoveChild(BView* child) {
 }
 
 bool BView::RemoveSelf() {
-    if (parent_ == nullptr)
+    if (parentView == nullptr)
         return false;
-    return parent_->RemoveChild(this);
+    return parentView->RemoveChild(this);
 }
 
 BView* BView::Parent() const {
     // Top-level views hang below the window's hidden root view.
-    if (parent_ == nullptr || (window_ != nullptr && parent_ == window_->root_))
+    if (parentView == nullptr || (ownerWindow != nullptr && parentView == ownerWindow->root))
         return nullptr;
-    return parent_;
+    return parentView;
 }
 
 BView* BView::ChildAt(int32 index) const {
     if (index < 0 || index >= CountChildren())
         return nullptr;
-    return children_[index];
+    return children[index];
 }
 
 // The entry of a hidden child, or of one whose frame is invalid, meets no rectangle: every
 // comparison with it fails, so the walks over the entries need not test them.
 BRect BView::FrameAsSeenByParent() const {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    return hidden_ || !frame_.IsValid() ? BRect(kInfinity, kInfinity, -kInfinity, -kInfinity)
-                                        : frame_;
+    return hiddenState || !frameRect.IsValid() ? BRect(kInfinity, kInfinity, -kInfinity, -kInfinity)
+                                               : frameRect;
 }
 
 void BView::NumberChildrenFrom(size_t index) {
-    for (size_t i = index; i < children_.size(); i++)
-        children_[i]->indexInParent_ = i;
+    for (size_t i = index; i < children.size(); i++)
+        children[i]->indexInParent = i;
 }
 
 void BView::UpdateFrameInParent() {
-    if (parent_ == nullptr)
+    if (parentView == nullptr)
         return;
-    parent_->childFrames_[indexInParent_] = FrameAsSeenByParent();
-    parent_->CheckChildren(indexInParent_, indexInParent_ + 1);
+    parentView->childFrames[indexInParent] = FrameAsSeenByParent();
+    parentView->CheckChildren(indexInParent, indexInParent + 1);
 }
 
 BView* BView::NextSibling() const {
-    if (parent_ == nullptr || indexInParent_ + 1 >= parent_->children_.size())
+    if (parentView == nullptr || indexInParent + 1 >= parentView->children.size())
         return nullptr;
-    return parent_->children_[indexInParent_ + 1];
+    return parentView->children[indexInParent + 1];
 }
 
 BView* BView::PreviousSibling() const {
-    if (parent_ == nullptr || indexInParent_ == 0)
+    if (parentView == nullptr || indexInParent == 0)
         return nullptr;
-    return parent_->children_[indexInParent_ - 1];
+    return parentView->children[indexInParent - 1];
 }
 
 BView* BView::FindView(const char* name) const {
@@ -109,7 +108,7 @@ BView* BView::FindView(const char* name) const {
         return nullptr;
     if (Name() != nullptr && std::strcmp(Name(), name) == 0)
         return const_cast<BView*>(this);
-    for (BView* child : children_) {
+    for (BView* child : children) {
         if (BView* found = child->FindView(name))
             return found;
     }
@@ -117,72 +116,73 @@ BView* BView::FindView(const char* name) const {
 }
 
 void BView::AttachTo(BWindow* window) {
-    window_ = window;
+    ownerWindow = window;
     // Generations count per window: what was kept for another one means nothing here.
-    cachedClipGeneration_ = 0;
-    location_.generation = 0;
+    cachedClipGeneration = 0;
+    location.generation = 0;
     window->AddHandler(this);
     AttachedToWindow();
-    for (size_t i = 0; i < children_.size(); i++)
-        children_[i]->AttachTo(window);
+    for (size_t i = 0; i < children.size(); i++)
+        children[i]->AttachTo(window);
 }
 
 void BView::NotifyAllAttached() {
-    for (size_t i = 0; i < children_.size(); i++)
-        children_[i]->NotifyAllAttached();
+    for (size_t i = 0; i < children.size(); i++)
+        children[i]->NotifyAllAttached();
     AllAttached();
 }
 
 void BView::DetachFromWindow() {
     DetachedFromWindow();
-    for (size_t i = 0; i < children_.size(); i++)
-        children_[i]->DetachFromWindow();
+    for (size_t i = 0; i < children.size(); i++)
+        children[i]->DetachFromWindow();
 }
 
 void BView::NotifyAllDetached() {
-    for (size_t i = 0; i < children_.size(); i++)
-        children_[i]->NotifyAllDetached();
+    for (size_t i = 0; i < children.size(); i++)
+        children[i]->NotifyAllDetached();
     AllDetached();
-    window_->ViewDetached(this);
-    window_->RemoveHandler(this);
-    window_ = nullptr;
+    ownerWindow->ViewDetached(this);
+    ownerWindow->RemoveHandler(this);
+    ownerWindow = nullptr;
 }
 
 void BView::Show() {
-    if (!hidden_)
+    if (!hiddenState)
         return;
-    hidden_ = false;
+    hiddenState = false;
     UpdateFrameInParent();
-    if (window_ != nullptr) {
-        window_->LayoutChanged();
-        window_->InvalidateInWindow(VisibleAreaInWindow());
+    if (ownerWindow != nullptr) {
+        ownerWindow->LayoutChanged();
+        ownerWindow->InvalidateInWindow(VisibleAreaInWindow());
     }
 }
 
 void BView::Hide() {
-    if (hidden_)
+    if (hiddenState)
         return;
-    BRegion uncovered = window_ ? VisibleAreaInWindow() : BRegion();
-    hidden_ = true;
+    BRegion uncovered = ownerWindow ? VisibleAreaInWindow() : BRegion();
+    hiddenState = true;
     UpdateFrameInParent();
-    if (window_ != nullptr) {
-        window_->LayoutChanged();
-        window_->InvalidateInWindow(uncovered);
-        if (window_->captureView_ == this || window_->mouseView_ == this)
-            window_->ViewDetached(this);
+    if (ownerWindow != nullptr) {
+        ownerWindow->LayoutChanged();
+        ownerWindow->InvalidateInWindow(uncovered);
+        if (ownerWindow->captureView == this || ownerWindow->mouseView == this)
+            ownerWindow->ViewDetached(this);
     }
 }
 
 bool BView::IsHidden(const BView* lookingFrom) const {
-    for (const BView* view = this; view != nullptr && view != lookingFrom; view = view->parent_) {
-        if (view->hidden_)
+    for (const BView* view = this; view != nullptr && view != lookingFrom;
+         view = view->parentView) {
+        if (view->hiddenState)
             return true;
     }
     return false;
 }
 
 bool BView::IsHidden() const {
-    if (window_ != nullptr && window_->IsHidden())
+    if (ownerWindow != nullptr && ownerWindow->IsHidden())
         return true;
     return IsHidden(nullptr);
 }
@@ -194,9 +194,9 @@ bool BView::IsVisibleInTree() const {
 }
 
 void BView::SetFlags(uint32 flags) {
-    flags_ = flags;
+    flagBits = flags;
 }
 
 void BView::SetResizingMode(uint32 mode) {
-    resizingMode_ = mode;
+    followMode = mode;
 }

@@ -28,20 +28,21 @@ BView* DeepestViewAt(BView* parent, BPoint parentOrigin, BPoint where) {
 
 }  // namespace
 
-BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 givenWorkspace)
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
+                 uint32 givenWorkspace)
     : BLooper(title),
-      title_(title ? title : ""),
-      type_(type),
-      flags_(flags),
-      workspace_(givenWorkspace),
-      frame_(frame),
-      root_(new BView(Bounds(), "_root_", B_FOLLOW_ALL_SIDES, 0)),
-      buffer_(std::make_shared<backend::BackBuffer>(PixelCount(frame.Width()),
-                                                    PixelCount(frame.Height()))),
-      pointer_(std::make_shared<backend::PointerState>()) {
-    root_->AttachTo(this);
-    display_ = backend::Current().CreateWindow({BMessenger(this), buffer_, pointer_}, frame_,
-                                               title_.c_str());
+      titleText(title ? title : ""),
+      windowType(type),
+      flagBits(flags),
+      workspace(givenWorkspace),
+      frameRect(frame),
+      root(new BView(Bounds(), "_root_", B_FOLLOW_ALL_SIDES, 0)),
+      buffer(std::make_shared<backend::BackBuffer>(PixelCount(frame.Width()),
+                                                   PixelCount(frame.Height()))),
+      pointer(std::make_shared<backend::PointerState>()) {
+    root->AttachTo(this);
+    display = backend::Current().CreateWindow({BMessenger(this), buffer, pointer}, frameRect,
+                                              titleText.c_str());
     if (be_app != nullptr)
         be_app->RegisterWindow(this);
 }
@@ -50,36 +51,36 @@ BWindow::~BWindow() {
     if (be_app != nullptr)
         be_app->UnregisterWindow(this);
     // Open menus are views of this window that their popups do not own.
-    menuTracker_.reset();
-    root_->DetachFromWindow();
-    root_->NotifyAllDetached();
-    delete root_;
-    display_.reset();
+    menuTracker.reset();
+    root->DetachFromWindow();
+    root->NotifyAllDetached();
+    delete root;
+    display.reset();
 }
 
 void BWindow::Show() {
-    if (!hidden_)
+    if (!hiddenState)
         return;
-    hidden_ = false;
+    hiddenState = false;
     LayoutChanged();
     InvalidateInWindow(BRegion(Bounds()));
-    display_->Show();
-    if (!everShown_) {
-        everShown_ = true;
+    display->Show();
+    if (!everShown) {
+        everShown = true;
         Run();
     }
 }
 
 void BWindow::Hide() {
-    if (hidden_)
+    if (hiddenState)
         return;
-    hidden_ = true;
+    hiddenState = true;
     LayoutChanged();
-    display_->Hide();
+    display->Hide();
 }
 
 void BWindow::Quit() {
-    display_->Hide();
+    display->Hide();
     BLooper::Quit();
 }
 
@@ -88,66 +89,66 @@ bool BWindow::QuitRequested() {
 }
 
 void BWindow::SetTitle(const char* title) {
-    title_ = title ? title : "";
-    display_->SetTitle(title_.c_str());
+    titleText = title ? title : "";
+    display->SetTitle(titleText.c_str());
 }
 
 BRect BWindow::Bounds() const {
-    return BRect(0, 0, frame_.Width(), frame_.Height());
+    return BRect(0, 0, frameRect.Width(), frameRect.Height());
 }
 
 void BWindow::MoveTo(BPoint where) {
-    if (where == frame_.LeftTop())
+    if (where == frameRect.LeftTop())
         return;
-    frame_.OffsetTo(where);
-    display_->SetFrame(frame_);
+    frameRect.OffsetTo(where);
+    display->SetFrame(frameRect);
     LayoutChanged();
     FrameMoved(where);
 }
 
 void BWindow::MoveBy(float dx, float dy) {
-    MoveTo(frame_.LeftTop() + BPoint(dx, dy));
+    MoveTo(frameRect.LeftTop() + BPoint(dx, dy));
 }
 
 void BWindow::ResizeTo(float width, float height) {
     ResizeContent(width, height);
-    display_->SetFrame(frame_);
+    display->SetFrame(frameRect);
 }
 
 void BWindow::ResizeBy(float dx, float dy) {
-    ResizeTo(frame_.Width() + dx, frame_.Height() + dy);
+    ResizeTo(frameRect.Width() + dx, frameRect.Height() + dy);
 }
 
 void BWindow::SetFullScreen(bool on) {
     if (on == IsFullScreen())
         return;
-    const BRect target = on ? backend::Current().ScreenFrame() : *restoreFrame_;
+    const BRect target = on ? backend::Current().ScreenFrame() : *restoreFrame;
     if (on)
-        restoreFrame_ = frame_;
+        restoreFrame = frameRect;
     else
-        restoreFrame_.reset();
+        restoreFrame.reset();
     ResizeContent(target.Width(), target.Height());
-    if (target.LeftTop() != frame_.LeftTop()) {
-        frame_.OffsetTo(target.LeftTop());
+    if (target.LeftTop() != frameRect.LeftTop()) {
+        frameRect.OffsetTo(target.LeftTop());
         LayoutChanged();
-        FrameMoved(frame_.LeftTop());
+        FrameMoved(frameRect.LeftTop());
     }
-    display_->SetFullScreen(on, frame_);
+    display->SetFullScreen(on, frameRect);
 }
 
 void BWindow::ResizeContent(float width, float height) {
     width = std::max(width, 0.0f);
     height = std::max(height, 0.0f);
-    if (width == frame_.Width() && height == frame_.Height())
+    if (width == frameRect.Width() && height == frameRect.Height())
         return;
     {
-        std::lock_guard lock(buffer_->Mutex());
-        if (!buffer_->Resize(PixelCount(width), PixelCount(height)))
+        std::lock_guard lock(buffer->Mutex());
+        if (!buffer->Resize(PixelCount(width), PixelCount(height)))
             return;
     }
-    frame_.right = frame_.left + width;
-    frame_.bottom = frame_.top + height;
-    root_->ResizeTo(width, height);
+    frameRect.right = frameRect.left + width;
+    frameRect.bottom = frameRect.top + height;
+    root->ResizeTo(width, height);
     LayoutChanged();
     InvalidateInWindow(BRegion(Bounds()));
     FrameResized(width, height);
@@ -159,81 +160,81 @@ void BWindow::HandleBackendResize(int32 width, int32 height) {
 }
 
 void BWindow::SetFrameFromBackend(BRect frame) {
-    if (frame.LeftTop() == frame_.LeftTop())
+    if (frame.LeftTop() == frameRect.LeftTop())
         return;
-    frame_.OffsetTo(frame.LeftTop());
+    frameRect.OffsetTo(frame.LeftTop());
     LayoutChanged();
-    FrameMoved(frame_.LeftTop());
+    FrameMoved(frameRect.LeftTop());
 }
 
 BPoint BWindow::ConvertToScreen(BPoint point) const {
-    return point + frame_.LeftTop();
+    return point + frameRect.LeftTop();
 }
 void BWindow::ConvertToScreen(BPoint* point) const {
     *point = ConvertToScreen(*point);
 }
 BRect BWindow::ConvertToScreen(BRect rect) const {
-    return rect.OffsetByCopy(frame_.LeftTop());
+    return rect.OffsetByCopy(frameRect.LeftTop());
 }
 void BWindow::ConvertToScreen(BRect* rect) const {
     *rect = ConvertToScreen(*rect);
 }
 BPoint BWindow::ConvertFromScreen(BPoint point) const {
-    return point - frame_.LeftTop();
+    return point - frameRect.LeftTop();
 }
 void BWindow::ConvertFromScreen(BPoint* point) const {
     *point = ConvertFromScreen(*point);
 }
 BRect BWindow::ConvertFromScreen(BRect rect) const {
-    return rect.OffsetByCopy(-frame_.LeftTop());
+    return rect.OffsetByCopy(-frameRect.LeftTop());
 }
 void BWindow::ConvertFromScreen(BRect* rect) const {
     *rect = ConvertFromScreen(*rect);
 }
 
 void BWindow::AddChild(BView* child, BView* sibling) {
-    root_->AddChild(child, sibling);
+    root->AddChild(child, sibling);
 }
 bool BWindow::RemoveChild(BView* child) {
-    return root_->RemoveChild(child);
+    return root->RemoveChild(child);
 }
 BView* BWindow::ChildAt(int32 index) const {
-    return root_->ChildAt(index);
+    return root->ChildAt(index);
 }
 int32 BWindow::CountChildren() const {
-    return root_->CountChildren();
+    return root->CountChildren();
 }
 
 BView* BWindow::FindView(const char* name) const {
-    for (int32 i = 0; i < root_->CountChildren(); i++) {
-        if (BView* found = root_->ChildAt(i)->FindView(name))
+    for (int32 i = 0; i < root->CountChildren(); i++) {
+        if (BView* found = root->ChildAt(i)->FindView(name))
             return found;
     }
     return nullptr;
 }
 
 BView* BWindow::FindView(BPoint where) const {
-    BView* view = DeepestViewAt(root_, root_->OriginInWindow(), where);
-    return view == root_ ? nullptr : view;
+    BView* view = DeepestViewAt(root, root->OriginInWindow(), where);
+    return view == root ? nullptr : view;
 }
 
 void BWindow::SetFocus(BView* view) {
-    focus_ = view;
+    focus = view;
 }
 
 // A view leaving the window, or hidden, must not stay the target of input.
 void BWindow::ViewDetached(BView* view) {
-    if (focus_ == view)
-        focus_ = nullptr;
-    if (captureView_ == view)
-        captureView_ = nullptr;
-    if (mouseView_ == view)
-        mouseView_ = nullptr;
+    if (focus == view)
+        focus = nullptr;
+    if (captureView == view)
+        captureView = nullptr;
+    if (mouseView == view)
+        mouseView = nullptr;
 }
 
 void BWindow::Activate(bool givenActive) {
     if (givenActive)
-        display_->Activate();
+        display->Activate();
 }
 
 void BWindow::NotifyActivated(BView* view, bool givenActive) {

@@ -65,17 +65,17 @@ public:
     // The first Show starts the window's thread.
     virtual void Show();
     virtual void Hide();
-    bool IsHidden() const { return hidden_; }
+    bool IsHidden() const { return hiddenState; }
     void Quit() override;
     bool QuitRequested() override;
 
     void SetTitle(const char* title);
-    const char* Title() const { return title_.c_str(); }
-    window_type Type() const { return type_; }
-    uint32 Flags() const { return flags_; }
-    uint32 Workspaces() const { return workspace_; }
+    const char* Title() const { return titleText.c_str(); }
+    window_type Type() const { return windowType; }
+    uint32 Flags() const { return flagBits; }
+    uint32 Workspaces() const { return workspace; }
 
-    BRect Frame() const { return frame_; }
+    BRect Frame() const { return frameRect; }
     BRect Bounds() const;
     void MoveTo(BPoint where);
     void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
@@ -86,7 +86,7 @@ public:
     // turned off it goes back to the frame it had. Without a window manager the window is
     // only moved and resized.
     void SetFullScreen(bool on);
-    bool IsFullScreen() const { return restoreFrame_.has_value(); }
+    bool IsFullScreen() const { return restoreFrame.has_value(); }
 
     void ConvertToScreen(BPoint* point) const;
     BPoint ConvertToScreen(BPoint point) const;
@@ -106,11 +106,11 @@ public:
     // The deepest visible view under a point in window coordinates, children tested in
     // index order, first match wins; null outside every view.
     BView* FindView(BPoint where) const;
-    BView* CurrentFocus() const { return focus_; }
+    BView* CurrentFocus() const { return focus; }
     // The view that gets every pointer event until the buttons are released, if any.
-    BView* PointerCaptureView() const { return captureView_; }
+    BView* PointerCaptureView() const { return captureView; }
 
-    bool IsActive() const { return active_; }
+    bool IsActive() const { return windowActive; }
     void Activate(bool active = true);
 
     // Drawing reaches the screen at the end of the outermost transaction.
@@ -126,7 +126,7 @@ public:
     void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target = nullptr);
     void RemoveShortcut(uint32 key, uint32 modifiers);
 
-    BMenuBar* KeyMenuBar() const { return keyMenuBar_; }
+    BMenuBar* KeyMenuBar() const { return keyMenuBar; }
     // Defined with the menu bar: the window knows it otherwise only as its KeyMenu.
     void SetKeyMenuBar(BMenuBar* bar);
 
@@ -179,8 +179,8 @@ private:
     void NoteDrawn(const BRegion& region);
     void ViewDetached(BView* view);
     void SetFocus(BView* view);
-    void LayoutChanged() { layoutGeneration_++; }
-    uint64 LayoutGeneration() const { return layoutGeneration_; }
+    void LayoutChanged() { layoutGeneration++; }
+    uint64 LayoutGeneration() const { return layoutGeneration; }
 
     void RouteMessage(BMessage* message, BHandler* target);
     bool PassToMenuTracker(BMessage* message);
@@ -197,42 +197,42 @@ private:
     void SetFrameFromBackend(BRect frame);
     void NotifyActivated(BView* view, bool active);
 
-    std::string title_;
-    window_type type_;
-    uint32 flags_;
-    uint32 workspace_;
-    BRect frame_;
+    std::string titleText;
+    window_type windowType;
+    uint32 flagBits;
+    uint32 workspace;
+    BRect frameRect;
     // Where the window goes back to when full screen ends; set only while full screen.
-    std::optional<BRect> restoreFrame_;
-    bool hidden_ = true;
-    bool everShown_ = false;
-    bool active_ = false;
+    std::optional<BRect> restoreFrame;
+    bool hiddenState = true;
+    bool everShown = false;
+    bool windowActive = false;
 
-    BView* root_;
-    BView* focus_ = nullptr;
-    BView* captureView_ = nullptr;
-    BView* mouseView_ = nullptr;
-    bool captureInside_ = false;
-    uint32 buttonsHeld_ = 0;
-    BMenuBar* keyMenuBar_ = nullptr;
+    BView* root;
+    BView* focus = nullptr;
+    BView* captureView = nullptr;
+    BView* mouseView = nullptr;
+    bool captureInside = false;
+    uint32 buttonsHeld = 0;
+    BMenuBar* keyMenuBar = nullptr;
     // The same bar, as what the window's key handling asks of it.
-    KeyMenu* keyMenu_ = nullptr;
+    KeyMenu* keyMenu = nullptr;
     // The open menus, while there are any.
-    std::unique_ptr<MenuSession> menuTracker_;
-    std::vector<Shortcut> shortcuts_;
+    std::unique_ptr<MenuSession> menuTracker;
+    std::vector<Shortcut> shortcuts;
 
-    std::shared_ptr<backend::BackBuffer> buffer_;
-    std::shared_ptr<backend::PointerState> pointer_;
-    std::unique_ptr<backend::DisplayWindow> display_;
+    std::shared_ptr<backend::BackBuffer> buffer;
+    std::shared_ptr<backend::PointerState> pointer;
+    std::unique_ptr<backend::DisplayWindow> display;
 
-    BRegion dirty_;
-    BRegion drawnOutsidePass_;
-    BRegion heldPresent_;
+    BRegion dirty;
+    BRegion drawnOutsidePass;
+    BRegion heldPresent;
     // The children DrawTree visits, a stack its nested calls share; kept for its storage.
-    std::vector<uint32> drawCandidates_;
-    bool inUpdatePass_ = false;
-    bool processingMessage_ = false;
-    bool updateRequested_ = false;
-    int32 transactionDepth_ = 0;
-    uint64 layoutGeneration_ = 1;
+    std::vector<uint32> drawCandidates;
+    bool inUpdatePass = false;
+    bool processingMessage = false;
+    bool updateRequested = false;
+    int32 transactionDepth = 0;
+    uint64 layoutGeneration = 1;
 };

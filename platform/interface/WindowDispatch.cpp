@@ -27,30 +27,30 @@ void SetInt32(BMessage* message, const char* name, int32 value) {
 }  // namespace
 
 void BWindow::ProcessMessage(BMessage* message, BHandler* target) {
-    processingMessage_ = true;
+    processingMessage = true;
     if (!PassToMenuTracker(message))
         RouteMessage(message, target);
     UpdatePass();
-    processingMessage_ = false;
+    processingMessage = false;
 }
 
 // While menus are open their tracker takes the input, before the common filters: those
 // might retarget a press to a view under the menus.
 bool BWindow::PassToMenuTracker(BMessage* message) {
-    if (menuTracker_ == nullptr)
+    if (menuTracker == nullptr)
         return false;
-    bool taken = menuTracker_->HandleMessage(message);
+    bool taken = menuTracker->HandleMessage(message);
     if (taken && (message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP))
-        buttonsHeld_ = uint32(message->GetInt32("buttons", 0));
-    if (menuTracker_->IsFinished())
-        menuTracker_.reset();
+        buttonsHeld = uint32(message->GetInt32("buttons", 0));
+    if (menuTracker->IsFinished())
+        menuTracker.reset();
     return taken;
 }
 
 void BWindow::RouteMessage(BMessage* message, BHandler* target) {
     switch (message->what) {
         case kUpdateMessage:
-            updateRequested_ = false;
+            updateRequested = false;
             break;
         case kActivateRequest:
             Activate();
@@ -71,7 +71,8 @@ void BWindow::RouteMessage(BMessage* message, BHandler* target) {
             HandleBackendResize(message->GetInt32("width", 0), message->GetInt32("height", 0));
             break;
         case B_WINDOW_MOVED:
-            SetFrameFromBackend(frame_.OffsetToCopy(message->GetPoint("where", frame_.LeftTop())));
+            SetFrameFromBackend(
+                frameRect.OffsetToCopy(message->GetPoint("where", frameRect.LeftTop())));
             break;
         default:
             FilterAndDispatch(message, target);
@@ -113,16 +114,16 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
         }
         case B_WINDOW_ACTIVATED:
             if (handler == this) {
-                active_ = message->GetBool("active", true);
-                WindowActivated(active_);
-                NotifyActivated(root_, active_);
+                windowActive = message->GetBool("active", true);
+                WindowActivated(windowActive);
+                NotifyActivated(root, windowActive);
                 return;
             }
             break;
         case B_QUIT_REQUESTED:
             if (handler == this) {
                 if (QuitRequested()) {
-                    if ((flags_ & B_QUIT_ON_WINDOW_CLOSE) && be_app != nullptr)
+                    if ((flagBits & B_QUIT_ON_WINDOW_CLOSE) && be_app != nullptr)
                         be_app->PostMessage(B_QUIT_REQUESTED);
                     Quit();
                 }
@@ -147,8 +148,8 @@ void BWindow::DispatchMouse(BMessage* message) {
         return;
     }
     if (message->what == B_MOUSE_DOWN)
-        buttonsHeld_ = buttons;
-    BView* view = captureView_ ? captureView_ : FindView(where);
+        buttonsHeld = buttons;
+    BView* view = captureView ? captureView : FindView(where);
     if (view != nullptr) {
         BPoint local = view->ConvertFromWindow(where);
         SetPoint(message, "where", local);
@@ -156,44 +157,44 @@ void BWindow::DispatchMouse(BMessage* message) {
     }
     FilterAndDispatch(message, view ? static_cast<BHandler*>(view) : this);
     if (message->what == B_MOUSE_UP) {
-        buttonsHeld_ = buttons;
-        if (buttons == 0 && captureView_ != nullptr) {
-            captureView_->eventMask_ = 0;
-            captureView_->eventOptions_ = 0;
-            captureView_ = nullptr;
+        buttonsHeld = buttons;
+        if (buttons == 0 && captureView != nullptr) {
+            captureView->eventMask = 0;
+            captureView->eventOptions = 0;
+            captureView = nullptr;
         }
     }
 }
 
 void BWindow::DispatchMouseMoved(BMessage* message, BPoint where) {
-    BView* target = captureView_ ? captureView_ : FindView(where);
+    BView* target = captureView ? captureView : FindView(where);
     // Only the newest position matters to a view that asked for no history.
-    if (target != nullptr && (target->eventOptions_ & B_NO_POINTER_HISTORY) &&
+    if (target != nullptr && (target->eventOptions & B_NO_POINTER_HISTORY) &&
         HasQueuedMessage(B_MOUSE_MOVED))
         return;
-    if (captureView_ != nullptr) {
-        bool inside = captureView_->FrameInWindow().Contains(where);
-        uint32 transit = inside ? (captureInside_ ? B_INSIDE_VIEW : B_ENTERED_VIEW)
-                                : (captureInside_ ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
-        captureInside_ = inside;
-        SendMouseMoved(message, captureView_, where, transit);
+    if (captureView != nullptr) {
+        bool inside = captureView->FrameInWindow().Contains(where);
+        uint32 transit = inside ? (captureInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
+                                : (captureInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
+        captureInside = inside;
+        SendMouseMoved(message, captureView, where, transit);
         return;
     }
-    if (target == mouseView_) {
+    if (target == mouseView) {
         if (target != nullptr)
             SendMouseMoved(message, target, where, B_INSIDE_VIEW);
         else
             FilterAndDispatch(message, this);
         return;
     }
-    if (mouseView_ != nullptr) {
+    if (mouseView != nullptr) {
         BMessage exited(*message);
-        SendMouseMoved(&exited, mouseView_, where, B_EXITED_VIEW);
+        SendMouseMoved(&exited, mouseView, where, B_EXITED_VIEW);
     }
     // The exit may have changed the tree; ask again who is under the pointer.
-    mouseView_ = FindView(where);
-    if (mouseView_ != nullptr)
-        SendMouseMoved(message, mouseView_, where, B_ENTERED_VIEW);
+    mouseView = FindView(where);
+    if (mouseView != nullptr)
+        SendMouseMoved(message, mouseView, where, B_ENTERED_VIEW);
     else
         FilterAndDispatch(message, this);
 }
@@ -207,29 +208,29 @@ void BWindow::SendMouseMoved(BMessage* message, BView* view, BPoint where, uint3
 void BWindow::DispatchKey(BMessage* message) {
     if (message->what == B_KEY_DOWN && (HandleShortcut(message) || OpenKeyMenuBar(message)))
         return;
-    FilterAndDispatch(message, focus_ ? static_cast<BHandler*>(focus_) : this);
+    FilterAndDispatch(message, focus ? static_cast<BHandler*>(focus) : this);
 }
 
 // F10 opens the key menu bar's first menu, as in most desktop programs.
 bool BWindow::OpenKeyMenuBar(BMessage* message) {
     const char* bytes = message->GetString("bytes", "");
     uint32 modifiers = uint32(message->GetInt32("modifiers", 0));
-    if (keyMenu_ == nullptr || bytes[0] != B_FUNCTION_KEY ||
+    if (keyMenu == nullptr || bytes[0] != B_FUNCTION_KEY ||
         message->GetInt32("key", 0) != B_F10_KEY || (modifiers & B_COMMAND_KEY))
         return false;
-    keyMenu_->OpenFromKeyboard();
+    keyMenu->OpenFromKeyboard();
     return true;
 }
 
 // The wheel scrolls what the pointer is over (views pass it up to the nearest scroll bar),
 // else the focus.
 BHandler* BWindow::WheelTarget() {
-    if (captureView_ != nullptr)
-        return captureView_;
-    if (BView* view = FindView(pointer_->Get().where))
+    if (captureView != nullptr)
+        return captureView;
+    if (BView* view = FindView(pointer->Get().where))
         return view;
-    if (focus_ != nullptr)
-        return focus_;
+    if (focus != nullptr)
+        return focus;
     return this;
 }
 
@@ -248,12 +249,12 @@ void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHand
     if (message == nullptr)
         return;
     RemoveShortcut(key, modifiers);
-    shortcuts_.push_back({NormalizedKey(key), modifiers & kShortcutModifiers,
-                          std::unique_ptr<BMessage>(message), target});
+    shortcuts.push_back({NormalizedKey(key), modifiers & kShortcutModifiers,
+                         std::unique_ptr<BMessage>(message), target});
 }
 
 void BWindow::RemoveShortcut(uint32 key, uint32 modifiers) {
-    std::erase_if(shortcuts_, [&](const Shortcut& shortcut) {
+    std::erase_if(shortcuts, [&](const Shortcut& shortcut) {
         return shortcut.key == NormalizedKey(key) &&
                shortcut.modifiers == (modifiers & kShortcutModifiers);
     });
@@ -265,11 +266,11 @@ bool BWindow::HandleShortcut(BMessage* message) {
     if (!(modifiers & B_COMMAND_KEY) || bytes[0] == '\0' || bytes[1] != '\0')
         return false;
     uint32 key = NormalizedKey(static_cast<uint8>(bytes[0]));
-    for (const Shortcut& shortcut : shortcuts_) {
+    for (const Shortcut& shortcut : shortcuts) {
         if (shortcut.key == key && shortcut.modifiers == (modifiers & kShortcutModifiers)) {
             PostMessage(shortcut.message.get(), shortcut.target ? shortcut.target : this);
             return true;
         }
     }
-    return keyMenu_ != nullptr && keyMenu_->ChooseShortcut(key, modifiers);
+    return keyMenu != nullptr && keyMenu->ChooseShortcut(key, modifiers);
 }

@@ -10,28 +10,28 @@
 void BWindow::InvalidateInWindow(const BRegion& region) {
     if (region.IsEmpty())
         return;
-    dirty_.Include(region);
+    dirty.Include(region);
     RequestUpdate();
 }
 
 void BWindow::RequestUpdate() {
-    if (processingMessage_ || updateRequested_)
+    if (processingMessage || updateRequested)
         return;
-    updateRequested_ = true;
+    updateRequested = true;
     PostMessage(kUpdateMessage);
 }
 
 void BWindow::PaintInBuffer(const BRegion& clip, BRect extent,
                             FunctionRef<void(pixman_image_t*)> operation) {
-    if (!buffer_->IsValid() || !extent.IsValid() || !clip.Intersects(extent))
+    if (!buffer->IsValid() || !extent.IsValid() || !clip.Intersects(extent))
         return;
-    if (inUpdatePass_) {
-        operation(buffer_->Image());
+    if (inUpdatePass) {
+        operation(buffer->Image());
         return;
     }
     {
-        std::lock_guard lock(buffer_->Mutex());
-        operation(buffer_->Image());
+        std::lock_guard lock(buffer->Mutex());
+        operation(buffer->Image());
     }
     BRegion touched(clip);
     touched.IntersectWith(extent);
@@ -39,28 +39,28 @@ void BWindow::PaintInBuffer(const BRegion& clip, BRect extent,
 }
 
 void BWindow::NoteDrawn(const BRegion& region) {
-    drawnOutsidePass_.Include(region);
+    drawnOutsidePass.Include(region);
     RequestUpdate();
 }
 
 void BWindow::UpdatePass() {
-    BRegion presented(std::move(drawnOutsidePass_));
-    if (!dirty_.IsEmpty() && buffer_->IsValid()) {
-        BRegion passDirty(std::move(dirty_));
-        if (!buffer_->Bounds().Contains(passDirty.Frame()))
-            passDirty.IntersectWith(buffer_->Bounds());
-        std::lock_guard lock(buffer_->Mutex());
-        inUpdatePass_ = true;
-        DrawTree(root_, BPoint(0, 0), buffer_->Bounds(), passDirty.CountRects() > 1 ? &passDirty : nullptr,
-                 passDirty.Frame());
-        inUpdatePass_ = false;
+    BRegion presented(std::move(drawnOutsidePass));
+    if (!dirty.IsEmpty() && buffer->IsValid()) {
+        BRegion passDirty(std::move(dirty));
+        if (!buffer->Bounds().Contains(passDirty.Frame()))
+            passDirty.IntersectWith(buffer->Bounds());
+        std::lock_guard lock(buffer->Mutex());
+        inUpdatePass = true;
+        DrawTree(root, BPoint(0, 0), buffer->Bounds(),
+                 passDirty.CountRects() > 1 ? &passDirty : nullptr, passDirty.Frame());
+        inUpdatePass = false;
         presented.Include(passDirty);
     }
     if (!presented.IsEmpty())
         Present(presented);
     // Views that invalidated while drawing get a pass of their own.
-    if (!dirty_.IsEmpty() && !updateRequested_) {
-        updateRequested_ = true;
+    if (!dirty.IsEmpty() && !updateRequested) {
+        updateRequested = true;
         PostMessage(kUpdateMessage);
     }
 }
@@ -69,19 +69,19 @@ void BWindow::UpdatePass() {
 // dirty region of one rectangle is `dirtyFrame` itself and needs no region work.
 void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
                        const BRegion* complexDirty, BRect dirtyFrame) {
-    BRect frame = view->frame_.OffsetByCopy(parentOrigin);
+    BRect frame = view->frameRect.OffsetByCopy(parentOrigin);
     BRect area = parentVisible & frame;
     // The rectangle test rejects most views of a small pass before any region work.
-    if (view->hidden_ || !area.Intersects(dirtyFrame) ||
+    if (view->hiddenState || !area.Intersects(dirtyFrame) ||
         (complexDirty != nullptr && !complexDirty->Intersects(area)))
         return;
-    BPoint origin = frame.LeftTop() - view->scroll_;
+    BPoint origin = frame.LeftTop() - view->scroll;
     BRect childArea = area & dirtyFrame;
     // The children meeting the dirty part, tested where they lie in the window: found once,
     // both to cut them out of this view and to draw them. The list lives on a stack the
     // nested calls share.
-    size_t first = drawCandidates_.size();
-    view->CollectChildrenMeeting(childArea, origin, 0, drawCandidates_);
+    size_t first = drawCandidates.size();
+    view->CollectChildrenMeeting(childArea, origin, 0, drawCandidates);
     uint64 layout = LayoutGeneration();
     // A view whose constraint leaves nothing of the dirty part, as a sibling covering it
     // makes, skips its own region work; its children are not bound by its constraint.
@@ -89,57 +89,57 @@ void BWindow::DrawTree(BView* view, BPoint parentOrigin, BRect parentVisible,
         BRegion base(childArea);
         if (complexDirty != nullptr)
             base.IntersectWith(*complexDirty);
-        view->ExcludeChildren(base, origin, std::span(drawCandidates_).subspan(first));
+        view->ExcludeChildren(base, origin, std::span(drawCandidates).subspan(first));
         if (!base.IsEmpty())
             DrawView(view, std::move(base));
     }
     size_t next = 0;  // the first child not drawn yet
-    for (size_t k = first; k < drawCandidates_.size(); k++) {
+    for (size_t k = first; k < drawCandidates.size(); k++) {
         // A Draw that changed the children leaves the rest of the list stale.
         if (LayoutGeneration() != layout) {
-            drawCandidates_.resize(k);
-            view->CollectChildrenMeeting(childArea, origin, next, drawCandidates_);
+            drawCandidates.resize(k);
+            view->CollectChildrenMeeting(childArea, origin, next, drawCandidates);
             layout = LayoutGeneration();
-            if (k == drawCandidates_.size())
+            if (k == drawCandidates.size())
                 break;
         }
-        uint32 index = drawCandidates_[k];
+        uint32 index = drawCandidates[k];
         next = index + 1;
-        DrawTree(view->children_[index], origin, childArea, complexDirty, dirtyFrame);
+        DrawTree(view->children[index], origin, childArea, complexDirty, dirtyFrame);
     }
-    drawCandidates_.resize(first);
+    drawCandidates.resize(first);
 }
 
 void BWindow::DrawView(BView* view, BRegion&& base) {
     view->BeginPass(std::move(base));
     const BRegion& clip = view->DrawingClip();
     if (!clip.IsEmpty()) {
-        if (view->viewColor_ != B_TRANSPARENT_COLOR)
-            Painter(buffer_->Image(), clip).FillClip(view->viewColor_, B_OP_COPY);
-        if (view->flags_ & B_WILL_DRAW)
+        if (view->viewColor != B_TRANSPARENT_COLOR)
+            Painter(buffer->Image(), clip).FillClip(view->viewColor, B_OP_COPY);
+        if (view->flagBits & B_WILL_DRAW)
             view->Draw(view->ConvertFromWindow(clip.Frame()));
     }
     view->EndPass();
 }
 
 void BWindow::Present(const BRegion& region) {
-    if (transactionDepth_ > 0) {
-        heldPresent_.Include(region);
+    if (transactionDepth > 0) {
+        heldPresent.Include(region);
         return;
     }
-    display_->Present(region);
+    display->Present(region);
 }
 
 void BWindow::BeginViewTransaction() {
-    transactionDepth_++;
+    transactionDepth++;
 }
 
 void BWindow::EndViewTransaction() {
-    if (transactionDepth_ == 0 || --transactionDepth_ > 0)
+    if (transactionDepth == 0 || --transactionDepth > 0)
         return;
-    if (!heldPresent_.IsEmpty()) {
-        display_->Present(heldPresent_);
-        heldPresent_.MakeEmpty();
+    if (!heldPresent.IsEmpty()) {
+        display->Present(heldPresent);
+        heldPresent.MakeEmpty();
     }
 }
 
@@ -148,18 +148,18 @@ void BWindow::UpdateIfNeeded() {
 }
 
 void BWindow::Flush() {
-    if (drawnOutsidePass_.IsEmpty())
+    if (drawnOutsidePass.IsEmpty())
         return;
-    Present(drawnOutsidePass_);
-    drawnOutsidePass_.MakeEmpty();
+    Present(drawnOutsidePass);
+    drawnOutsidePass.MakeEmpty();
 }
 
 status_t BWindow::SaveAsPNG(const char* path) {
-    std::lock_guard lock(buffer_->Mutex());
-    return buffer_->WritePNG(path);
+    std::lock_guard lock(buffer->Mutex());
+    return buffer->WritePNG(path);
 }
 
 uint32 BWindow::PixelAt(int32 x, int32 y) const {
-    std::lock_guard lock(buffer_->Mutex());
-    return buffer_->PixelAt(x, y);
+    std::lock_guard lock(buffer->Mutex());
+    return buffer->PixelAt(x, y);
 }

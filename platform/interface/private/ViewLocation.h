@@ -7,7 +7,7 @@
 // Kept for one layout generation: every drawing call and region conversion asks, and the
 // z-order engine converts every clip it applies there and back.
 inline const BView::Location& BView::CurrentLocation() const {
-    if (window_ != nullptr && location_.generation == window_->LayoutGeneration())
-        return location_;
+    if (ownerWindow != nullptr && location.generation == ownerWindow->LayoutGeneration())
+        return location;
     return UpdateLocation();
 }
