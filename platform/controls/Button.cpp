@@ -8,9 +8,9 @@ BButton::BButton(BRect frame, const char* name, const char* label, BMessage* mes
     : BControl(frame, name, label, message, resizingMode, flags | B_WILL_DRAW) {}
 
 void BButton::MakeDefault(bool givenIsDefault) {
-    if (givenIsDefault == isDefault_)
+    if (givenIsDefault == isDefault)
         return;
-    isDefault_ = givenIsDefault;
+    isDefault = givenIsDefault;
     Invalidate();
 }
 
@@ -26,7 +26,7 @@ void BButton::GetPreferredSize(float* width, float* height) {
 void BButton::Draw(BRect) {
     const BRect bounds = Bounds();
     // The outermost ring is the default button's mark; other buttons leave it to the panel.
-    SetHighColor(isDefault_ ? tint_color(ViewColor(), B_DARKEN_4_TINT) : ViewColor());
+    SetHighColor(isDefault ? tint_color(ViewColor(), B_DARKEN_4_TINT) : ViewColor());
     StrokeRect(bounds);
     const BRect face = bounds.InsetByCopy(1, 1);
     DrawFace(face);
@@ -39,14 +39,14 @@ void BButton::DrawFace(BRect face) {
     StrokeRect(face);
     const BRect inner = face.InsetByCopy(1, 1);
     const rgb_color fill =
-        pressed_ ? tint_color(panel, B_DARKEN_2_TINT) : tint_color(panel, B_LIGHTEN_1_TINT);
+        pressed ? tint_color(panel, B_DARKEN_2_TINT) : tint_color(panel, B_LIGHTEN_1_TINT);
     SetHighColor(fill);
     FillRect(inner);
     // Raised: light above and left, shadow below and right; pressed the other way round.
     const rgb_color light = tint_color(panel, B_LIGHTEN_MAX_TINT);
     const rgb_color shadow = tint_color(panel, B_DARKEN_2_TINT);
-    const rgb_color topLeft = pressed_ ? shadow : light;
-    const rgb_color bottomRight = pressed_ ? light : shadow;
+    const rgb_color topLeft = pressed ? shadow : light;
+    const rgb_color bottomRight = pressed ? light : shadow;
     BeginLineArray(4);
     AddLine(inner.LeftBottom(), inner.LeftTop(), topLeft);
     AddLine(inner.LeftTop(), inner.RightTop(), topLeft);
@@ -70,9 +70,9 @@ void BButton::DrawLabel(BRect face) {
 }
 
 void BButton::SetPressed(bool newPressed) {
-    if (newPressed == pressed_)
+    if (newPressed == pressed)
         return;
-    pressed_ = newPressed;
+    pressed = newPressed;
     Invalidate();
 }
 
@@ -80,19 +80,19 @@ void BButton::MouseDown(BPoint) {
     if (!IsEnabled())
         return;
     SetMouseEventMask(B_POINTER_EVENTS, B_NO_POINTER_HISTORY);
-    tracking_ = true;
+    tracking = true;
     SetPressed(true);
 }
 
 void BButton::MouseMoved(BPoint where, uint32, const BMessage*) {
-    if (tracking_)
+    if (tracking)
         SetPressed(Bounds().Contains(where));
 }
 
 void BButton::MouseUp(BPoint where) {
-    if (!tracking_)
+    if (!tracking)
         return;
-    tracking_ = false;
+    tracking = false;
     SetPressed(false);
     if (Bounds().Contains(where) && IsEnabled())
         Invoke();

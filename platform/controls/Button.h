@@ -12,7 +12,7 @@ public:
             uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW);
 
     void MakeDefault(bool isDefault);
-    bool IsDefault() const { return isDefault_; }
+    bool IsDefault() const { return isDefault; }
 
     // Wide enough for the label with some air, and never narrower than kMinimumWidth.
     void GetPreferredSize(float* width, float* height) override;
@@ -31,7 +31,7 @@ private:
     void DrawFace(BRect face);
     void DrawLabel(BRect face);
 
-    bool isDefault_ = false;
-    bool tracking_ = false;
-    bool pressed_ = false;
+    bool isDefault = false;
+    bool tracking = false;
+    bool pressed = false;
 };

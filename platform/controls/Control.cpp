@@ -20,23 +20,23 @@ void BControl::AttachedToWindow() {
 
 void BControl::SetLabel(const char* label) {
     if (label != nullptr)
-        label_ = label;
+        labelText = label;
     else
-        label_.reset();
+        labelText.reset();
     Invalidate();
 }
 
 void BControl::SetValue(int32 value) {
-    if (value == value_)
+    if (value == controlValue)
         return;
-    value_ = value;
+    controlValue = value;
     Invalidate();
 }
 
 void BControl::SetEnabled(bool newEnabled) {
-    if (newEnabled == enabled_)
+    if (newEnabled == enabled)
         return;
-    enabled_ = newEnabled;
+    enabled = newEnabled;
     Invalidate();
 }
 
@@ -46,6 +46,6 @@ status_t BControl::Invoke(BMessage* message) {
         return B_BAD_VALUE;
     BMessage copy(*source);
     copy.AddPointer("source", this);
-    copy.AddInt32("be:value", value_);
+    copy.AddInt32("be:value", controlValue);
     return BInvoker::Invoke(&copy);
 }

@@ -20,19 +20,19 @@ public:
 
     // Null for a control without a label.
     virtual void SetLabel(const char* label);
-    const char* Label() const { return label_ ? label_->c_str() : nullptr; }
+    const char* Label() const { return labelText ? labelText->c_str() : nullptr; }
 
     // Changing the value or the enabled state redraws the control.
     virtual void SetValue(int32 value);
-    int32 Value() const { return value_; }
+    int32 Value() const { return controlValue; }
     virtual void SetEnabled(bool enabled);
-    bool IsEnabled() const { return enabled_; }
+    bool IsEnabled() const { return enabled; }
 
     // BInvoker's Invoke with "source" (this control) and "be:value" (int32) added.
     status_t Invoke(BMessage* message = nullptr) override;
 
 private:
-    std::optional<std::string> label_;
-    int32 value_ = 0;
-    bool enabled_ = true;
+    std::optional<std::string> labelText;
+    int32 controlValue = 0;
+    bool enabled = true;
 };

@@ -7,78 +7,78 @@
 BInvoker::BInvoker() = default;
 
 BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
-    : message_(message) {
+    : modelMessage(message) {
     SetTarget(handler, looper);
 }
 
 BInvoker::~BInvoker() = default;
 
 status_t BInvoker::SetMessage(BMessage* message) {
-    message_.reset(message);
+    modelMessage.reset(message);
     return B_OK;
 }
 
 uint32 BInvoker::Command() const {
-    return message_ ? message_->what : 0;
+    return modelMessage ? modelMessage->what : 0;
 }
 
 status_t BInvoker::SetTarget(const BHandler* handler, const BLooper* looper) {
-    messenger_ = BMessenger();
-    pendingHandler_ = nullptr;
+    messenger = BMessenger();
+    pendingHandler = nullptr;
     if (handler == nullptr && looper == nullptr)
         return B_OK;
     status_t result = B_OK;
     BMessenger resolved(handler, looper, &result);
     if (result == B_BAD_HANDLER && looper == nullptr) {
-        pendingHandler_ = handler;
+        pendingHandler = handler;
         return B_OK;
     }
     if (result == B_OK)
-        messenger_ = resolved;
+        messenger = resolved;
     return result;
 }
 
 status_t BInvoker::SetTarget(BMessenger newMessenger) {
-    messenger_ = newMessenger;
-    pendingHandler_ = nullptr;
+    messenger = newMessenger;
+    pendingHandler = nullptr;
     return B_OK;
 }
 
 bool BInvoker::HasTarget() const {
-    return pendingHandler_ != nullptr || !(messenger_ == BMessenger());
+    return pendingHandler != nullptr || !(messenger == BMessenger());
 }
 
 void BInvoker::ResolvePendingTarget() {
-    if (pendingHandler_ == nullptr)
+    if (pendingHandler == nullptr)
         return;
     status_t result = B_OK;
-    BMessenger resolved(pendingHandler_, nullptr, &result);
+    BMessenger resolved(pendingHandler, nullptr, &result);
     if (result != B_OK)
         return;
-    messenger_ = resolved;
-    pendingHandler_ = nullptr;
+    messenger = resolved;
+    pendingHandler = nullptr;
 }
 
 BHandler* BInvoker::Target(BLooper** looper) const {
-    if (pendingHandler_ == nullptr)
-        return messenger_.Target(looper);
+    if (pendingHandler == nullptr)
+        return messenger.Target(looper);
     if (looper != nullptr)
-        *looper = pendingHandler_->Looper();
-    return const_cast<BHandler*>(pendingHandler_);
+        *looper = pendingHandler->Looper();
+    return const_cast<BHandler*>(pendingHandler);
 }
 
 BMessenger BInvoker::Messenger() const {
-    return pendingHandler_ != nullptr ? BMessenger(pendingHandler_) : messenger_;
+    return pendingHandler != nullptr ? BMessenger(pendingHandler) : messenger;
 }
 
 status_t BInvoker::Invoke(BMessage* message) {
-    const BMessage* source = message != nullptr ? message : message_.get();
+    const BMessage* source = message != nullptr ? message : modelMessage.get();
     if (source == nullptr)
         return B_BAD_VALUE;
     ResolvePendingTarget();
-    if (pendingHandler_ != nullptr)
+    if (pendingHandler != nullptr)
         return B_BAD_HANDLER;
     BMessage copy(*source);
     copy.AddInt64("when", system_time());
-    return messenger_.SendMessage(&copy);
+    return messenger.SendMessage(&copy);
 }

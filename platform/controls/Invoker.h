@@ -22,7 +22,7 @@ public:
 
     // Takes ownership of `message` and deletes the previous one.
     virtual status_t SetMessage(BMessage* message);
-    BMessage* Message() const { return message_.get(); }
+    BMessage* Message() const { return modelMessage.get(); }
     // The message's code, or 0 without a message.
     uint32 Command() const;
 
@@ -51,7 +51,7 @@ private:
     // A handler that was in no looper when it became the target gets its messenger here.
     void ResolvePendingTarget();
 
-    std::unique_ptr<BMessage> message_;
-    BMessenger messenger_;
-    const BHandler* pendingHandler_ = nullptr;
+    std::unique_ptr<BMessage> modelMessage;
+    BMessenger messenger;
+    const BHandler* pendingHandler = nullptr;
 };

@@ -24,22 +24,22 @@ int32 CharacterLength(const std::string& text, int32 offset) {
 }  // namespace
 
 void LineEditor::SetText(std::string newText) {
-    text_ = std::move(newText);
-    caret_ = anchor_ = int32(text_.size());
+    text = std::move(newText);
+    caret = anchor = int32(text.size());
 }
 
 int32 LineEditor::SelectionStart() const {
-    return std::min(caret_, anchor_);
+    return std::min(caret, anchor);
 }
 int32 LineEditor::SelectionEnd() const {
-    return std::max(caret_, anchor_);
+    return std::max(caret, anchor);
 }
 
 int32 LineEditor::NextBoundary(int32 offset) const {
-    if (offset >= int32(text_.size()))
-        return int32(text_.size());
+    if (offset >= int32(text.size()))
+        return int32(text.size());
     const int32 start = BoundaryAtOrBefore(std::max(offset, int32(0)));
-    return start + CharacterLength(text_, start);
+    return start + CharacterLength(text, start);
 }
 
 int32 LineEditor::PreviousBoundary(int32 offset) const {
@@ -49,10 +49,10 @@ int32 LineEditor::PreviousBoundary(int32 offset) const {
 // Walks from the start, since a byte alone cannot tell whether it ends a well-formed
 // character; lines are short.
 int32 LineEditor::BoundaryAtOrBefore(int32 offset) const {
-    offset = std::clamp(offset, int32(0), int32(text_.size()));
+    offset = std::clamp(offset, int32(0), int32(text.size()));
     int32 boundary = 0;
-    while (boundary < int32(text_.size())) {
-        const int32 next = boundary + CharacterLength(text_, boundary);
+    while (boundary < int32(text.size())) {
+        const int32 next = boundary + CharacterLength(text, boundary);
         if (next > offset)
             break;
         boundary = next;
@@ -67,9 +67,9 @@ int32 LineEditor::BoundaryAtOrAfter(int32 offset) const {
 }
 
 void LineEditor::MoveCaretTo(int32 offset, Selection selection) {
-    caret_ = BoundaryAtOrBefore(offset);
+    caret = BoundaryAtOrBefore(offset);
     if (selection == Selection::Drop)
-        anchor_ = caret_;
+        anchor = caret;
 }
 
 void LineEditor::MoveLeft(Selection selection) {
@@ -77,7 +77,7 @@ void LineEditor::MoveLeft(Selection selection) {
         MoveCaretTo(SelectionStart(), Selection::Drop);
         return;
     }
-    MoveCaretTo(PreviousBoundary(caret_), selection);
+    MoveCaretTo(PreviousBoundary(caret), selection);
 }
 
 void LineEditor::MoveRight(Selection selection) {
@@ -85,35 +85,35 @@ void LineEditor::MoveRight(Selection selection) {
         MoveCaretTo(SelectionEnd(), Selection::Drop);
         return;
     }
-    MoveCaretTo(NextBoundary(caret_), selection);
+    MoveCaretTo(NextBoundary(caret), selection);
 }
 
 void LineEditor::SelectAll() {
-    anchor_ = 0;
-    caret_ = int32(text_.size());
+    anchor = 0;
+    caret = int32(text.size());
 }
 
 void LineEditor::Insert(const std::string& bytes) {
     DeleteRange(SelectionStart(), SelectionEnd());
-    text_.insert(size_t(caret_), bytes);
-    caret_ = anchor_ = BoundaryAtOrAfter(caret_ + int32(bytes.size()));
+    text.insert(size_t(caret), bytes);
+    caret = anchor = BoundaryAtOrAfter(caret + int32(bytes.size()));
 }
 
 void LineEditor::DeleteBackward() {
     if (HasSelection())
         DeleteRange(SelectionStart(), SelectionEnd());
     else
-        DeleteRange(PreviousBoundary(caret_), caret_);
+        DeleteRange(PreviousBoundary(caret), caret);
 }
 
 void LineEditor::DeleteForward() {
     if (HasSelection())
         DeleteRange(SelectionStart(), SelectionEnd());
     else
-        DeleteRange(caret_, NextBoundary(caret_));
+        DeleteRange(caret, NextBoundary(caret));
 }
 
 void LineEditor::DeleteRange(int32 start, int32 end) {
-    text_.erase(size_t(start), size_t(end - start));
-    caret_ = anchor_ = BoundaryAtOrAfter(start);
+    text.erase(size_t(start), size_t(end - start));
+    caret = anchor = BoundaryAtOrAfter(start);
 }

@@ -12,13 +12,13 @@ class LineEditor {
 public:
     // Replaces the text and puts the caret at its end, with nothing selected.
     void SetText(std::string text);
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return text; }
 
-    int32 Caret() const { return caret_; }
+    int32 Caret() const { return caret; }
     // The selected bytes are [SelectionStart, SelectionEnd); empty when they are equal.
     int32 SelectionStart() const;
     int32 SelectionEnd() const;
-    bool HasSelection() const { return anchor_ != caret_; }
+    bool HasSelection() const { return anchor != caret; }
 
     // What a caret movement does to the selection: with Extend the anchor stays and the
     // selection grows or shrinks (as with Shift held), with Drop the selection goes.
@@ -32,7 +32,7 @@ public:
     void MoveLeft(Selection selection);
     void MoveRight(Selection selection);
     void MoveToStart(Selection selection) { MoveCaretTo(0, selection); }
-    void MoveToEnd(Selection selection) { MoveCaretTo(int32(text_.size()), selection); }
+    void MoveToEnd(Selection selection) { MoveCaretTo(int32(text.size()), selection); }
     void SelectAll();
 
     // Replaces the selection (or inserts at the caret) with `bytes`.
@@ -50,7 +50,7 @@ private:
     int32 BoundaryAtOrAfter(int32 offset) const;
     void DeleteRange(int32 start, int32 end);
 
-    std::string text_;
-    int32 caret_ = 0;
-    int32 anchor_ = 0;
+    std::string text;
+    int32 caret = 0;
+    int32 anchor = 0;
 };

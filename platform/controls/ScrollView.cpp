@@ -27,17 +27,17 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, u
                          bool horizontal, bool vertical, border_style givenBorder)
     : BView(FrameAround(target, horizontal, vertical, givenBorder), name, resizingMode,
             flags | B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
-      target_(target),
-      border_(givenBorder) {
-    if (target_ != nullptr) {
-        target_->RemoveSelf();
-        float inset = BorderWidth(border_);
-        target_->MoveTo(inset, inset);
-        AddChild(target_);
+      targetView(target),
+      border(givenBorder) {
+    if (targetView != nullptr) {
+        targetView->RemoveSelf();
+        float inset = BorderWidth(border);
+        targetView->MoveTo(inset, inset);
+        AddChild(targetView);
     }
     AddBars(horizontal, vertical);
-    if (target_ != nullptr)
-        target_->TargetedByScrollView(this);
+    if (targetView != nullptr)
+        targetView->TargetedByScrollView(this);
 }
 
 float BScrollView::BorderWidth(border_style border) {
@@ -65,52 +65,52 @@ BRect BScrollView::FrameAround(const BView* target, bool horizontal, bool vertic
 }
 
 void BScrollView::AddBars(bool horizontal, bool vertical) {
-    BRect inner = Bounds().InsetByCopy(BorderWidth(border_), BorderWidth(border_));
+    BRect inner = Bounds().InsetByCopy(BorderWidth(border), BorderWidth(border));
     if (vertical) {
         BRect frame(inner.right - B_V_SCROLL_BAR_WIDTH, inner.top, inner.right,
                     inner.bottom - (horizontal ? B_H_SCROLL_BAR_HEIGHT : 0));
-        verticalBar_ =
-            new BScrollBar(frame, "vertical scroll bar", target_, 0, kDefaultRange, B_VERTICAL);
-        AddChild(verticalBar_);
+        verticalBar =
+            new BScrollBar(frame, "vertical scroll bar", targetView, 0, kDefaultRange, B_VERTICAL);
+        AddChild(verticalBar);
     }
     if (horizontal) {
         BRect frame(inner.left, inner.bottom - B_H_SCROLL_BAR_HEIGHT,
                     inner.right - (vertical ? B_V_SCROLL_BAR_WIDTH : 0), inner.bottom);
-        horizontalBar_ =
-            new BScrollBar(frame, "horizontal scroll bar", target_, 0, kDefaultRange, B_HORIZONTAL);
-        AddChild(horizontalBar_);
+        horizontalBar = new BScrollBar(frame, "horizontal scroll bar", targetView, 0, kDefaultRange,
+                                       B_HORIZONTAL);
+        AddChild(horizontalBar);
     }
 }
 
 BScrollBar* BScrollView::ScrollBar(orientation direction) const {
-    return direction == B_HORIZONTAL ? horizontalBar_ : verticalBar_;
+    return direction == B_HORIZONTAL ? horizontalBar : verticalBar;
 }
 
 void BScrollView::SetBorder(border_style newBorder) {
-    float delta = BorderWidth(newBorder) - BorderWidth(border_);
-    border_ = newBorder;
-    if (target_ != nullptr) {
-        target_->MoveBy(delta, delta);
-        target_->ResizeBy(-2 * delta, -2 * delta);
+    float delta = BorderWidth(newBorder) - BorderWidth(border);
+    border = newBorder;
+    if (targetView != nullptr) {
+        targetView->MoveBy(delta, delta);
+        targetView->ResizeBy(-2 * delta, -2 * delta);
     }
-    if (verticalBar_ != nullptr) {
-        verticalBar_->MoveBy(-delta, delta);
-        verticalBar_->ResizeBy(0, -2 * delta);
+    if (verticalBar != nullptr) {
+        verticalBar->MoveBy(-delta, delta);
+        verticalBar->ResizeBy(0, -2 * delta);
     }
-    if (horizontalBar_ != nullptr) {
-        horizontalBar_->MoveBy(delta, -delta);
-        horizontalBar_->ResizeBy(-2 * delta, 0);
+    if (horizontalBar != nullptr) {
+        horizontalBar->MoveBy(delta, -delta);
+        horizontalBar->ResizeBy(-2 * delta, 0);
     }
     Invalidate();
 }
 
 bool BScrollView::RemoveChild(BView* child) {
-    if (child == target_)
-        target_ = nullptr;
-    if (child == horizontalBar_)
-        horizontalBar_ = nullptr;
-    if (child == verticalBar_)
-        verticalBar_ = nullptr;
+    if (child == targetView)
+        targetView = nullptr;
+    if (child == horizontalBar)
+        horizontalBar = nullptr;
+    if (child == verticalBar)
+        verticalBar = nullptr;
     return BView::RemoveChild(child);
 }
 
@@ -148,15 +148,15 @@ bool BScrollView::ScrollByKey(uint8 key) {
 }
 
 BScrollBar* BScrollView::KeyBar() const {
-    if (CanScroll(verticalBar_))
-        return verticalBar_;
-    return CanScroll(horizontalBar_) ? horizontalBar_ : nullptr;
+    if (CanScroll(verticalBar))
+        return verticalBar;
+    return CanScroll(horizontalBar) ? horizontalBar : nullptr;
 }
 
 void BScrollView::Draw(BRect) {
     rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
     BRect edge = Bounds();
-    switch (border_) {
+    switch (border) {
         case B_PLAIN_BORDER:
             SetHighColor(tint_color(panel, B_DARKEN_2_TINT));
             StrokeRect(edge);

@@ -26,12 +26,12 @@ public:
 
     // The bar of that orientation, or null.
     BScrollBar* ScrollBar(orientation direction) const;
-    BView* Target() const { return target_; }
+    BView* Target() const { return targetView; }
 
     // Keeps the scroll view's frame: the target and the bars move in or out by the change
     // of the border's width.
     void SetBorder(border_style border);
-    border_style Border() const { return border_; }
+    border_style Border() const { return border; }
 
     void Draw(BRect updateRect) override;
     // Page Up and Page Down scroll by a bar's big step, Home and End to its ends: along the
@@ -54,8 +54,8 @@ private:
     // The bar that the keys scroll, or null.
     BScrollBar* KeyBar() const;
 
-    BView* target_;
-    BScrollBar* horizontalBar_ = nullptr;
-    BScrollBar* verticalBar_ = nullptr;
-    border_style border_;
+    BView* targetView;
+    BScrollBar* horizontalBar = nullptr;
+    BScrollBar* verticalBar = nullptr;
+    border_style border;
 };

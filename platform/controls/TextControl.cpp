@@ -24,44 +24,44 @@ bool IsTyped(const std::string& bytes) {
 BTextControl::BTextControl(BRect frame, const char* name, const char* label, const char* text,
                            BMessage* message, uint32 resizingMode, uint32 flags)
     : BControl(frame, name, label, message, resizingMode, flags | B_WILL_DRAW) {
-    editor_.SetText(text ? text : "");
+    editor.SetText(text ? text : "");
     SetLabel(label);
 }
 
 void BTextControl::SetText(const char* text) {
-    editor_.SetText(text ? text : "");
+    editor.SetText(text ? text : "");
     TextChanged();
 }
 
 void BTextControl::Select(int32 start, int32 end) {
-    editor_.MoveCaretTo(start, LineEditor::Selection::Drop);
-    editor_.MoveCaretTo(end, LineEditor::Selection::Extend);
+    editor.MoveCaretTo(start, LineEditor::Selection::Drop);
+    editor.MoveCaretTo(end, LineEditor::Selection::Extend);
     TextChanged();
 }
 
 void BTextControl::GetSelection(int32* start, int32* end) const {
     if (start != nullptr)
-        *start = editor_.SelectionStart();
+        *start = editor.SelectionStart();
     if (end != nullptr)
-        *end = editor_.SelectionEnd();
+        *end = editor.SelectionEnd();
 }
 
 void BTextControl::SetDivider(float newDivider) {
-    divider_ = std::max(newDivider, 0.0f);
-    dividerSet_ = true;
+    divider = std::max(newDivider, 0.0f);
+    dividerSet = true;
     TextChanged();
 }
 
 void BTextControl::SetLabel(const char* label) {
     BControl::SetLabel(label);
-    if (!dividerSet_)
-        divider_ =
+    if (!dividerSet)
+        divider =
             label != nullptr && *label != '\0' ? std::ceil(StringWidth(label)) + kLabelGap : 0;
 }
 
 BRect BTextControl::TextRect() const {
     BRect box = Bounds();
-    box.left = std::min(box.left + divider_, box.right);
+    box.left = std::min(box.left + divider, box.right);
     return box;
 }
 
@@ -84,7 +84,7 @@ void BTextControl::MakeFocus(bool focus) {
 }
 
 float BTextControl::TextLeft() const {
-    return TextRect().left + kTextInset - scrollX_;
+    return TextRect().left + kTextInset - scrollX;
 }
 
 float BTextControl::TextBaseline() const {
@@ -97,18 +97,18 @@ float BTextControl::TextBaseline() const {
 float BTextControl::CaretX(int32 offset) const {
     BFont font;
     GetFont(&font);
-    const std::string& text = editor_.Text();
+    const std::string& text = editor.Text();
     return CaretPosition(font, text.c_str(), int32(text.size()), offset);
 }
 
 // The boundary whose caret is nearest: right-to-left text has its carets in falling order.
 int32 BTextControl::OffsetAt(float x) const {
     const float target = x - TextLeft();
-    const int32 size = int32(editor_.Text().size());
+    const int32 size = int32(editor.Text().size());
     int32 nearest = 0;
     float nearestDistance = std::fabs(CaretX(0) - target);
     for (int32 offset = 0; offset < size;) {
-        offset = editor_.NextBoundary(offset);
+        offset = editor.NextBoundary(offset);
         const float distance = std::fabs(CaretX(offset) - target);
         if (distance < nearestDistance) {
             nearest = offset;
@@ -120,14 +120,14 @@ int32 BTextControl::OffsetAt(float x) const {
 
 void BTextControl::KeepCaretVisible() {
     const float room = std::max(TextRect().Width() - 2 * kTextInset, 0.0f);
-    const float caret = CaretX(editor_.Caret());
-    const float whole = StringWidth(editor_.Text().c_str(), int32(editor_.Text().size()));
-    if (caret - scrollX_ > room)
-        scrollX_ = caret - room;
-    if (caret < scrollX_)
-        scrollX_ = caret;
+    const float caret = CaretX(editor.Caret());
+    const float whole = StringWidth(editor.Text().c_str(), int32(editor.Text().size()));
+    if (caret - scrollX > room)
+        scrollX = caret - room;
+    if (caret < scrollX)
+        scrollX = caret;
     // Do not leave empty room on the right while text is hidden on the left.
-    scrollX_ = std::clamp(scrollX_, 0.0f, std::max(whole - room, 0.0f));
+    scrollX = std::clamp(scrollX, 0.0f, std::max(whole - room, 0.0f));
 }
 
 void BTextControl::TextChanged() {
@@ -186,19 +186,19 @@ void BTextControl::DrawText(BRect box) {
     GetFontHeight(&metrics);
     const float top = baseline - std::ceil(metrics.ascent);
     const float bottom = baseline + std::ceil(metrics.descent) - 1;
-    if (editor_.HasSelection()) {
+    if (editor.HasSelection()) {
         SetHighColor(
             tint_color(ui_color(B_DOCUMENT_BACKGROUND_COLOR), B_HIGHLIGHT_BACKGROUND_TINT));
-        const float start = CaretX(editor_.SelectionStart());
-        const float end = CaretX(editor_.SelectionEnd());
+        const float start = CaretX(editor.SelectionStart());
+        const float end = CaretX(editor.SelectionEnd());
         FillRect(BRect(TextLeft() + std::min(start, end), top,
                        TextLeft() + std::max(start, end) - 1, bottom));
     }
     SetHighColor(IsEnabled() ? ui_color(B_DOCUMENT_TEXT_COLOR)
                              : tint_color(ViewColor(), B_DISABLED_LABEL_TINT));
-    DrawString(editor_.Text().c_str(), int32(editor_.Text().size()), BPoint(TextLeft(), baseline));
-    if (IsFocus() && !editor_.HasSelection()) {
-        const float x = std::floor(TextLeft() + CaretX(editor_.Caret()));
+    DrawString(editor.Text().c_str(), int32(editor.Text().size()), BPoint(TextLeft(), baseline));
+    if (IsFocus() && !editor.HasSelection()) {
+        const float x = std::floor(TextLeft() + CaretX(editor.Caret()));
         StrokeLine(BPoint(x, top), BPoint(x, bottom));
     }
     ConstrainClippingRegion(nullptr);
@@ -210,25 +210,25 @@ void BTextControl::MouseDown(BPoint where) {
     MakeFocus(true);
     BMessage* message = Window()->CurrentMessage();
     if (message != nullptr && message->GetInt32("clicks", 1) >= 2) {
-        editor_.SelectAll();
+        editor.SelectAll();
     } else {
-        editor_.MoveCaretTo(OffsetAt(where.x),
-                            LineEditor::ExtendingWhen((CurrentModifiers() & B_SHIFT_KEY) != 0));
+        editor.MoveCaretTo(OffsetAt(where.x),
+                           LineEditor::ExtendingWhen((CurrentModifiers() & B_SHIFT_KEY) != 0));
         SetMouseEventMask(B_POINTER_EVENTS, B_NO_POINTER_HISTORY);
-        tracking_ = true;
+        tracking = true;
     }
     TextChanged();
 }
 
 void BTextControl::MouseMoved(BPoint where, uint32, const BMessage*) {
-    if (!tracking_)
+    if (!tracking)
         return;
-    editor_.MoveCaretTo(OffsetAt(where.x), LineEditor::Selection::Extend);
+    editor.MoveCaretTo(OffsetAt(where.x), LineEditor::Selection::Extend);
     TextChanged();
 }
 
 void BTextControl::MouseUp(BPoint) {
-    tracking_ = false;
+    tracking = false;
 }
 
 void BTextControl::KeyDown(const char* bytes, int32 numBytes) {
@@ -250,33 +250,33 @@ bool BTextControl::Edit(const std::string& key, uint32 modifiers) {
     if (command) {
         if (key != "a" && key != "A")
             return false;
-        editor_.SelectAll();
+        editor.SelectAll();
         return true;
     }
     if (IsTyped(key)) {
-        editor_.Insert(key);
+        editor.Insert(key);
         return true;
     }
     if (key.size() != 1)
         return false;
     switch (uint8(key[0])) {
         case B_BACKSPACE:
-            editor_.DeleteBackward();
+            editor.DeleteBackward();
             return true;
         case B_DELETE:
-            editor_.DeleteForward();
+            editor.DeleteForward();
             return true;
         case B_LEFT_ARROW:
-            editor_.MoveLeft(selection);
+            editor.MoveLeft(selection);
             return true;
         case B_RIGHT_ARROW:
-            editor_.MoveRight(selection);
+            editor.MoveRight(selection);
             return true;
         case B_HOME:
-            editor_.MoveToStart(selection);
+            editor.MoveToStart(selection);
             return true;
         case B_END:
-            editor_.MoveToEnd(selection);
+            editor.MoveToEnd(selection);
             return true;
         default:
             return false;

@@ -20,14 +20,14 @@ public:
 
     // Replaces the text, with the caret at its end.
     void SetText(const char* text);
-    const char* Text() const { return editor_.Text().c_str(); }
+    const char* Text() const { return editor.Text().c_str(); }
     // Selects the bytes [start, end), moved onto character boundaries.
     void Select(int32 start, int32 end);
     void GetSelection(int32* start, int32* end) const;
 
     // Where the box starts, in local coordinates; by default just right of the label.
     void SetDivider(float divider);
-    float Divider() const { return divider_; }
+    float Divider() const { return divider; }
     // The box in local coordinates.
     BRect TextRect() const;
 
@@ -58,10 +58,10 @@ private:
     void DrawText(BRect box);
     uint32 CurrentModifiers() const;
 
-    LineEditor editor_;
-    float divider_ = 0;
-    bool dividerSet_ = false;
+    LineEditor editor;
+    float divider = 0;
+    bool dividerSet = false;
     // How far the text is scrolled to the left inside the box.
-    float scrollX_ = 0;
-    bool tracking_ = false;
+    float scrollX = 0;
+    bool tracking = false;
 };

@@ -15,7 +15,7 @@ public:
 
     // Forgets the selection, caret and anchor, for a list of `count` rows.
     void Reset(int32 count);
-    int32 CountRows() const { return int32(selected_.size()); }
+    int32 CountRows() const { return int32(selected.size()); }
 
     // A click on a row: alone, the row alone is selected; `toggle` (Ctrl) adds or removes
     // it; `extend` (Shift) selects the range from the anchor to it. Without multiple
@@ -37,16 +37,16 @@ public:
     // The selected rows in list order.
     std::vector<int32> Selected() const;
     // The caret row, or -1.
-    int32 Caret() const { return caret_; }
+    int32 Caret() const { return caret; }
 
 private:
     void SelectOnly(int32 row);
     void SelectRange(int32 from, int32 to);
     bool IsInRange(int32 row) const { return row >= 0 && row < CountRows(); }
-    bool AllowsMultiple() const { return multiple_ == Multiple::Allowed; }
+    bool AllowsMultiple() const { return multiple == Multiple::Allowed; }
 
-    Multiple multiple_;
-    std::vector<bool> selected_;
-    int32 caret_ = -1;
-    int32 anchor_ = -1;
+    Multiple multiple;
+    std::vector<bool> selected;
+    int32 caret = -1;
+    int32 anchor = -1;
 };
