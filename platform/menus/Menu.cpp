@@ -34,18 +34,18 @@ BMenu::BMenu(const char* name, menu_layout layout)
 }
 
 BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout)
-    : BView(frame, name, resizingMode, flags), layout_(layout) {
+    : BView(frame, name, resizingMode, flags), menuLayout(layout) {
     SetViewColor(MenuBackground());
     SetLowColor(MenuBackground());
 }
 
 BMenu::~BMenu() {
-    if (tracker_ != nullptr)
-        tracker_->MenuDestroyed(this);
-    if (superitem_ != nullptr)
-        superitem_->submenu_ = nullptr;
-    for (BMenuItem* item : items_) {
-        item->menu_ = nullptr;
+    if (tracker != nullptr)
+        tracker->MenuDestroyed(this);
+    if (superitem != nullptr)
+        superitem->attachedSubmenu = nullptr;
+    for (BMenuItem* item : items) {
+        item->ownerMenu = nullptr;
         delete item;
     }
 }
@@ -55,16 +55,16 @@ bool BMenu::AddItem(BMenuItem* item) {
 }
 
 bool BMenu::AddItem(BMenuItem* item, int32 index) {
-    if (item == nullptr || item->menu_ != nullptr || index < 0 || index > CountItems())
+    if (item == nullptr || item->ownerMenu != nullptr || index < 0 || index > CountItems())
         return false;
-    items_.insert(items_.begin() + index, item);
-    item->menu_ = this;
+    items.insert(items.begin() + index, item);
+    item->ownerMenu = this;
     ItemsChanged();
     return true;
 }
 
 bool BMenu::AddItem(BMenu* submenu) {
-    if (submenu == nullptr || submenu->superitem_ != nullptr)
+    if (submenu == nullptr || submenu->superitem != nullptr)
         return false;
     return AddItem(new BMenuItem(submenu));
 }
@@ -85,7 +85,7 @@ BMenuItem* BMenu::RemoveItem(int32 index) {
     if (item == nullptr)
         return nullptr;
     DetachItem(item);
-    items_.erase(items_.begin() + index);
+    items.erase(items.begin() + index);
     ItemsChanged();
     return item;
 }
@@ -93,11 +93,11 @@ BMenuItem* BMenu::RemoveItem(int32 index) {
 bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems) {
     if (index < 0 || count < 0 || index > CountItems() - count)
         return false;
-    auto first = items_.begin() + index;
+    auto first = items.begin() + index;
     std::vector<BMenuItem*> removed(first, first + count);
     for (BMenuItem* item : removed)
         DetachItem(item);
-    items_.erase(first, first + count);
+    items.erase(first, first + count);
     ItemsChanged();
     if (deleteItems) {
         for (BMenuItem* item : removed)
@@ -107,24 +107,24 @@ bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems) {
 }
 
 void BMenu::DetachItem(BMenuItem* item) {
-    if (selected_ == item) {
-        item->selected_ = false;
-        selected_ = nullptr;
+    if (selected == item) {
+        item->selected = false;
+        selected = nullptr;
     }
-    item->menu_ = nullptr;
+    item->ownerMenu = nullptr;
 }
 
 void BMenu::ItemsChanged() {
     InvalidateLayout();
     Invalidate();
-    if (tracker_ != nullptr)
-        tracker_->MenuChanged(this);
+    if (tracker != nullptr)
+        tracker->MenuChanged(this);
 }
 
 BMenuItem* BMenu::ItemAt(int32 index) const {
     if (index < 0 || index >= CountItems())
         return nullptr;
-    return items_[index];
+    return items[index];
 }
 
 BMenu* BMenu::SubmenuAt(int32 index) const {
@@ -133,14 +133,14 @@ BMenu* BMenu::SubmenuAt(int32 index) const {
 }
 
 int32 BMenu::IndexOf(const BMenuItem* item) const {
-    auto position = std::find(items_.begin(), items_.end(), item);
-    return position != items_.end() ? int32(position - items_.begin()) : -1;
+    auto position = std::find(items.begin(), items.end(), item);
+    return position != items.end() ? int32(position - items.begin()) : -1;
 }
 
 BMenuItem* BMenu::FindItem(const char* label) const {
     if (label == nullptr)
         return nullptr;
-    for (BMenuItem* item : items_) {
+    for (BMenuItem* item : items) {
         if (std::strcmp(item->Label(), label) == 0)
             return item;
         if (BMenuItem* found = item->Submenu() ? item->Submenu()->FindItem(label) : nullptr)
@@ -150,7 +150,7 @@ BMenuItem* BMenu::FindItem(const char* label) const {
 }
 
 BMenuItem* BMenu::FindItem(uint32 command) const {
-    for (BMenuItem* item : items_) {
+    for (BMenuItem* item : items) {
         if (item->Message() != nullptr && item->Command() == command)
             return item;
         if (BMenuItem* found = item->Submenu() ? item->Submenu()->FindItem(command) : nullptr)
@@ -161,7 +161,7 @@ BMenuItem* BMenu::FindItem(uint32 command) const {
 
 status_t BMenu::SetTargetForItems(BHandler* target) {
     status_t result = B_OK;
-    for (BMenuItem* item : items_) {
+    for (BMenuItem* item : items) {
         status_t status = item->SetTarget(target);
         if (result == B_OK)
             result = status;
@@ -170,30 +170,30 @@ status_t BMenu::SetTargetForItems(BHandler* target) {
 }
 
 status_t BMenu::SetTargetForItems(BMessenger messenger) {
-    for (BMenuItem* item : items_)
+    for (BMenuItem* item : items)
         item->SetTarget(messenger);
     return B_OK;
 }
 
 void BMenu::SetEnabled(bool newEnabled) {
-    if (newEnabled == enabled_)
+    if (newEnabled == enabled)
         return;
-    enabled_ = newEnabled;
+    enabled = newEnabled;
     Invalidate();
-    if (superitem_ != nullptr)
-        superitem_->InvalidateInMenu();
+    if (superitem != nullptr)
+        superitem->InvalidateInMenu();
 }
 
 bool BMenu::IsEnabled() const {
-    return enabled_ && (superitem_ == nullptr || superitem_->IsEnabled());
+    return enabled && (superitem == nullptr || superitem->IsEnabled());
 }
 
 BMenu* BMenu::Supermenu() const {
-    return superitem_ != nullptr ? superitem_->Menu() : nullptr;
+    return superitem != nullptr ? superitem->Menu() : nullptr;
 }
 
 void BMenu::InvalidateLayout() {
-    layoutValid_ = false;
+    layoutValid = false;
 }
 
 float BMenu::LabelWidthLimit() const {
@@ -207,12 +207,12 @@ float BMenu::LabelWidthLimit() const {
 
 void BMenu::LayoutIfNeeded() {
     const float labelLimit = LabelWidthLimit();
-    if (layoutValid_ && labelLimit == laidOutLabelLimit_)
+    if (layoutValid && labelLimit == laidOutLabelLimit)
         return;
     // Valid from here on: items may ask for their frames while they are measured.
-    layoutValid_ = true;
-    laidOutLabelLimit_ = labelLimit;
-    if (layout_ == B_ITEMS_IN_COLUMN)
+    layoutValid = true;
+    laidOutLabelLimit = labelLimit;
+    if (menuLayout == B_ITEMS_IN_COLUMN)
         LayoutColumn();
     else
         LayoutRow();
@@ -221,69 +221,69 @@ void BMenu::LayoutIfNeeded() {
 // Items one below the other, all as wide as the widest; labels line up after the room for
 // marks, and shortcuts and submenu arrows line up at the right.
 void BMenu::LayoutColumn() {
-    std::vector<float> heights(items_.size());
-    float contentWidth = items_.empty() ? kMinColumnContentWidth : 0;
+    std::vector<float> heights(items.size());
+    float contentWidth = items.empty() ? kMinColumnContentWidth : 0;
     float trailing = 0;
-    for (size_t i = 0; i < items_.size(); i++) {
+    for (size_t i = 0; i < items.size(); i++) {
         float width = 0, height = 0;
-        items_[i]->GetContentSize(&width, &height);
+        items[i]->GetContentSize(&width, &height);
         heights[i] = std::ceil(height);
         contentWidth = std::max(contentWidth, std::ceil(width));
-        std::string shortcut = items_[i]->ShortcutText();
+        std::string shortcut = items[i]->ShortcutText();
         if (!shortcut.empty())
             trailing = std::max(trailing, kShortcutGap + std::ceil(StringWidth(shortcut.c_str())));
-        if (items_[i]->Submenu() != nullptr)
+        if (items[i]->Submenu() != nullptr)
             trailing = std::max(trailing, kShortcutGap + kSubmenuArrowWidth);
     }
-    width_ = kColumnContentLeft + contentWidth + trailing + kItemRightPad + kColumnBorder;
+    menuWidth = kColumnContentLeft + contentWidth + trailing + kItemRightPad + kColumnBorder;
     float y = kColumnBorder + kColumnEndGap;
-    for (size_t i = 0; i < items_.size(); i++) {
-        BMenuItem* item = items_[i];
-        item->frame_ =
-            BRect(kColumnBorder, y, width_ - kColumnBorder, y + heights[i] + 2 * kItemPadY - 1);
-        item->contentLocation_ = BPoint(kColumnContentLeft, y + kItemPadY);
-        y = item->frame_.bottom + 1;
+    for (size_t i = 0; i < items.size(); i++) {
+        BMenuItem* item = items[i];
+        item->itemFrame =
+            BRect(kColumnBorder, y, menuWidth - kColumnBorder, y + heights[i] + 2 * kItemPadY - 1);
+        item->contentLocation = BPoint(kColumnContentLeft, y + kItemPadY);
+        y = item->itemFrame.bottom + 1;
     }
-    height_ = y + kColumnEndGap + kColumnBorder - 1;
+    menuHeight = y + kColumnEndGap + kColumnBorder - 1;
 }
 
 // Items side by side between a light top line and a dark bottom line, each as wide as its
 // content plus padding, their content centred vertically.
 void BMenu::LayoutRow() {
-    std::vector<BPoint> sizes(items_.size());
+    std::vector<BPoint> sizes(items.size());
     font_height metrics;
     GetFontHeight(&metrics);
-    float contentHeight = items_.empty() ? LabelHeight(metrics) : 0;
-    for (size_t i = 0; i < items_.size(); i++) {
-        items_[i]->GetContentSize(&sizes[i].x, &sizes[i].y);
+    float contentHeight = items.empty() ? LabelHeight(metrics) : 0;
+    for (size_t i = 0; i < items.size(); i++) {
+        items[i]->GetContentSize(&sizes[i].x, &sizes[i].y);
         sizes[i] = BPoint(std::ceil(sizes[i].x), std::ceil(sizes[i].y));
         contentHeight = std::max(contentHeight, sizes[i].y);
     }
     float itemBottom = contentHeight + 2 * kItemPadY;
     float x = kRowInsetX;
-    for (size_t i = 0; i < items_.size(); i++) {
-        BMenuItem* item = items_[i];
-        item->frame_ = BRect(x, 1, x + sizes[i].x + 2 * kRowItemPadX - 1, itemBottom);
-        item->contentLocation_ =
+    for (size_t i = 0; i < items.size(); i++) {
+        BMenuItem* item = items[i];
+        item->itemFrame = BRect(x, 1, x + sizes[i].x + 2 * kRowItemPadX - 1, itemBottom);
+        item->contentLocation =
             BPoint(x + kRowItemPadX, 1 + std::floor((itemBottom - sizes[i].y) / 2));
-        x = item->frame_.right + 1;
+        x = item->itemFrame.right + 1;
     }
-    width_ = x + kRowInsetX - 1;
-    height_ = itemBottom + 1;
+    menuWidth = x + kRowInsetX - 1;
+    menuHeight = itemBottom + 1;
 }
 
 void BMenu::GetPreferredSize(float* width, float* height) {
     LayoutIfNeeded();
     if (width != nullptr)
-        *width = width_;
+        *width = menuWidth;
     if (height != nullptr)
-        *height = height_;
+        *height = menuHeight;
 }
 
 void BMenu::Draw(BRect updateRect) {
     LayoutIfNeeded();
-    for (BMenuItem* item : items_) {
-        if (item->frame_.Intersects(updateRect))
+    for (BMenuItem* item : items) {
+        if (item->itemFrame.Intersects(updateRect))
             DrawItem(item);
     }
     DrawBorder();
@@ -295,7 +295,7 @@ void BMenu::DrawBorder() {
     rgb_color dark = tint_color(background, B_DARKEN_2_TINT);
     BRect bounds = Bounds();
     SetDrawingMode(B_OP_COPY);
-    if (layout_ == B_ITEMS_IN_ROW) {
+    if (menuLayout == B_ITEMS_IN_ROW) {
         BeginLineArray(2);
         AddLine(bounds.LeftTop(), bounds.RightTop(), light);
         AddLine(bounds.LeftBottom(), bounds.RightBottom(), dark);
@@ -319,15 +319,15 @@ void BMenu::DrawItem(BMenuItem* item) {
         highlighted ? ui_color(B_MENU_SELECTED_BACKGROUND_COLOR) : MenuBackground();
     SetDrawingMode(B_OP_COPY);
     SetHighColor(background);
-    FillRect(item->frame_);
+    FillRect(item->itemFrame);
     SetLowColor(background);
     if (item->IsMarked())
         DrawMark(item);
-    if (item->Submenu() != nullptr && layout_ == B_ITEMS_IN_COLUMN)
+    if (item->Submenu() != nullptr && menuLayout == B_ITEMS_IN_COLUMN)
         DrawSubmenuArrow(item);
     SetHighColor(TextColor(item));
     SetDrawingMode(B_OP_COPY);
-    MovePenTo(item->contentLocation_);
+    MovePenTo(item->contentLocation);
     item->DrawContent();
 }
 
@@ -341,7 +341,7 @@ rgb_color BMenu::TextColor(const BMenuItem* item) const {
 
 // A tick in the room left of the label, two pixels thick.
 void BMenu::DrawMark(const BMenuItem* item) {
-    BRect frame = item->frame_;
+    BRect frame = item->itemFrame;
     float left = frame.left + 6;
     float middle = std::floor((frame.top + frame.bottom) / 2);
     SetHighColor(TextColor(item));
@@ -353,7 +353,7 @@ void BMenu::DrawMark(const BMenuItem* item) {
 
 // A small triangle pointing right, where shortcuts go in other items.
 void BMenu::DrawSubmenuArrow(const BMenuItem* item) {
-    BRect frame = item->frame_;
+    BRect frame = item->itemFrame;
     float tip = frame.right - kItemRightPad;
     float middle = std::floor((frame.top + frame.bottom) / 2);
     SetHighColor(TextColor(item));
@@ -366,7 +366,7 @@ void BMenu::DrawSubmenuArrow(const BMenuItem* item) {
 
 void BMenu::MouseDown(BPoint where) {
     // An open menu gets its input from the tracker; this is a menu that stays in the window.
-    if (tracker_ != nullptr)
+    if (tracker != nullptr)
         return;
     if (BMenuItem* item = ItemUnder(where))
         MenuTracker::Start(this, IndexOf(item));
@@ -374,21 +374,21 @@ void BMenu::MouseDown(BPoint where) {
 
 BMenuItem* BMenu::ItemUnder(BPoint where) {
     LayoutIfNeeded();
-    for (BMenuItem* item : items_) {
-        if (item->frame_.Contains(where))
+    for (BMenuItem* item : items) {
+        if (item->itemFrame.Contains(where))
             return item;
     }
     return nullptr;
 }
 
 void BMenu::Select(BMenuItem* item) {
-    if (item == selected_)
+    if (item == selected)
         return;
-    if (selected_ != nullptr)
-        selected_->Highlight(false);
-    selected_ = item;
-    if (selected_ != nullptr)
-        selected_->Highlight(true);
+    if (selected != nullptr)
+        selected->Highlight(false);
+    selected = item;
+    if (selected != nullptr)
+        selected->Highlight(true);
 }
 
 // Shift only matters to items that ask for it: Ctrl+Shift+O still reaches a plain Ctrl+O
@@ -405,11 +405,11 @@ bool BMenu::InvokeShortcut(uint32 key, uint32 modifiers) {
 }
 
 BMenuItem* BMenu::FindShortcut(uint32 key, uint32 modifiers) const {
-    for (BMenuItem* item : items_) {
+    for (BMenuItem* item : items) {
         if (!item->IsEnabled())
             continue;
-        if (item->shortcut_ != 0 && NormalizedKey(item->shortcut_) == key &&
-            (item->modifiers_ & kShortcutModifiers) == modifiers)
+        if (item->shortcutKey != 0 && NormalizedKey(item->shortcutKey) == key &&
+            (item->shortcutModifiers & kShortcutModifiers) == modifiers)
             return item;
         if (item->Submenu() != nullptr) {
             if (BMenuItem* found = item->Submenu()->FindShortcut(key, modifiers))

@@ -41,7 +41,7 @@ public:
 
     BMenuItem* ItemAt(int32 index) const;
     BMenu* SubmenuAt(int32 index) const;
-    int32 CountItems() const { return static_cast<int32>(items_.size()); }
+    int32 CountItems() const { return static_cast<int32>(items.size()); }
     int32 IndexOf(const BMenuItem* item) const;
     // Depth first, submenus included; null when none matches.
     BMenuItem* FindItem(const char* label) const;
@@ -56,9 +56,9 @@ public:
     virtual void SetEnabled(bool enabled);
     bool IsEnabled() const;
 
-    BMenuItem* Superitem() const { return superitem_; }
+    BMenuItem* Superitem() const { return superitem; }
     BMenu* Supermenu() const;
-    menu_layout Layout() const { return layout_; }
+    menu_layout Layout() const { return menuLayout; }
 
     // Has the items laid out again before they are next measured or drawn. Adding, removing
     // and relabelling items do this; changing the menu's font does not (items switch fonts
@@ -97,23 +97,23 @@ private:
     // one highlighted.
     BMenuItem* ItemUnder(BPoint where);
     void Select(BMenuItem* item);
-    BMenuItem* Selected() const { return selected_; }
+    BMenuItem* Selected() const { return selected; }
     // Chooses the enabled item whose shortcut is `key` with these modifiers, searching
     // submenus too; see the .cpp for how Shift is matched.
     bool InvokeShortcut(uint32 key, uint32 modifiers);
     BMenuItem* FindShortcut(uint32 key, uint32 modifiers) const;
 
-    std::vector<BMenuItem*> items_;
-    menu_layout layout_;
-    BMenuItem* superitem_ = nullptr;
-    BMenuItem* selected_ = nullptr;
-    bool enabled_ = true;
-    bool layoutValid_ = false;
+    std::vector<BMenuItem*> items;
+    menu_layout menuLayout;
+    BMenuItem* superitem = nullptr;
+    BMenuItem* selected = nullptr;
+    bool enabled = true;
+    bool layoutValid = false;
     // The label width limit the layout was made for: the window may have been resized since.
-    float laidOutLabelLimit_ = 0;
+    float laidOutLabelLimit = 0;
     // The laid out size, as a BRect's width and height.
-    float width_ = 0;
-    float height_ = 0;
+    float menuWidth = 0;
+    float menuHeight = 0;
     // Set while the menu is open in a tracking session, which must hear of changes.
-    MenuTracker* tracker_ = nullptr;
+    MenuTracker* tracker = nullptr;
 };

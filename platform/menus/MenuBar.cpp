@@ -6,21 +6,21 @@
 
 class BMenuBar::Keys final : public KeyMenu {
 public:
-    explicit Keys(BMenuBar& givenBar) : bar_(givenBar) {}
-    void OpenFromKeyboard() override { bar_.StartMenuBar(0); }
+    explicit Keys(BMenuBar& givenBar) : bar(givenBar) {}
+    void OpenFromKeyboard() override { bar.StartMenuBar(0); }
     bool ChooseShortcut(uint32 key, uint32 modifiers) override {
-        return bar_.InvokeKeyShortcut(key, modifiers);
+        return bar.InvokeKeyShortcut(key, modifiers);
     }
 
 private:
-    BMenuBar& bar_;
+    BMenuBar& bar;
 };
 
 BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
                    bool givenResizeToFit)
     : BMenu(frame, name, resizingMode, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE, layout),
-      resizeToFit_(givenResizeToFit),
-      keys_(std::make_unique<Keys>(*this)) {}
+      resizeToFit(givenResizeToFit),
+      keys(std::make_unique<Keys>(*this)) {}
 
 // By the time the view detaches itself, it is no longer a BMenuBar to be told.
 BMenuBar::~BMenuBar() {
@@ -32,7 +32,7 @@ void BMenuBar::AttachedToWindow() {
     BMenu::AttachedToWindow();
     if (Window()->KeyMenuBar() == nullptr)
         Window()->SetKeyMenuBar(this);
-    if (resizeToFit_)
+    if (resizeToFit)
         ResizeToFit();
 }
 
@@ -43,8 +43,8 @@ void BMenuBar::DetachedFromWindow() {
 }
 
 void BWindow::SetKeyMenuBar(BMenuBar* bar) {
-    keyMenuBar_ = bar;
-    keyMenu_ = bar != nullptr ? bar->keys_.get() : nullptr;
+    keyMenuBar = bar;
+    keyMenu = bar != nullptr ? bar->keys.get() : nullptr;
 }
 
 void BMenuBar::StartMenuBar(int32 index) {

@@ -31,7 +31,7 @@ private:
     bool InvokeKeyShortcut(uint32 key, uint32 modifiers);
     void ResizeToFit();
 
-    bool resizeToFit_;
+    bool resizeToFit;
     // What the window's key handling asks of the bar.
-    std::unique_ptr<Keys> keys_;
+    std::unique_ptr<Keys> keys;
 };

@@ -12,87 +12,87 @@
 using namespace menu_metrics;
 
 BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
-    : BInvoker(message, nullptr), label_(label ? label : "") {
+    : BInvoker(message, nullptr), labelText(label ? label : "") {
     SetShortcut(shortcut, modifiers);
 }
 
 BMenuItem::BMenuItem(BMenu* givenSubmenu, BMessage* message)
-    : BInvoker(message, nullptr), submenu_(givenSubmenu) {
-    if (submenu_ == nullptr)
+    : BInvoker(message, nullptr), attachedSubmenu(givenSubmenu) {
+    if (attachedSubmenu == nullptr)
         return;
-    label_ = submenu_->Name() ? submenu_->Name() : "";
-    submenu_->superitem_ = this;
+    labelText = attachedSubmenu->Name() ? attachedSubmenu->Name() : "";
+    attachedSubmenu->superitem = this;
 }
 
 BMenuItem::~BMenuItem() {
-    if (menu_ != nullptr)
-        menu_->RemoveItem(this);
-    if (submenu_ != nullptr) {
-        submenu_->superitem_ = nullptr;
-        delete submenu_;
+    if (ownerMenu != nullptr)
+        ownerMenu->RemoveItem(this);
+    if (attachedSubmenu != nullptr) {
+        attachedSubmenu->superitem = nullptr;
+        delete attachedSubmenu;
     }
 }
 
 void BMenuItem::SetLabel(const char* label) {
-    label_ = label ? label : "";
-    if (menu_ != nullptr)
-        menu_->ItemsChanged();
+    labelText = label ? label : "";
+    if (ownerMenu != nullptr)
+        ownerMenu->ItemsChanged();
 }
 
 void BMenuItem::SetEnabled(bool newEnabled) {
-    if (newEnabled == enabled_)
+    if (newEnabled == enabled)
         return;
-    enabled_ = newEnabled;
+    enabled = newEnabled;
     InvalidateInMenu();
 }
 
 bool BMenuItem::IsEnabled() const {
-    return enabled_ && (submenu_ == nullptr || submenu_->enabled_) &&
-           (menu_ == nullptr || menu_->IsEnabled());
+    return enabled && (attachedSubmenu == nullptr || attachedSubmenu->enabled) &&
+           (ownerMenu == nullptr || ownerMenu->IsEnabled());
 }
 
 void BMenuItem::SetMarked(bool newMarked) {
-    if (newMarked == marked_)
+    if (newMarked == marked)
         return;
-    marked_ = newMarked;
+    marked = newMarked;
     InvalidateInMenu();
 }
 
 void BMenuItem::SetShortcut(char shortcut, uint32 modifiers) {
-    shortcut_ = shortcut;
-    modifiers_ = shortcut != 0 ? modifiers | B_COMMAND_KEY : 0;
-    if (menu_ != nullptr)
-        menu_->ItemsChanged();
+    shortcutKey = shortcut;
+    shortcutModifiers = shortcut != 0 ? modifiers | B_COMMAND_KEY : 0;
+    if (ownerMenu != nullptr)
+        ownerMenu->ItemsChanged();
 }
 
 char BMenuItem::Shortcut(uint32* modifiers) const {
     if (modifiers != nullptr)
-        *modifiers = modifiers_;
-    return shortcut_;
+        *modifiers = shortcutModifiers;
+    return shortcutKey;
 }
 
 BRect BMenuItem::Frame() const {
-    if (menu_ != nullptr)
-        menu_->LayoutIfNeeded();
-    return frame_;
+    if (ownerMenu != nullptr)
+        ownerMenu->LayoutIfNeeded();
+    return itemFrame;
 }
 
 BPoint BMenuItem::ContentLocation() const {
-    if (menu_ != nullptr)
-        menu_->LayoutIfNeeded();
-    return contentLocation_;
+    if (ownerMenu != nullptr)
+        ownerMenu->LayoutIfNeeded();
+    return contentLocation;
 }
 
 void BMenuItem::Highlight(bool on) {
-    if (on == selected_)
+    if (on == selected)
         return;
-    selected_ = on;
+    selected = on;
     InvalidateInMenu();
 }
 
 void BMenuItem::InvalidateInMenu() const {
-    if (menu_ != nullptr && menu_->Window() != nullptr)
-        menu_->Invalidate(Frame());
+    if (ownerMenu != nullptr && ownerMenu->Window() != nullptr)
+        ownerMenu->Invalidate(Frame());
 }
 
 status_t BMenuItem::Invoke(BMessage* message) {
@@ -101,11 +101,11 @@ status_t BMenuItem::Invoke(BMessage* message) {
         return B_BAD_VALUE;
     BMessage copy(*source);
     copy.AddPointer("source", this);
-    copy.AddInt32("index", menu_ != nullptr ? menu_->IndexOf(this) : -1);
+    copy.AddInt32("index", ownerMenu != nullptr ? ownerMenu->IndexOf(this) : -1);
     if (HasTarget())
         return BInvoker::Invoke(&copy);
     // The outermost menu is the bar (or the menu) that stays in the window.
-    BMenu* outermost = menu_;
+    BMenu* outermost = ownerMenu;
     while (outermost != nullptr && outermost->Supermenu() != nullptr)
         outermost = outermost->Supermenu();
     BWindow* window = outermost != nullptr ? outermost->Window() : nullptr;
@@ -117,8 +117,8 @@ status_t BMenuItem::Invoke(BMessage* message) {
 
 void BMenuItem::GetContentSize(float* width, float* height) {
     BFont font;
-    if (menu_ != nullptr)
-        menu_->GetFont(&font);
+    if (ownerMenu != nullptr)
+        ownerMenu->GetFont(&font);
     font_height metrics;
     font.GetHeight(&metrics);
     if (width != nullptr)
@@ -128,39 +128,39 @@ void BMenuItem::GetContentSize(float* width, float* height) {
 }
 
 void BMenuItem::DrawContent() {
-    if (menu_ == nullptr)
+    if (ownerMenu == nullptr)
         return;
-    BPoint top = menu_->PenLocation();
+    BPoint top = ownerMenu->PenLocation();
     font_height metrics;
-    menu_->GetFontHeight(&metrics);
+    ownerMenu->GetFontHeight(&metrics);
     float baseline = top.y + BaselineOffset(metrics);
     BFont font;
-    menu_->GetFont(&font);
-    menu_->DrawString(ShownLabel(font).c_str(), BPoint(top.x, baseline));
+    ownerMenu->GetFont(&font);
+    ownerMenu->DrawString(ShownLabel(font).c_str(), BPoint(top.x, baseline));
     std::string shortcut = ShortcutText();
-    if (shortcut.empty() || menu_->Layout() != B_ITEMS_IN_COLUMN)
+    if (shortcut.empty() || ownerMenu->Layout() != B_ITEMS_IN_COLUMN)
         return;
     float right = Frame().right - kItemRightPad + 1;
-    menu_->DrawString(shortcut.c_str(),
-                      BPoint(right - menu_->StringWidth(shortcut.c_str()), baseline));
+    ownerMenu->DrawString(shortcut.c_str(),
+                          BPoint(right - ownerMenu->StringWidth(shortcut.c_str()), baseline));
 }
 
 std::string BMenuItem::ShownLabel(const BFont& font) const {
-    std::string shown = label_;
-    if (menu_ != nullptr)
-        font.TruncateString(&shown, B_TRUNCATE_END, menu_->LabelWidthLimit());
+    std::string shown = labelText;
+    if (ownerMenu != nullptr)
+        font.TruncateString(&shown, B_TRUNCATE_END, ownerMenu->LabelWidthLimit());
     return shown;
 }
 
 std::string BMenuItem::ShortcutText() const {
-    if (shortcut_ == 0)
+    if (shortcutKey == 0)
         return std::string();
     std::string text = "Ctrl+";
-    if (modifiers_ & B_OPTION_KEY)
+    if (shortcutModifiers & B_OPTION_KEY)
         text += "Alt+";
-    if (modifiers_ & B_SHIFT_KEY)
+    if (shortcutModifiers & B_SHIFT_KEY)
         text += "Shift+";
-    text += char(std::toupper(static_cast<unsigned char>(shortcut_)));
+    text += char(std::toupper(static_cast<unsigned char>(shortcutKey)));
     return text;
 }
 

@@ -25,19 +25,19 @@ public:
     ~BMenuItem() override;
 
     virtual void SetLabel(const char* label);
-    const char* Label() const { return label_.c_str(); }
+    const char* Label() const { return labelText.c_str(); }
     // Disabled items are drawn greyed and cannot be chosen; an item is also disabled while
     // its menu or its submenu is.
     virtual void SetEnabled(bool enabled);
     bool IsEnabled() const;
     virtual void SetMarked(bool marked);
-    bool IsMarked() const { return marked_; }
+    bool IsMarked() const { return marked; }
     // The modifiers always include B_COMMAND_KEY when there is a shortcut.
     virtual void SetShortcut(char shortcut, uint32 modifiers);
     char Shortcut(uint32* modifiers = nullptr) const;
 
-    BMenu* Submenu() const { return submenu_; }
-    BMenu* Menu() const { return menu_; }
+    BMenu* Submenu() const { return attachedSubmenu; }
+    BMenu* Menu() const { return ownerMenu; }
     // In the menu's coordinates, laid out on demand.
     BRect Frame() const;
 
@@ -58,7 +58,7 @@ protected:
     BPoint ContentLocation() const;
     // Marks the item as the menu's current one and redraws it.
     void Highlight(bool on);
-    bool IsSelected() const { return selected_; }
+    bool IsSelected() const { return selected; }
 
 private:
     friend class BMenu;
@@ -70,17 +70,17 @@ private:
     std::string ShortcutText() const;
     void InvalidateInMenu() const;
 
-    std::string label_;
-    BMenu* submenu_ = nullptr;
-    BMenu* menu_ = nullptr;
-    char shortcut_ = 0;
-    uint32 modifiers_ = 0;
-    bool enabled_ = true;
-    bool marked_ = false;
-    bool selected_ = false;
+    std::string labelText;
+    BMenu* attachedSubmenu = nullptr;
+    BMenu* ownerMenu = nullptr;
+    char shortcutKey = 0;
+    uint32 shortcutModifiers = 0;
+    bool enabled = true;
+    bool marked = false;
+    bool selected = false;
     // Written by the menu's layout.
-    BRect frame_;
-    BPoint contentLocation_;
+    BRect itemFrame;
+    BPoint contentLocation;
 };
 
 // A groove between groups of items; it is never selected nor invoked.

@@ -9,21 +9,23 @@
 using namespace menu_metrics;
 
 MenuPopup::MenuPopup(BMenu* menu, BRect frame, bool givenScrolls)
-    : BView(frame, "_menu_popup_", B_FOLLOW_NONE, B_WILL_DRAW), menu_(menu), scrolls_(givenScrolls) {
+    : BView(frame, "_menu_popup_", B_FOLLOW_NONE, B_WILL_DRAW),
+      ownerMenu(menu),
+      scrolls(givenScrolls) {
     SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
     BRect menuFrame = Bounds();
-    if (scrolls_) {
+    if (scrolls) {
         menuFrame.top += kScrollerHeight;
         menuFrame.bottom -= kScrollerHeight;
     }
-    menu_->MoveTo(menuFrame.LeftTop());
-    menu_->ResizeTo(menuFrame.Width(), menuFrame.Height());
-    AddChild(menu_);
+    ownerMenu->MoveTo(menuFrame.LeftTop());
+    ownerMenu->ResizeTo(menuFrame.Width(), menuFrame.Height());
+    AddChild(ownerMenu);
 }
 
 MenuPopup::~MenuPopup() {
-    menu_->RemoveSelf();
-    menu_->ScrollTo(0, 0);
+    ownerMenu->RemoveSelf();
+    ownerMenu->ScrollTo(0, 0);
 }
 
 BRect MenuPopup::UpArrowFrame() const {
@@ -40,28 +42,28 @@ MenuPopup::Part MenuPopup::PartAt(BPoint where) const {
     BPoint local = ConvertFromWindow(where);
     if (!Bounds().Contains(local))
         return Part::Outside;
-    if (scrolls_ && UpArrowFrame().Contains(local))
+    if (scrolls && UpArrowFrame().Contains(local))
         return Part::UpArrow;
-    if (scrolls_ && DownArrowFrame().Contains(local))
+    if (scrolls && DownArrowFrame().Contains(local))
         return Part::DownArrow;
     return Part::Menu;
 }
 
 float MenuPopup::MaxScroll() const {
     float height = 0;
-    menu_->GetPreferredSize(nullptr, &height);
-    return std::max(0.0f, height - menu_->Bounds().Height());
+    ownerMenu->GetPreferredSize(nullptr, &height);
+    return std::max(0.0f, height - ownerMenu->Bounds().Height());
 }
 
 BRect MenuPopup::VisibleRect() const {
-    return menu_->Bounds();
+    return ownerMenu->Bounds();
 }
 
 void MenuPopup::ScrollBy(float delta) {
-    float top = std::clamp(menu_->Bounds().top + delta, 0.0f, MaxScroll());
-    if (top == menu_->Bounds().top)
+    float top = std::clamp(ownerMenu->Bounds().top + delta, 0.0f, MaxScroll());
+    if (top == ownerMenu->Bounds().top)
         return;
-    menu_->ScrollTo(0, top);
+    ownerMenu->ScrollTo(0, top);
     // The arrows grey out at either end.
     Invalidate(UpArrowFrame());
     Invalidate(DownArrowFrame());
@@ -70,7 +72,7 @@ void MenuPopup::ScrollBy(float delta) {
 void MenuPopup::ScrollToShow(BRect rect) {
     // Some air around the item, and the menu's edge when it is the first or the last.
     rect.InsetBy(0, -(kColumnBorder + kColumnEndGap));
-    BRect visible = menu_->Bounds();
+    BRect visible = ownerMenu->Bounds();
     if (rect.top < visible.top)
         ScrollBy(rect.top - visible.top);
     else if (rect.bottom > visible.bottom)
@@ -78,9 +80,9 @@ void MenuPopup::ScrollToShow(BRect rect) {
 }
 
 void MenuPopup::Draw(BRect) {
-    if (!scrolls_)
+    if (!scrolls)
         return;
-    float top = menu_->Bounds().top;
+    float top = ownerMenu->Bounds().top;
     DrawScroller(UpArrowFrame(), Pointing::Up, top > 0);
     DrawScroller(DownArrowFrame(), Pointing::Down, top < MaxScroll());
 }

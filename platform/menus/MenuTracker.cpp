@@ -104,11 +104,11 @@ float LineHeight(const BMenu* menu) {
 // The window's new tracker, or null when it has none to get.
 MenuTracker* MenuTracker::Create(BMenu* root) {
     BWindow* window = root->Window();
-    if (window == nullptr || window->menuTracker_ != nullptr)
+    if (window == nullptr || window->menuTracker != nullptr)
         return nullptr;
     auto tracker = std::make_unique<MenuTracker>(window, root);
     MenuTracker* created = tracker.get();
-    window->menuTracker_ = std::move(tracker);
+    window->menuTracker = std::move(tracker);
     return created;
 }
 
@@ -116,7 +116,7 @@ void MenuTracker::Start(BMenu* root, int32 index) {
     MenuTracker* tracker = Create(root);
     if (tracker == nullptr)
         return;
-    BMessage* press = tracker->window_->CurrentMessage();
+    BMessage* press = tracker->window->CurrentMessage();
     uint32 buttons = press ? uint32(press->GetInt32("buttons", B_PRIMARY_MOUSE_BUTTON)) : 0;
     tracker->Begin(index, buttons);
 }
@@ -126,13 +126,13 @@ void MenuTracker::StartFromKeyboard(BMenu* root, int32 index) {
     if (tracker == nullptr)
         return;
     tracker->Begin(index, 0);
-    if (!tracker->closed_ && tracker->Deepest() == 1)
-        tracker->SelectWithKeys(1, FirstSelectable(tracker->levels_[1].menu));
+    if (!tracker->closed && tracker->Deepest() == 1)
+        tracker->SelectWithKeys(1, FirstSelectable(tracker->levels[1].menu));
 }
 
-MenuTracker::MenuTracker(BWindow* givenWindow, BMenu* root) : window_(givenWindow) {
-    levels_.push_back({root, nullptr});
-    root->tracker_ = this;
+MenuTracker::MenuTracker(BWindow* givenWindow, BMenu* root) : window(givenWindow) {
+    levels.push_back({root, nullptr});
+    root->tracker = this;
 }
 
 MenuTracker::~MenuTracker() {
@@ -140,18 +140,18 @@ MenuTracker::~MenuTracker() {
 }
 
 void MenuTracker::Begin(int32 index, uint32 givenButtons) {
-    buttons_ = givenButtons;
-    window_->MenusBeginning();
+    buttons = givenButtons;
+    window->MenusBeginning();
     // The hook may have changed the root's items, or even destroyed it.
-    if (closed_)
+    if (closed)
         return;
-    BMenu* root = levels_[0].menu;
+    BMenu* root = levels[0].menu;
     Hover(0, root->ItemAt(index));
 }
 
 int32 MenuTracker::LevelOf(const BMenu* menu) const {
-    for (size_t i = 0; i < levels_.size(); i++) {
-        if (levels_[i].menu == menu)
+    for (size_t i = 0; i < levels.size(); i++) {
+        if (levels[i].menu == menu)
             return int32(i);
     }
     return -1;
@@ -181,12 +181,12 @@ bool MenuTracker::HandleMessage(BMessage* message) {
     bool pointerMessage = message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP ||
                           message->what == B_MOUSE_MOVED;
     if (pointerMessage)
-        buttons_ = uint32(message->GetInt32("buttons", 0));
-    if (closed_) {
+        buttons = uint32(message->GetInt32("buttons", 0));
+    if (closed) {
         // The press that closed the menus is not for the views below them, nor its release.
         return pointerMessage;
     }
-    BPoint where = message->GetPoint("where", pointer_);
+    BPoint where = message->GetPoint("where", pointer);
     switch (message->what) {
         case B_MOUSE_MOVED:
             OnMouseMoved(where);
@@ -218,7 +218,7 @@ bool MenuTracker::HandleMessage(BMessage* message) {
             // Menus do not outlive the window's focus or its size; the window still handles
             // both messages.
             if (message->what == B_WINDOW_RESIZED || !message->GetBool("active", true)) {
-                buttons_ = 0;
+                buttons = 0;
                 Close(Notify::Window);
             }
             return false;
@@ -229,7 +229,7 @@ bool MenuTracker::HandleMessage(BMessage* message) {
 
 MenuTracker::Hit MenuTracker::HitTest(BPoint where) const {
     for (int32 level = Deepest(); level > 0; level--) {
-        const Level& open = levels_[level];
+        const Level& open = levels[level];
         MenuPopup::Part part = open.popup->PartAt(where);
         if (part == MenuPopup::Part::Outside)
             continue;
@@ -238,7 +238,7 @@ MenuTracker::Hit MenuTracker::HitTest(BPoint where) const {
             item = open.menu->ItemUnder(open.menu->ConvertFromWindow(where));
         return {level, part, item};
     }
-    BMenu* root = levels_[0].menu;
+    BMenu* root = levels[0].menu;
     BPoint local = root->ConvertFromWindow(where);
     if (!root->Bounds().Contains(local))
         return {};
@@ -246,14 +246,14 @@ MenuTracker::Hit MenuTracker::HitTest(BPoint where) const {
 }
 
 void MenuTracker::OnMouseMoved(BPoint where) {
-    pointer_ = where;
+    pointer = where;
     Hit hit = HitTest(where);
     UpdateRepeater(hit);
     if (hit.level < 0) {
         // Off the menus, the innermost one highlights nothing; the others keep the path
         // to it.
         if (Deepest() > 0)
-            levels_.back().menu->Select(nullptr);
+            levels.back().menu->Select(nullptr);
         return;
     }
     if (hit.part == MenuPopup::Part::Menu)
@@ -261,13 +261,13 @@ void MenuTracker::OnMouseMoved(BPoint where) {
 }
 
 void MenuTracker::OnMouseDown(BPoint where) {
-    pointer_ = where;
+    pointer = where;
     Hit hit = HitTest(where);
     bool onBar = hit.level == 0;
     // Outside the menus, on the bar's background or on the bar item whose menu is open: a
     // press closes the menus.
     if (hit.level < 0 || (onBar && hit.item == nullptr) ||
-        (onBar && hit.item == levels_[0].menu->Selected() && Deepest() > 0)) {
+        (onBar && hit.item == levels[0].menu->Selected() && Deepest() > 0)) {
         Close(Notify::Window);
         return;
     }
@@ -275,15 +275,15 @@ void MenuTracker::OnMouseDown(BPoint where) {
         Hover(hit.level, hit.item);
         return;
     }
-    MenuPopup* popup = levels_[hit.level].popup.get();
+    MenuPopup* popup = levels[hit.level].popup.get();
     float page =
         std::max(1.0f, std::floor(popup->VisibleRect().Height() / LineHeight(popup->Menu())) - 1);
     Scroll(popup, hit.part == MenuPopup::Part::UpArrow ? -page : page);
 }
 
 void MenuTracker::OnMouseUp(BPoint where) {
-    pointer_ = where;
-    if (buttons_ != 0)
+    pointer = where;
+    if (buttons != 0)
         return;
     Hit hit = HitTest(where);
     if (hit.level < 0) {
@@ -298,7 +298,7 @@ void MenuTracker::OnMouseUp(BPoint where) {
 
 void MenuTracker::OnKeyDown(const BMessage* message) {
     char key = message->GetString("bytes", "")[0];
-    BMenu* menu = levels_[Deepest()].menu;
+    BMenu* menu = levels[Deepest()].menu;
     switch (key) {
         case B_FUNCTION_KEY:
             if (message->GetInt32("key", 0) == B_F10_KEY)
@@ -338,7 +338,7 @@ void MenuTracker::OnKeyDown(const BMessage* message) {
 
 void MenuTracker::OnArrowKey(char key) {
     int32 level = Deepest();
-    bool column = levels_[level].menu->Layout() == B_ITEMS_IN_COLUMN;
+    bool column = levels[level].menu->Layout() == B_ITEMS_IN_COLUMN;
     bool vertical = key == B_UP_ARROW || key == B_DOWN_ARROW;
     int32 step = (key == B_DOWN_ARROW || key == B_RIGHT_ARROW) ? 1 : -1;
     if (column && vertical) {
@@ -357,7 +357,7 @@ void MenuTracker::OnArrowKey(char key) {
 }
 
 void MenuTracker::MoveInColumn(int32 level, int32 step) {
-    BMenu* menu = levels_[level].menu;
+    BMenu* menu = levels[level].menu;
     int32 from = menu->IndexOf(menu->Selected());
     if (from < 0)
         from = step > 0 ? -1 : menu->CountItems();
@@ -365,21 +365,21 @@ void MenuTracker::MoveInColumn(int32 level, int32 step) {
 }
 
 void MenuTracker::OnWheel(float delta) {
-    Hit hit = HitTest(pointer_);
+    Hit hit = HitTest(pointer);
     int32 level = hit.level > 0 ? hit.level : Deepest();
     if (level > 0)
-        Scroll(levels_[level].popup.get(), delta * kWheelLines);
+        Scroll(levels[level].popup.get(), delta * kWheelLines);
 }
 
 void MenuTracker::OnScrollTick() {
-    Hit hit = HitTest(pointer_);
+    Hit hit = HitTest(pointer);
     UpdateRepeater(hit);
     if (hit.part == MenuPopup::Part::UpArrow || hit.part == MenuPopup::Part::DownArrow)
-        Scroll(levels_[hit.level].popup.get(), hit.part == MenuPopup::Part::UpArrow ? -1 : 1);
+        Scroll(levels[hit.level].popup.get(), hit.part == MenuPopup::Part::UpArrow ? -1 : 1);
 }
 
 void MenuTracker::Hover(int32 level, BMenuItem* item) {
-    BMenu* menu = levels_[level].menu;
+    BMenu* menu = levels[level].menu;
     if (item != nullptr && !item->IsEnabled())
         item = nullptr;
     // The gaps between a bar's items keep the menu that is open.
@@ -394,7 +394,7 @@ void MenuTracker::Hover(int32 level, BMenuItem* item) {
 }
 
 void MenuTracker::OpenSubmenu(int32 level) {
-    BMenu* parent = levels_[level].menu;
+    BMenu* parent = levels[level].menu;
     BMenuItem* item = parent->Selected();
     if (!HasSubmenu(item) || Deepest() != level)
         return;
@@ -408,29 +408,29 @@ void MenuTracker::OpenSubmenu(int32 level) {
         // Below the bar's bottom line, not over it.
         itemFrame.top = parentShown.top;
         itemFrame.bottom = parentShown.bottom;
-        placement = PlaceBelow(itemFrame, width, height, window_->Bounds());
+        placement = PlaceBelow(itemFrame, width, height, window->Bounds());
     } else {
-        BRect parentFrame = levels_[level].popup ? levels_[level].popup->Frame() : parentShown;
-        placement = PlaceBeside(itemFrame, parentFrame, width, height, window_->Bounds());
+        BRect parentFrame = levels[level].popup ? levels[level].popup->Frame() : parentShown;
+        placement = PlaceBeside(itemFrame, parentFrame, width, height, window->Bounds());
     }
     auto popup = std::make_unique<MenuPopup>(submenu, placement.frame, placement.scrolls);
-    submenu->tracker_ = this;
-    window_->AddChild(popup.get());
-    levels_.push_back({submenu, std::move(popup)});
+    submenu->tracker = this;
+    window->AddChild(popup.get());
+    levels.push_back({submenu, std::move(popup)});
 }
 
 bool MenuTracker::EnterSubmenu(int32 level) {
-    if (!HasSubmenu(levels_[level].menu->Selected()))
+    if (!HasSubmenu(levels[level].menu->Selected()))
         return false;
     OpenSubmenu(level);
     if (Deepest() == level + 1)
-        SelectWithKeys(level + 1, FirstSelectable(levels_[level + 1].menu));
+        SelectWithKeys(level + 1, FirstSelectable(levels[level + 1].menu));
     return true;
 }
 
 // Left and Right beyond a column's submenus go to the neighbouring menu of a bar.
 void MenuTracker::StepAlongRoot(int32 step) {
-    BMenu* root = levels_[0].menu;
+    BMenu* root = levels[0].menu;
     if (root->Layout() != B_ITEMS_IN_ROW) {
         if (step < 0)
             CloseAbove(0);
@@ -443,15 +443,15 @@ void MenuTracker::StepAlongRoot(int32 step) {
     root->Select(next);
     OpenSubmenu(0);
     if (Deepest() == 1)
-        SelectWithKeys(1, FirstSelectable(levels_[1].menu));
+        SelectWithKeys(1, FirstSelectable(levels[1].menu));
 }
 
 void MenuTracker::SelectWithKeys(int32 level, BMenuItem* item) {
     if (item == nullptr)
         return;
     CloseAbove(level);
-    levels_[level].menu->Select(item);
-    if (MenuPopup* popup = levels_[level].popup.get())
+    levels[level].menu->Select(item);
+    if (MenuPopup* popup = levels[level].popup.get())
         popup->ScrollToShow(item->Frame());
 }
 
@@ -463,25 +463,25 @@ void MenuTracker::Choose(BMenuItem* item) {
 
 void MenuTracker::CloseAbove(int32 level) {
     while (Deepest() > level) {
-        Level& open = levels_.back();
-        open.menu->tracker_ = nullptr;
+        Level& open = levels.back();
+        open.menu->tracker = nullptr;
         open.menu->Select(nullptr);
-        levels_.pop_back();
+        levels.pop_back();
     }
 }
 
 void MenuTracker::Close(Notify notify) {
-    if (closed_)
+    if (closed)
         return;
-    closed_ = true;
-    repeater_ = std::jthread();
+    closed = true;
+    repeater = std::jthread();
     CloseAbove(0);
-    BMenu* root = levels_[0].menu;
+    BMenu* root = levels[0].menu;
     root->Select(nullptr);
-    root->tracker_ = nullptr;
-    levels_.clear();
+    root->tracker = nullptr;
+    levels.clear();
     if (notify == Notify::Window)
-        window_->MenusEnded();
+        window->MenusEnded();
 }
 
 void MenuTracker::Scroll(MenuPopup* popup, float lines) {
@@ -491,14 +491,14 @@ void MenuTracker::Scroll(MenuPopup* popup, float lines) {
 
 void MenuTracker::UpdateRepeater(const Hit& hit) {
     bool onArrow = hit.part == MenuPopup::Part::UpArrow || hit.part == MenuPopup::Part::DownArrow;
-    if (!onArrow || closed_) {
-        repeater_ = std::jthread();
+    if (!onArrow || closed) {
+        repeater = std::jthread();
         return;
     }
-    if (repeater_.joinable())
+    if (repeater.joinable())
         return;
-    BMessenger target(levels_[0].menu, window_);
-    repeater_ = std::jthread([target](std::stop_token stop) {
+    BMessenger target(levels[0].menu, window);
+    repeater = std::jthread([target](std::stop_token stop) {
         std::mutex mutex;
         std::condition_variable_any wakeUp;
         std::unique_lock lock(mutex);

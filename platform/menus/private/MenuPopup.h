@@ -21,8 +21,8 @@ public:
     // What lies at a point in window coordinates.
     Part PartAt(BPoint where) const;
 
-    BMenu* Menu() const { return menu_; }
-    bool Scrolls() const { return scrolls_; }
+    BMenu* Menu() const { return ownerMenu; }
+    bool Scrolls() const { return scrolls; }
     // Scrolls the menu by `delta` pixels (down when positive), within its length.
     void ScrollBy(float delta);
     // Scrolls as little as needed to show a rectangle of the menu's coordinates.
@@ -39,6 +39,6 @@ private:
     enum class Pointing { Up, Down };
     void DrawScroller(BRect frame, Pointing pointing, bool enabled);
 
-    BMenu* menu_;
-    bool scrolls_;
+    BMenu* ownerMenu;
+    bool scrolls;
 };

@@ -61,7 +61,7 @@ public:
     MenuTracker& operator=(const MenuTracker&) = delete;
 
     bool HandleMessage(BMessage* message) override;
-    bool IsFinished() const override { return closed_ && buttons_ == 0; }
+    bool IsFinished() const override { return closed && buttons == 0; }
 
     // From the menus of this session: items were added, removed or changed; a menu is being
     // destroyed.
@@ -82,7 +82,7 @@ private:
     enum class Notify { Window, Nobody };
 
     void Begin(int32 index, uint32 buttons);
-    int32 Deepest() const { return int32(levels_.size()) - 1; }
+    int32 Deepest() const { return int32(levels.size()) - 1; }
     int32 LevelOf(const BMenu* menu) const;
     Hit HitTest(BPoint where) const;
 
@@ -108,11 +108,11 @@ private:
     void Scroll(MenuPopup* popup, float lines);
     void UpdateRepeater(const Hit& hit);
 
-    BWindow* window_;
-    std::vector<Level> levels_;
-    BPoint pointer_;
-    uint32 buttons_ = 0;
-    bool closed_ = false;
+    BWindow* window;
+    std::vector<Level> levels;
+    BPoint pointer;
+    uint32 buttons = 0;
+    bool closed = false;
     // Posts scroll ticks while the pointer rests on a scroll arrow.
-    std::jthread repeater_;
+    std::jthread repeater;
 };
