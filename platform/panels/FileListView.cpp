@@ -32,22 +32,22 @@ uint32 CurrentModifiers(const BWindow* window) {
 }  // namespace
 
 FileListView::FileListView(BRect frame, const char* name, ListSelection::Multiple multiple)
-    : BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS), selection_(multiple) {
+    : BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS), selection(multiple) {
     SetViewColor(ui_color(B_DOCUMENT_BACKGROUND_COLOR));
     SetLowColor(ViewColor());
     font_height metrics;
     GetFontHeight(&metrics);
-    rowHeight_ = std::ceil(metrics.ascent + metrics.descent) + kRowPadding;
-    baselineOffset_ = std::round(kRowPadding / 2 + metrics.ascent);
+    rowHeight = std::ceil(metrics.ascent + metrics.descent) + kRowPadding;
+    baselineOffset = std::round(kRowPadding / 2 + metrics.ascent);
 }
 
 void FileListView::SetEntries(std::vector<FolderEntry> newEntries, Selection newSelection) {
     const NamedSelection kept =
         newSelection == Selection::KeepByName ? SelectionByName() : NamedSelection();
-    entries_ = std::move(newEntries);
-    rowsGeneration_++;
-    selection_.Reset(CountRows());
-    pressedRow_ = -1;
+    entries = std::move(newEntries);
+    rowsGeneration++;
+    selection.Reset(CountRows());
+    pressedRow = -1;
     if (newSelection == Selection::KeepByName)
         RestoreSelection(kept);
     else
@@ -58,49 +58,49 @@ void FileListView::SetEntries(std::vector<FolderEntry> newEntries, Selection new
 
 FileListView::NamedSelection FileListView::SelectionByName() const {
     NamedSelection named;
-    for (int32 row : selection_.Selected())
-        named.selected.insert(entries_[size_t(row)].name);
+    for (int32 row : selection.Selected())
+        named.selected.insert(entries[size_t(row)].name);
     if (Caret() >= 0)
-        named.caret = entries_[size_t(Caret())].name;
+        named.caret = entries[size_t(Caret())].name;
     return named;
 }
 
 void FileListView::RestoreSelection(const NamedSelection& named) {
     std::vector<int32> rows;
     for (int32 row = 0; row < CountRows(); row++) {
-        if (named.selected.count(entries_[size_t(row)].name) != 0)
+        if (named.selected.count(entries[size_t(row)].name) != 0)
             rows.push_back(row);
     }
-    selection_.Restore(rows, named.caret.empty() ? -1 : RowNamed(named.caret));
+    selection.Restore(rows, named.caret.empty() ? -1 : RowNamed(named.caret));
 }
 
 void FileListView::SelectRow(int32 row) {
-    selection_.SelectAlone(row);
+    selection.SelectAlone(row);
     SelectionChanged();
 }
 
 BRect FileListView::RowFrame(int32 row) const {
-    const float top = row * rowHeight_;
-    return BRect(0, top, Bounds().Width(), top + rowHeight_ - 1);
+    const float top = row * rowHeight;
+    return BRect(0, top, Bounds().Width(), top + rowHeight - 1);
 }
 
 int32 FileListView::RowAt(BPoint where) const {
     if (where.y < 0)
         return -1;
-    const int32 row = int32(std::floor(where.y / rowHeight_));
+    const int32 row = int32(std::floor(where.y / rowHeight));
     return row < CountRows() ? row : -1;
 }
 
 int32 FileListView::RowNamed(const std::string& name) const {
     for (int32 row = 0; row < CountRows(); row++) {
-        if (entries_[size_t(row)].name == name)
+        if (entries[size_t(row)].name == name)
             return row;
     }
     return -1;
 }
 
 int32 FileListView::RowsPerPage() const {
-    return std::max(int32((Bounds().Height() + 1) / rowHeight_), int32(1));
+    return std::max(int32((Bounds().Height() + 1) / rowHeight), int32(1));
 }
 
 // The bar arrives with the scroll view; it gets the list's extent at once.
@@ -126,11 +126,11 @@ void FileListView::UpdateScrollBar() {
     BScrollBar* bar = ScrollBar(B_VERTICAL);
     if (bar == nullptr)
         return;
-    const float whole = CountRows() * rowHeight_;
+    const float whole = CountRows() * rowHeight;
     const float visible = Bounds().Height() + 1;
     bar->SetRange(0, std::max(whole - visible, 0.0f));
     bar->SetProportion(whole > 0 ? std::min(visible / whole, 1.0f) : 1.0f);
-    bar->SetSteps(rowHeight_, std::max(visible - rowHeight_, rowHeight_));
+    bar->SetSteps(rowHeight, std::max(visible - rowHeight, rowHeight));
 }
 
 void FileListView::KeepCaretVisible() {
@@ -162,14 +162,14 @@ void FileListView::MouseDown(BPoint where) {
     const bool extend = (modifiers & B_SHIFT_KEY) != 0;
     const int32 row = RowAt(where);
     const bool doubleClick = message != nullptr && message->GetInt32("clicks", 1) >= 2 &&
-                             row >= 0 && row == pressedRow_ && !toggle && !extend;
-    pressedRow_ = row;
-    selection_.Click(row, toggle, extend);
+                             row >= 0 && row == pressedRow && !toggle && !extend;
+    pressedRow = row;
+    selection.Click(row, toggle, extend);
     SelectionChanged();
     if (doubleClick) {
         BMessage invoked(FILE_LIST_INVOKED);
         invoked.AddInt32("index", row);
-        invoked.AddInt32("rows", rowsGeneration_);
+        invoked.AddInt32("rows", rowsGeneration);
         PostToWindow(&invoked);
     }
 }
@@ -182,7 +182,7 @@ void FileListView::KeyDown(const char* bytes, int32 numBytes) {
     }
     const uint8 key = uint8(bytes[0]);
     if (HasCommand(modifiers) && (key == 'a' || key == 'A')) {
-        selection_.SelectAll();
+        selection.SelectAll();
         SelectionChanged();
     } else if (key == B_ENTER) {
         BMessage open(FILE_LIST_OPEN);
@@ -200,22 +200,22 @@ void FileListView::KeyDown(const char* bytes, int32 numBytes) {
 bool FileListView::MoveByKey(uint8 key, bool extend) {
     switch (key) {
         case B_UP_ARROW:
-            selection_.MoveCaret(-1, extend);
+            selection.MoveCaret(-1, extend);
             return true;
         case B_DOWN_ARROW:
-            selection_.MoveCaret(1, extend);
+            selection.MoveCaret(1, extend);
             return true;
         case B_PAGE_UP:
-            selection_.MoveCaret(-(RowsPerPage() - 1), extend);
+            selection.MoveCaret(-(RowsPerPage() - 1), extend);
             return true;
         case B_PAGE_DOWN:
-            selection_.MoveCaret(RowsPerPage() - 1, extend);
+            selection.MoveCaret(RowsPerPage() - 1, extend);
             return true;
         case B_HOME:
-            selection_.MoveCaretTo(0, extend);
+            selection.MoveCaretTo(0, extend);
             return true;
         case B_END:
-            selection_.MoveCaretTo(CountRows() - 1, extend);
+            selection.MoveCaretTo(CountRows() - 1, extend);
             return true;
         default:
             return false;
@@ -225,16 +225,16 @@ bool FileListView::MoveByKey(uint8 key, bool extend) {
 void FileListView::Draw(BRect updateRect) {
     if (CountRows() == 0)
         return;
-    const int32 first = std::max(int32(std::floor(updateRect.top / rowHeight_)), int32(0));
-    const int32 last = std::min(int32(std::floor(updateRect.bottom / rowHeight_)), CountRows() - 1);
+    const int32 first = std::max(int32(std::floor(updateRect.top / rowHeight)), int32(0));
+    const int32 last = std::min(int32(std::floor(updateRect.bottom / rowHeight)), CountRows() - 1);
     for (int32 row = first; row <= last; row++)
         DrawRow(row);
 }
 
 void FileListView::DrawRow(int32 row) {
     const BRect frame = RowFrame(row);
-    const FolderEntry& entry = entries_[size_t(row)];
-    if (selection_.IsSelected(row)) {
+    const FolderEntry& entry = entries[size_t(row)];
+    if (selection.IsSelected(row)) {
         SetHighColor(tint_color(ViewColor(), B_HIGHLIGHT_BACKGROUND_TINT));
         FillRect(frame);
     }
@@ -248,7 +248,7 @@ void FileListView::DrawRow(int32 row) {
 
 void FileListView::DrawMarker(const FolderEntry& entry, BRect row) {
     const float left = row.left + kMarkerLeft;
-    const float top = std::floor(row.top + (rowHeight_ - kMarkerHeight) / 2);
+    const float top = std::floor(row.top + (rowHeight - kMarkerHeight) / 2);
     if (entry.isFolder) {
         // A folder: a tab on the left of its top edge.
         const BRect tab(left + 1, top, left + 6, top + 2);
@@ -286,5 +286,5 @@ void FileListView::DrawName(const FolderEntry& entry, BRect row) {
     const bool dimmed = !entry.isFolder && !entry.choosable;
     SetHighColor(dimmed ? tint_color(ViewColor(), B_DISABLED_LABEL_TINT)
                         : ui_color(B_DOCUMENT_TEXT_COLOR));
-    DrawString(name.c_str(), BPoint(left, row.top + baselineOffset_));
+    DrawString(name.c_str(), BPoint(left, row.top + baselineOffset));
 }

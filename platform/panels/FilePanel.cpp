@@ -7,7 +7,7 @@ BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref
                        uint32 nodeFlavors, bool allowMultipleSelection, BMessage* message,
                        void* refFilter, bool modal, bool hideWhenDone) {
     if (mode != B_OPEN_PANEL || refFilter != nullptr) {
-        status_ = B_UNSUPPORTED;
+        status = B_UNSUPPORTED;
         return;
     }
     FilePanelOptions options;
@@ -21,26 +21,26 @@ BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref
         options.message = std::make_unique<BMessage>(*message);
     options.modal = modal;
     options.hideWhenDone = hideWhenDone;
-    window_ = new FilePanelWindow(std::move(options));
-    windowMessenger_ = BMessenger(window_);
+    window = new FilePanelWindow(std::move(options));
+    windowMessenger = BMessenger(window);
 }
 
 BFilePanel::~BFilePanel() {
     // Quit from outside the window's thread consumes the lock and returns once it is gone.
     if (LockWindow())
-        window_->Quit();
+        window->Quit();
 }
 
 bool BFilePanel::LockWindow() const {
-    return window_ != nullptr && windowMessenger_.LockTarget();
+    return window != nullptr && windowMessenger.LockTarget();
 }
 
 template <typename Call>
 bool BFilePanel::WithWindowLocked(Call&& call) const {
     if (!LockWindow())
         return false;
-    call(*window_);
-    window_->Unlock();
+    call(*window);
+    window->Unlock();
     return true;
 }
 
@@ -86,8 +86,8 @@ status_t BFilePanel::SetPanelDirectory(const char* path) {
 status_t BFilePanel::GetPanelDirectory(entry_ref* directory) const {
     if (directory == nullptr)
         return B_BAD_VALUE;
-    const bool locked =
-        WithWindowLocked([&](FilePanelWindow& lockedWindow) { *directory = lockedWindow.Folder(); });
+    const bool locked = WithWindowLocked(
+        [&](FilePanelWindow& lockedWindow) { *directory = lockedWindow.Folder(); });
     return locked ? B_OK : B_NO_INIT;
 }
 
@@ -96,9 +96,10 @@ void BFilePanel::Refresh() {
 }
 
 void BFilePanel::SetButtonLabel(file_panel_button button, const char* label) {
-    WithWindowLocked([&](FilePanelWindow& lockedWindow) { lockedWindow.SetButtonLabel(button, label); });
+    WithWindowLocked(
+        [&](FilePanelWindow& lockedWindow) { lockedWindow.SetButtonLabel(button, label); });
 }
 
 BWindow* BFilePanel::Window() const {
-    return windowMessenger_.IsValid() ? window_ : nullptr;
+    return windowMessenger.IsValid() ? window : nullptr;
 }

@@ -56,7 +56,7 @@ public:
     BFilePanel& operator=(const BFilePanel&) = delete;
 
     // B_OK, or B_UNSUPPORTED for a save panel or a panel given a reference filter.
-    status_t InitCheck() const { return status_; }
+    status_t InitCheck() const { return status; }
 
     // Reads the folder again and shows the panel in front with the focus in its list.
     void Show();
@@ -87,7 +87,7 @@ private:
     template <typename Call>
     bool WithWindowLocked(Call&& call) const;
 
-    status_t status_ = B_OK;
-    FilePanelWindow* window_ = nullptr;
-    BMessenger windowMessenger_;
+    status_t status = B_OK;
+    FilePanelWindow* window = nullptr;
+    BMessenger windowMessenger;
 };

@@ -75,48 +75,48 @@ public:
         : BView(frame, "panel background", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
 
     void SetStatus(const std::string& text, BRect newArea) {
-        if (text == status_ && newArea == area_)
+        if (text == status && newArea == area)
             return;
-        Invalidate(area_);
-        status_ = text;
-        area_ = newArea;
-        Invalidate(area_);
+        Invalidate(area);
+        status = text;
+        area = newArea;
+        Invalidate(area);
     }
-    const std::string& Status() const { return status_; }
+    const std::string& Status() const { return status; }
 
     void Draw(BRect) override {
-        if (status_.empty())
+        if (status.empty())
             return;
-        std::string text = status_;
+        std::string text = status;
         BFont font;
         GetFont(&font);
-        font.TruncateString(&text, B_TRUNCATE_MIDDLE, area_.Width());
+        font.TruncateString(&text, B_TRUNCATE_MIDDLE, area.Width());
         font_height metrics;
         GetFontHeight(&metrics);
         const float baseline =
-            std::floor((area_.top + area_.bottom + metrics.ascent - metrics.descent) / 2 + 0.5f);
+            std::floor((area.top + area.bottom + metrics.ascent - metrics.descent) / 2 + 0.5f);
         SetHighColor(ui_color(B_PANEL_TEXT_COLOR));
-        DrawString(text.c_str(), BPoint(area_.left, baseline));
+        DrawString(text.c_str(), BPoint(area.left, baseline));
     }
 
 private:
-    std::string status_;
-    BRect area_;
+    std::string status;
+    BRect area;
 };
 
 FilePanelWindow::FilePanelWindow(FilePanelOptions givenOptions)
     : BWindow(kPanelFrame, "Open", givenOptions.modal ? B_MODAL_WINDOW : B_TITLED_WINDOW,
               B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE),
-      options_(std::move(givenOptions)) {
+      options(std::move(givenOptions)) {
     BuildViews();
-    GoTo(StartingFolder(options_.folder));
+    GoTo(StartingFolder(options.folder));
 }
 
 FilePanelWindow::~FilePanelWindow() = default;
 
 void FilePanelWindow::BuildViews() {
-    background_ = new FilePanelBackground(Bounds());
-    AddChild(background_);
+    background = new FilePanelBackground(Bounds());
+    AddChild(background);
     BuildLocationRow();
     BuildButtons();
     BuildList();
@@ -124,93 +124,92 @@ void FilePanelWindow::BuildViews() {
 
 // The location field, with the parent button at its right end.
 void FilePanelWindow::BuildLocationRow() {
-    parentButton_ = new BButton(BRect(0, 0, 0, 0), "parent", "Parent", new BMessage(kParentPressed),
-                                B_FOLLOW_RIGHT | B_FOLLOW_TOP);
-    parentButton_->ResizeToPreferred();
-    const BRect parent = parentButton_->Frame();
-    parentButton_->MoveTo(Bounds().right - kMargin - parent.Width(), kMargin);
-    background_->AddChild(parentButton_);
+    parentButton = new BButton(BRect(0, 0, 0, 0), "parent", "Parent", new BMessage(kParentPressed),
+                               B_FOLLOW_RIGHT | B_FOLLOW_TOP);
+    parentButton->ResizeToPreferred();
+    const BRect parent = parentButton->Frame();
+    parentButton->MoveTo(Bounds().right - kMargin - parent.Width(), kMargin);
+    background->AddChild(parentButton);
 
-    location_ =
-        new BTextControl(BRect(0, 0, 0, 0), "location", "Location:", "",
-                         new BMessage(kLocationEntered), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
+    location = new BTextControl(BRect(0, 0, 0, 0), "location", "Location:", "",
+                                new BMessage(kLocationEntered), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
     float height = 0;
-    location_->GetPreferredSize(nullptr, &height);
-    location_->MoveTo(kMargin, kMargin + std::floor((parent.Height() - height) / 2));
-    location_->ResizeTo(parentButton_->Frame().left - kGap - kMargin, height);
-    background_->AddChild(location_);
+    location->GetPreferredSize(nullptr, &height);
+    location->MoveTo(kMargin, kMargin + std::floor((parent.Height() - height) / 2));
+    location->ResizeTo(parentButton->Frame().left - kGap - kMargin, height);
+    background->AddChild(location);
 }
 
 void FilePanelWindow::BuildButtons() {
-    openButton_ = new BButton(BRect(0, 0, 0, 0), "open", "Open", new BMessage(kOpenPressed),
-                              B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
-    openButton_->MakeDefault(true);
-    cancelButton_ = new BButton(BRect(0, 0, 0, 0), "cancel", "Cancel", new BMessage(kCancelPressed),
-                                B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
-    background_->AddChild(cancelButton_);
-    background_->AddChild(openButton_);
+    openButton = new BButton(BRect(0, 0, 0, 0), "open", "Open", new BMessage(kOpenPressed),
+                             B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+    openButton->MakeDefault(true);
+    cancelButton = new BButton(BRect(0, 0, 0, 0), "cancel", "Cancel", new BMessage(kCancelPressed),
+                               B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+    background->AddChild(cancelButton);
+    background->AddChild(openButton);
     LayoutButtons();
 }
 
 // The list fills the space between the location row and the buttons, inside a scroll view
 // with a sunken border and a vertical bar.
 void FilePanelWindow::BuildList() {
-    const float top = parentButton_->Frame().bottom + 1 + kGap + kScrollBorder;
-    const float bottom = openButton_->Frame().top - kGap - kScrollBorder;
+    const float top = parentButton->Frame().bottom + 1 + kGap + kScrollBorder;
+    const float bottom = openButton->Frame().top - kGap - kScrollBorder;
     const BRect frame(kMargin + kScrollBorder, top,
                       Bounds().right - kMargin - kScrollBorder - B_V_SCROLL_BAR_WIDTH, bottom);
-    const ListSelection::Multiple multiple = options_.multipleSelection
+    const ListSelection::Multiple multiple = options.multipleSelection
                                                  ? ListSelection::Multiple::Allowed
                                                  : ListSelection::Multiple::NotAllowed;
-    list_ = new FileListView(frame, "file list", multiple);
-    background_->AddChild(
-        new BScrollView("file list scroller", list_, B_FOLLOW_ALL_SIDES, 0, false, true));
+    list = new FileListView(frame, "file list", multiple);
+    background->AddChild(
+        new BScrollView("file list scroller", list, B_FOLLOW_ALL_SIDES, 0, false, true));
 }
 
 // The buttons sit at the bottom right, Open rightmost, each as wide as its label needs.
 void FilePanelWindow::LayoutButtons() {
     const BRect bounds = Bounds();
     float right = bounds.right - kMargin;
-    for (BButton* button : {openButton_, cancelButton_}) {
+    for (BButton* button : {openButton, cancelButton}) {
         button->ResizeToPreferred();
         const BRect frame = button->Frame();
         button->MoveTo(right - frame.Width(), bounds.bottom - kMargin - frame.Height());
         right -= frame.Width() + kGap;
     }
-    SetStatus(background_->Status());
+    SetStatus(background->Status());
 }
 
 // The views follow the window by their resizing modes; the status line's room is the
 // space left of the buttons.
 void FilePanelWindow::FrameResized(float, float) {
-    SetStatus(background_->Status());
+    SetStatus(background->Status());
 }
 
 void FilePanelWindow::SetStatus(const std::string& text) {
-    const BRect cancel = cancelButton_->Frame();
-    background_->SetStatus(text, BRect(kMargin, cancel.top, cancel.left - kGap, cancel.bottom));
+    const BRect cancel = cancelButton->Frame();
+    background->SetStatus(text, BRect(kMargin, cancel.top, cancel.left - kGap, cancel.bottom));
 }
 
 void FilePanelWindow::ShowPanel() {
-    if (!IsFolder(folder_.path)) {
-        GoTo(NearestExistingFolder(folder_));
+    if (!IsFolder(folder.path)) {
+        GoTo(NearestExistingFolder(folder));
     } else {
         // Whatever was typed and left when the panel was last used is forgotten.
-        location_->SetText(folder_.path.c_str());
+        location->SetText(folder.path.c_str());
         Reload(FileListView::Selection::KeepByName);
     }
     if (IsHidden())
         Show();
     Activate();
-    list_->MakeFocus(true);
+    list->MakeFocus(true);
 }
 
 status_t FilePanelWindow::GoTo(const entry_ref& givenFolder) {
     const status_t status = FolderStatus(givenFolder.path);
     if (status != B_OK)
         return status;
-    folder_ = givenFolder;
-    location_->SetText(folder_.path.c_str());
+    folder = givenFolder;
+    location->SetText(folder.path.c_str());
     Reload(FileListView::Selection::Clear);
     return B_OK;
 }
@@ -220,25 +219,25 @@ void FilePanelWindow::Refresh() {
 }
 
 void FilePanelWindow::Reload(FileListView::Selection selection) {
-    FolderContents contents = ReadFolder(folder_.path, options_.nodeFlavors);
-    list_->SetEntries(std::move(contents.entries), selection);
+    FolderContents contents = ReadFolder(folder.path, options.nodeFlavors);
+    list->SetEntries(std::move(contents.entries), selection);
     SetStatus(contents.status == B_OK
                   ? std::string()
                   : std::string("Cannot read this folder: ") + strerror(contents.status));
 }
 
 void FilePanelWindow::SetMessage(const BMessage* message) {
-    options_.message.reset(message != nullptr ? new BMessage(*message) : nullptr);
+    options.message.reset(message != nullptr ? new BMessage(*message) : nullptr);
 }
 
 void FilePanelWindow::SetButtonLabel(file_panel_button button, const char* label) {
-    BButton* which = button == B_CANCEL_BUTTON ? cancelButton_ : openButton_;
+    BButton* which = button == B_CANCEL_BUTTON ? cancelButton : openButton;
     which->SetLabel(label);
     LayoutButtons();
 }
 
 const std::string& FilePanelWindow::StatusText() const {
-    return background_->Status();
+    return background->Status();
 }
 
 // Escape and Tab mean the same whichever view has the focus, and the close box cancels
@@ -276,7 +275,7 @@ void FilePanelWindow::MessageReceived(BMessage* message) {
             GoToParent();
             break;
         case FILE_LIST_INVOKED:
-            if (message->GetInt32("rows", -1) == list_->RowsGeneration())
+            if (message->GetInt32("rows", -1) == list->RowsGeneration())
                 EntryInvoked(message->GetInt32("index", -1));
             break;
         case kLocationEntered:
@@ -289,33 +288,33 @@ void FilePanelWindow::MessageReceived(BMessage* message) {
 }
 
 void FilePanelWindow::SwitchFocus() {
-    if (CurrentFocus() == list_) {
-        location_->MakeFocus(true);
-        location_->Select(0, int32(std::string(location_->Text()).size()));
+    if (CurrentFocus() == list) {
+        location->MakeFocus(true);
+        location->Select(0, int32(std::string(location->Text()).size()));
     } else {
-        list_->MakeFocus(true);
+        list->MakeFocus(true);
     }
 }
 
 // The chosen entries of the selection go out; a selection of one folder that cannot be
 // chosen itself is entered instead; anything else does nothing.
 void FilePanelWindow::OpenSelection() {
-    const std::vector<int32> rows = list_->SelectedRows();
+    const std::vector<int32> rows = list->SelectedRows();
     std::vector<entry_ref> chosen;
     for (int32 row : rows) {
-        if (list_->Entries()[size_t(row)].choosable)
+        if (list->Entries()[size_t(row)].choosable)
             chosen.push_back(RefOfRow(row));
     }
     if (!chosen.empty())
         Deliver(chosen);
-    else if (rows.size() == 1 && list_->Entries()[size_t(rows[0])].isFolder)
+    else if (rows.size() == 1 && list->Entries()[size_t(rows[0])].isFolder)
         EnterRow(rows[0]);
 }
 
 void FilePanelWindow::EntryInvoked(int32 row) {
-    if (row < 0 || row >= list_->CountRows())
+    if (row < 0 || row >= list->CountRows())
         return;
-    const FolderEntry& entry = list_->Entries()[size_t(row)];
+    const FolderEntry& entry = list->Entries()[size_t(row)];
     if (entry.isFolder)
         EnterRow(row);
     else if (entry.choosable)
@@ -330,23 +329,23 @@ void FilePanelWindow::EnterRow(int32 row) {
 }
 
 void FilePanelWindow::GoToParent() {
-    if (folder_.path == "/")
+    if (folder.path == "/")
         return;
-    const std::string cameFrom = folder_.Name();
-    if (GoTo(entry_ref(folder_.ParentPath().c_str())) != B_OK)
+    const std::string cameFrom = folder.Name();
+    if (GoTo(entry_ref(folder.ParentPath().c_str())) != B_OK)
         return;
     // Stand on the folder just left, so that the keyboard can go on from there.
-    const int32 row = list_->RowNamed(cameFrom);
+    const int32 row = list->RowNamed(cameFrom);
     if (row >= 0)
-        list_->SelectRow(row);
+        list->SelectRow(row);
 }
 
 // A typed folder is gone to, a typed file opened; the text is only ever a path, looked up
 // in the file system, never given to a shell.
 void FilePanelWindow::LocationEntered() {
-    const std::string typed = location_->Text();
+    const std::string typed = location->Text();
     if (typed.empty()) {
-        location_->SetText(folder_.path.c_str());
+        location->SetText(folder.path.c_str());
         return;
     }
     const entry_ref ref = ResolveTyped(typed);
@@ -357,7 +356,7 @@ void FilePanelWindow::LocationEntered() {
 }
 
 void FilePanelWindow::OpenTypedEntry(const entry_ref& ref, const std::string& typed) {
-    const std::optional<FolderEntry> entry = DescribeEntry(ref.path, options_.nodeFlavors);
+    const std::optional<FolderEntry> entry = DescribeEntry(ref.path, options.nodeFlavors);
     if (!entry.has_value()) {
         SetStatus("Not found: " + typed);
         return;
@@ -366,7 +365,7 @@ void FilePanelWindow::OpenTypedEntry(const entry_ref& ref, const std::string& ty
         SetStatus("Cannot open: " + typed);
         return;
     }
-    location_->SetText(folder_.path.c_str());
+    location->SetText(folder.path.c_str());
     SetStatus(std::string());
     Deliver({ref});
 }
@@ -378,7 +377,7 @@ entry_ref FilePanelWindow::ResolveTyped(const std::string& typed) const {
         return entry_ref((std::string(home) + typed.substr(1)).c_str());
     if (typed[0] == '/')
         return entry_ref(typed.c_str());
-    return entry_ref((fs::path(folder_.path) / typed).c_str());
+    return entry_ref((fs::path(folder.path) / typed).c_str());
 }
 
 void FilePanelWindow::Cancel() {
@@ -389,20 +388,20 @@ void FilePanelWindow::Cancel() {
 // nothing else would give it the focus back.
 void FilePanelWindow::HideAndReturnFocus() {
     Hide();
-    if (options_.target.has_value())
-        options_.target->SendMessage(kActivateRequest);
+    if (options.target.has_value())
+        options.target->SendMessage(kActivateRequest);
 }
 
 void FilePanelWindow::Deliver(const std::vector<entry_ref>& refs) {
-    BMessage message = options_.message ? *options_.message : BMessage(B_REFS_RECEIVED);
+    BMessage message = options.message ? *options.message : BMessage(B_REFS_RECEIVED);
     for (const entry_ref& ref : refs)
         message.AddRef("refs", &ref);
-    const BMessenger target = options_.target.value_or(BMessenger(be_app));
+    const BMessenger target = options.target.value_or(BMessenger(be_app));
     target.SendMessage(&message);
-    if (options_.hideWhenDone)
+    if (options.hideWhenDone)
         HideAndReturnFocus();
 }
 
 entry_ref FilePanelWindow::RefOfRow(int32 row) const {
-    return entry_ref((fs::path(folder_.path) / list_->Entries()[size_t(row)].name).c_str());
+    return entry_ref((fs::path(folder.path) / list->Entries()[size_t(row)].name).c_str());
 }

@@ -31,18 +31,18 @@ public:
     // Shows new entries; with KeepByName the rows selected before stay selected if an entry
     // of the same name is still there, and the list keeps its scroll position.
     void SetEntries(std::vector<FolderEntry> entries, Selection selection);
-    const std::vector<FolderEntry>& Entries() const { return entries_; }
-    int32 CountRows() const { return int32(entries_.size()); }
+    const std::vector<FolderEntry>& Entries() const { return entries; }
+    int32 CountRows() const { return int32(entries.size()); }
     // Counts the calls of SetEntries.
-    int32 RowsGeneration() const { return rowsGeneration_; }
+    int32 RowsGeneration() const { return rowsGeneration; }
 
     // The selected rows in list order.
-    std::vector<int32> SelectedRows() const { return selection_.Selected(); }
-    int32 Caret() const { return selection_.Caret(); }
+    std::vector<int32> SelectedRows() const { return selection.Selected(); }
+    int32 Caret() const { return selection.Caret(); }
     // Selects the row alone and scrolls it into view.
     void SelectRow(int32 row);
 
-    float RowHeight() const { return rowHeight_; }
+    float RowHeight() const { return rowHeight; }
     // In local coordinates; a row spans the view's width.
     BRect RowFrame(int32 row) const;
     // -1 below the last row.
@@ -75,11 +75,11 @@ private:
     void DrawMarker(const FolderEntry& entry, BRect row);
     void DrawName(const FolderEntry& entry, BRect row);
 
-    std::vector<FolderEntry> entries_;
-    ListSelection selection_;
-    float rowHeight_;
-    float baselineOffset_;
+    std::vector<FolderEntry> entries;
+    ListSelection selection;
+    float rowHeight;
+    float baselineOffset;
     // The row of the last press, so that a double click counts only on the same row.
-    int32 pressedRow_ = -1;
-    int32 rowsGeneration_ = 0;
+    int32 pressedRow = -1;
+    int32 rowsGeneration = 0;
 };

@@ -47,9 +47,9 @@ public:
     // window and gives the list the focus.
     void ShowPanel();
     status_t GoTo(const entry_ref& folder);
-    const entry_ref& Folder() const { return folder_; }
+    const entry_ref& Folder() const { return folder; }
     void Refresh();
-    void SetTarget(BMessenger target) { options_.target = target; }
+    void SetTarget(BMessenger target) { options.target = target; }
     void SetMessage(const BMessage* message);
     void SetButtonLabel(file_panel_button button, const char* label);
     // The short text of the status line; empty when all is well.
@@ -81,13 +81,13 @@ private:
     entry_ref RefOfRow(int32 row) const;
     entry_ref ResolveTyped(const std::string& typed) const;
 
-    FilePanelOptions options_;
-    entry_ref folder_;
+    FilePanelOptions options;
+    entry_ref folder;
 
-    FilePanelBackground* background_ = nullptr;
-    BTextControl* location_ = nullptr;
-    BButton* parentButton_ = nullptr;
-    FileListView* list_ = nullptr;
-    BButton* openButton_ = nullptr;
-    BButton* cancelButton_ = nullptr;
+    FilePanelBackground* background = nullptr;
+    BTextControl* location = nullptr;
+    BButton* parentButton = nullptr;
+    FileListView* list = nullptr;
+    BButton* openButton = nullptr;
+    BButton* cancelButton = nullptr;
 };
