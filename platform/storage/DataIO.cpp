@@ -71,33 +71,33 @@ BMemoryIO::BMemoryIO(const void* givenData, size_t givenLength)
       length(givenLength),
       readOnly(true) {}
 
-ssize_t BMemoryIO::ReadAt(off_t givenPosition, void* buffer, size_t size) {
-    if (buffer == nullptr || givenPosition < 0)
+ssize_t BMemoryIO::ReadAt(off_t position, void* buffer, size_t size) {
+    if (buffer == nullptr || position < 0)
         return B_BAD_VALUE;
-    if (size_t(givenPosition) >= length)
+    if (size_t(position) >= length)
         return 0;
-    const size_t count = std::min(size, length - size_t(givenPosition));
-    std::memcpy(buffer, data + givenPosition, count);
+    const size_t count = std::min(size, length - size_t(position));
+    std::memcpy(buffer, data + position, count);
     return ssize_t(count);
 }
 
-ssize_t BMemoryIO::WriteAt(off_t givenPosition, const void* buffer, size_t size) {
+ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size) {
     if (readOnly)
         return B_NOT_ALLOWED;
-    if (buffer == nullptr || givenPosition < 0)
+    if (buffer == nullptr || position < 0)
         return B_BAD_VALUE;
-    if (size_t(givenPosition) >= capacity)
+    if (size_t(position) >= capacity)
         return 0;
-    const size_t count = std::min(size, capacity - size_t(givenPosition));
-    std::memcpy(data + givenPosition, buffer, count);
-    length = std::max(length, size_t(givenPosition) + count);
+    const size_t count = std::min(size, capacity - size_t(position));
+    std::memcpy(data + position, buffer, count);
+    length = std::max(length, size_t(position) + count);
     return ssize_t(count);
 }
 
-off_t BMemoryIO::Seek(off_t givenPosition, uint32 whence) {
-    const off_t target = SeekTarget(position, off_t(length), givenPosition, whence);
+off_t BMemoryIO::Seek(off_t position, uint32 whence) {
+    const off_t target = SeekTarget(currentPosition, off_t(length), position, whence);
     if (target >= 0)
-        position = target;
+        currentPosition = target;
     return target;
 }
 
@@ -117,20 +117,20 @@ status_t BMemoryIO::SetSize(off_t size) {
     return B_OK;
 }
 
-ssize_t BMallocIO::ReadAt(off_t givenPosition, void* buffer, size_t size) {
-    if (buffer == nullptr || givenPosition < 0)
+ssize_t BMallocIO::ReadAt(off_t position, void* buffer, size_t size) {
+    if (buffer == nullptr || position < 0)
         return B_BAD_VALUE;
-    if (size_t(givenPosition) >= data.size())
+    if (size_t(position) >= data.size())
         return 0;
-    const size_t count = std::min(size, data.size() - size_t(givenPosition));
-    std::memcpy(buffer, data.data() + givenPosition, count);
+    const size_t count = std::min(size, data.size() - size_t(position));
+    std::memcpy(buffer, data.data() + position, count);
     return ssize_t(count);
 }
 
-ssize_t BMallocIO::WriteAt(off_t givenPosition, const void* buffer, size_t size) {
-    if (buffer == nullptr || givenPosition < 0)
+ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size) {
+    if (buffer == nullptr || position < 0)
         return B_BAD_VALUE;
-    const size_t end = size_t(givenPosition) + size;
+    const size_t end = size_t(position) + size;
     if (end < size)
         return B_BAD_VALUE;
     if (end > data.size()) {
@@ -138,14 +138,14 @@ ssize_t BMallocIO::WriteAt(off_t givenPosition, const void* buffer, size_t size)
         if (resized != B_OK)
             return resized;
     }
-    std::memcpy(data.data() + givenPosition, buffer, size);
+    std::memcpy(data.data() + position, buffer, size);
     return ssize_t(size);
 }
 
-off_t BMallocIO::Seek(off_t givenPosition, uint32 whence) {
-    const off_t target = SeekTarget(position, off_t(data.size()), givenPosition, whence);
+off_t BMallocIO::Seek(off_t position, uint32 whence) {
+    const off_t target = SeekTarget(currentPosition, off_t(data.size()), position, whence);
     if (target >= 0)
-        position = target;
+        currentPosition = target;
     return target;
 }
 

@@ -50,7 +50,7 @@ public:
     ssize_t ReadAt(off_t position, void* buffer, size_t size) override;
     ssize_t WriteAt(off_t position, const void* buffer, size_t size) override;
     off_t Seek(off_t position, uint32 whence) override;
-    off_t Position() const override { return position; }
+    off_t Position() const override { return currentPosition; }
     status_t GetSize(off_t* size) const override;
     // Shrinks the visible length, or grows it back up to the buffer's length.
     status_t SetSize(off_t size) override;
@@ -60,7 +60,7 @@ private:
     size_t capacity;
     size_t length;
     bool readOnly;
-    off_t position = 0;
+    off_t currentPosition = 0;
 };
 
 // A buffer that grows as it is written; writing past the end fills the gap with zeros.
@@ -69,7 +69,7 @@ public:
     ssize_t ReadAt(off_t position, void* buffer, size_t size) override;
     ssize_t WriteAt(off_t position, const void* buffer, size_t size) override;
     off_t Seek(off_t position, uint32 whence) override;
-    off_t Position() const override { return position; }
+    off_t Position() const override { return currentPosition; }
     status_t GetSize(off_t* size) const override;
     status_t SetSize(off_t size) override;
 
@@ -78,5 +78,5 @@ public:
 
 private:
     std::vector<uint8> data;
-    off_t position = 0;
+    off_t currentPosition = 0;
 };
