@@ -178,7 +178,7 @@ private:
         Quit(harness, window);
     }
 
-    // Ctrl+Q typed; its release finds the window gone, and is dropped.
+    // Ctrl+Q typed; the window quits on the press, and its release goes with its queue.
     void Quit(harness::Harness& harness, BWindow* window) {
         harness.KeyDown(window, "q", kCtrl);
         for (int i = 0; i < 4000 && !ended_; i++)
