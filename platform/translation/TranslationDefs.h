@@ -19,7 +19,7 @@ struct translator_info {
     float quality = 0;             // how well the translator handles the format, 0..1
     float capability = 0;          // how sure the match is, 0..1
     char name[251] = {};           // the format, such as "PNG image"
-    char MIME[251] = {};           // such as "image/png"
+    char mimeType[251] = {};       // such as "image/png"
 };
 
 // The header that starts a flattened bitmap in a stream, its fields big-endian on the

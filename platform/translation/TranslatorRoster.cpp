@@ -110,7 +110,7 @@ void BTranslatorRoster::Describe(const Candidate& candidate, translator_info* in
     info->quality = 1.0f;
     info->capability = float(std::min(candidate.relevance, int32(100))) / 100.0f;
     CopyText(info->name, sizeof(info->name), candidate.translator->Name());
-    CopyText(info->MIME, sizeof(info->MIME), candidate.translator->MimeType());
+    CopyText(info->mimeType, sizeof(info->mimeType), candidate.translator->MimeType());
 }
 
 status_t BTranslatorRoster::Identify(BPositionIO* source, BMessage*, translator_info* outInfo,

@@ -102,7 +102,7 @@ TEST(BTranslatorRoster, EveryFormatDecodesWithItsSizeAndPixels) {
         BMemoryIO source(static_cast<const void*>(c.encoded.data()), c.encoded.size());
         translator_info info;
         ASSERT_EQ(BTranslatorRoster::Default()->Identify(&source, nullptr, &info), B_OK);
-        EXPECT_STREQ(info.MIME, c.mime);
+        EXPECT_STREQ(info.mimeType, c.mime);
         EXPECT_EQ(info.type, B_TRANSLATOR_BITMAP);
 
         Decoded decoded = DecodeBytes(c.encoded);
