@@ -23,50 +23,50 @@ namespace {
 // A flat square in one colour with a white glyph; darker while pressed.
 class FlatButton : public IButtonDecoration {
 public:
-    FlatButton(BView* view, rgb_color face) : view_(view), face_(face) {}
+    FlatButton(BView* givenView, rgb_color givenFace) : view(givenView), face(givenFace) {}
 
     void Draw() override {
-        const rgb_color saved = view_->HighColor();
+        const rgb_color saved = view->HighColor();
         const BRect box = Bounds();
-        view_->SetHighColor(pressed_ ? tint_color(face_, B_DARKEN_2_TINT) : face_);
-        view_->FillRect(box);
-        view_->SetHighColor(tint_color(face_, B_DARKEN_4_TINT));
-        view_->StrokeRect(box);
-        view_->SetHighColor(255, 255, 255);
+        view->SetHighColor(pressed ? tint_color(face, B_DARKEN_2_TINT) : face);
+        view->FillRect(box);
+        view->SetHighColor(tint_color(face, B_DARKEN_4_TINT));
+        view->StrokeRect(box);
+        view->SetHighColor(255, 255, 255);
         DrawGlyph(box.InsetByCopy(3, 3));
-        view_->SetHighColor(saved);
+        view->SetHighColor(saved);
     }
-    void SetBackgroundColor(CColor color) override { background_ = color; }
-    CColor BackgroundColor() override { return background_; }
-    bool Pressed() const override { return pressed_; }
-    void SetPressed(bool pressed) override {
-        if (pressed == pressed_)
+    void SetBackgroundColor(CColor color) override { background = color; }
+    CColor BackgroundColor() override { return background; }
+    bool Pressed() const override { return pressed; }
+    void SetPressed(bool newPressed) override {
+        if (newPressed == pressed)
             return;
-        pressed_ = pressed;
-        view_->Invalidate(Bounds());
+        pressed = newPressed;
+        view->Invalidate(Bounds());
     }
-    void SetPosition(BPoint leftTop) override { position_ = leftTop; }
+    void SetPosition(BPoint leftTop) override { position = leftTop; }
     BRect Bounds() const override {
-        return BRect(position_.x, position_.y, position_.x + Width(), position_.y + Height());
+        return BRect(position.x, position.y, position.x + Width(), position.y + Height());
     }
     float Width() const override { return 13; }
     float Height() const override { return 13; }
 
 protected:
     virtual void DrawGlyph(BRect area) = 0;
-    BView* View() const { return view_; }
+    BView* View() const { return view; }
 
 private:
-    BView* view_;  // drawn into; not owned
-    rgb_color face_;
-    CColor background_;
-    BPoint position_;
-    bool pressed_ = false;
+    BView* view;  // drawn into; not owned
+    rgb_color face;
+    CColor background;
+    BPoint position;
+    bool pressed = false;
 };
 
 class FlatCloseButton : public FlatButton {
 public:
-    explicit FlatCloseButton(BView* view) : FlatButton(view, make_color(204, 51, 51)) {}
+    explicit FlatCloseButton(BView* givenView) : FlatButton(givenView, make_color(204, 51, 51)) {}
 
 protected:
     void DrawGlyph(BRect area) override {
@@ -77,7 +77,8 @@ protected:
 
 class FlatMaximizeButton : public FlatButton {
 public:
-    explicit FlatMaximizeButton(BView* view) : FlatButton(view, make_color(51, 153, 68)) {}
+    explicit FlatMaximizeButton(BView* givenView)
+        : FlatButton(givenView, make_color(51, 153, 68)) {}
 
 protected:
     void DrawGlyph(BRect area) override {
@@ -129,28 +130,28 @@ public:
 
 class FlatApp : public BApplication {
 public:
-    explicit FlatApp(std::string screenshot)
+    explicit FlatApp(std::string givenScreenshot)
         : BApplication("application/x-vnd.example-flat-buttons"),
-          screenshot_(std::move(screenshot)) {}
+          screenshot(std::move(givenScreenshot)) {}
 
     void ReadyToRun() override {
         auto* window = new FlatWindow();
         window->Show();
-        if (screenshot_.empty())
+        if (screenshot.empty())
             return;
         window->WaitForIdle();
         window->Lock();
-        const status_t status = window->SaveAsPNG(screenshot_.c_str());
+        const status_t status = window->SaveAsPNG(screenshot.c_str());
         window->Unlock();
         if (status == B_OK)
-            std::printf("The window was written to %s\n", screenshot_.c_str());
+            std::printf("The window was written to %s\n", screenshot.c_str());
         else
-            std::printf("Could not write %s: %s\n", screenshot_.c_str(), strerror(status));
+            std::printf("Could not write %s: %s\n", screenshot.c_str(), strerror(status));
         PostMessage(B_QUIT_REQUESTED);
     }
 
 private:
-    std::string screenshot_;
+    std::string screenshot;
 };
 
 }  // namespace

@@ -22,19 +22,19 @@ constexpr uint32 kQuit = 'dQIT';
 // A filled card with a bevelled edge and a caption; a click darkens it.
 class CardView : public BView {
 public:
-    CardView(BRect frame, const char* name, rgb_color color)
-        : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW), color_(color) {
+    CardView(BRect frame, const char* name, rgb_color givenColor)
+        : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW), color(givenColor) {
         SetViewColor(B_TRANSPARENT_COLOR);
     }
 
     void Draw(BRect) override {
         BRect bounds = Bounds();
-        SetHighColor(color_);
+        SetHighColor(color);
         FillRect(bounds);
-        SetHighColor(tint_color(color_, B_LIGHTEN_2_TINT));
+        SetHighColor(tint_color(color, B_LIGHTEN_2_TINT));
         StrokeLine(bounds.LeftBottom(), bounds.LeftTop());
         StrokeLine(bounds.RightTop());
-        SetHighColor(tint_color(color_, B_DARKEN_2_TINT));
+        SetHighColor(tint_color(color, B_DARKEN_2_TINT));
         StrokeLine(bounds.RightBottom());
         StrokeLine(bounds.LeftBottom());
         SetHighColor(0, 0, 0);
@@ -43,12 +43,12 @@ public:
     }
 
     void MouseDown(BPoint) override {
-        color_ = tint_color(color_, B_DARKEN_1_TINT);
+        color = tint_color(color, B_DARKEN_1_TINT);
         Invalidate();
     }
 
 private:
-    rgb_color color_;
+    rgb_color color;
 };
 
 // Text in the plain and bold faces, one truncated to fit.
@@ -76,18 +76,18 @@ class PictureView : public BView {
 public:
     explicit PictureView(BRect frame)
         : BView(frame, "Picture", B_FOLLOW_NONE, B_WILL_DRAW),
-          bitmap_(BRect(0, 0, 47, 31), B_RGB32) {
+          bitmap(BRect(0, 0, 47, 31), B_RGB32) {
         SetViewColor(B_TRANSPARENT_COLOR);
         Paint();
     }
 
-    void Draw(BRect) override { DrawBitmap(&bitmap_, Bounds()); }
+    void Draw(BRect) override { DrawBitmap(&bitmap, Bounds()); }
 
 private:
     void Paint() {
-        uint8* bits = static_cast<uint8*>(bitmap_.Bits());
+        uint8* bits = static_cast<uint8*>(bitmap.Bits());
         for (int32 y = 0; y < 32; y++) {
-            uint32* row = reinterpret_cast<uint32*>(bits + y * bitmap_.BytesPerRow());
+            uint32* row = reinterpret_cast<uint32*>(bits + y * bitmap.BytesPerRow());
             for (int32 x = 0; x < 48; x++) {
                 uint32 red = x * 255 / 47, green = y * 255 / 31;
                 uint32 blue = ((x / 8 + y / 8) % 2) ? 200 : 60;
@@ -96,7 +96,7 @@ private:
         }
     }
 
-    BBitmap bitmap_;
+    BBitmap bitmap;
 };
 
 class DemoWindow : public BWindow {
@@ -121,35 +121,35 @@ public:
 
 class DemoApp : public BApplication {
 public:
-    DemoApp(std::string screenshot, bool noDisplay)
+    DemoApp(std::string givenScreenshot, bool givenNoDisplay)
         : BApplication("application/x-vnd.kit-demo"),
-          screenshot_(std::move(screenshot)),
-          noDisplay_(noDisplay) {}
+          screenshot(std::move(givenScreenshot)),
+          noDisplay(givenNoDisplay) {}
 
     void ReadyToRun() override {
-        window_ = new DemoWindow();
-        window_->Show();
-        if (!screenshot_.empty())
+        window = new DemoWindow();
+        window->Show();
+        if (!screenshot.empty())
             WriteScreenshot();
     }
 
 private:
     void WriteScreenshot() {
-        window_->WaitForIdle();
-        window_->Lock();
-        status_t status = window_->SaveAsPNG(screenshot_.c_str());
-        window_->Unlock();
+        window->WaitForIdle();
+        window->Lock();
+        status_t status = window->SaveAsPNG(screenshot.c_str());
+        window->Unlock();
         if (status == B_OK)
             std::printf("%sThe demo window was written to %s\n",
-                        noDisplay_ ? "No display available. " : "", screenshot_.c_str());
+                        noDisplay ? "No display available. " : "", screenshot.c_str());
         else
-            std::printf("Could not write %s: %s\n", screenshot_.c_str(), strerror(status));
+            std::printf("Could not write %s: %s\n", screenshot.c_str(), strerror(status));
         PostMessage(B_QUIT_REQUESTED);
     }
 
-    std::string screenshot_;
-    bool noDisplay_;
-    DemoWindow* window_ = nullptr;
+    std::string screenshot;
+    bool noDisplay;
+    DemoWindow* window = nullptr;
 };
 
 }  // namespace
