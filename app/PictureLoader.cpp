@@ -21,10 +21,6 @@ constexpr size_t kMostStarted = 1024;
 // Pictures handed over at once, at least: the window draws and reads its input between
 // batches.
 constexpr size_t kLeastBatch = 64;
-// Pixels of pictures that the budget dropped, kept while loading for the decodings that
-// follow: a photograph decoded into memory mapped afresh waits for the kernel to hand out
-// every page, and dropping it for the kernel to take them back.
-constexpr size_t kReusedBytes = size_t(128) << 20;
 
 }  // namespace
 
@@ -48,8 +44,12 @@ void CPictureLoader::Load(const BMessage& refs) {
     entry_ref ref;
     for (int32 i = 0; refs.FindRef("refs", i, &ref) == B_OK; i++)
         waiting.push_back(Waiting{ref, nullptr, 0});
+    // The pixels of pictures that the budget drops serve the decodings that follow: one
+    // into memory mapped afresh waits for the kernel to hand out every page, and dropping it
+    // for the kernel to take them back. Kept, they hold no more than the budget let the
+    // pictures hold, and the decodings that take them count in it again.
     if (Busy())
-        BBitmap::KeepFreedPixels(kReusedBytes);
+        BBitmap::KeepFreedPixels(size_t(cache->Budget()));
     StartMore();
     HandOver();
 }

@@ -72,7 +72,7 @@ double DecodeTogether(const std::vector<const char*>& files, int threads) {
 int main(int argc, char** argv) {
     int first = 1, threads = 0;
     if (argc > 1 && std::strcmp(argv[1], "--reuse") == 0) {
-        pixel_memory::KeepReleased(size_t(128) << 20);
+        pixel_memory::KeepReleased(size_t(1) << 30);
         first = 2;
     }
     if (argc > first + 1 && std::strcmp(argv[first], "--threads") == 0) {

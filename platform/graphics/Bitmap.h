@@ -40,8 +40,10 @@ public:
 
     // For a program that frees and makes many bitmaps of photograph size in turn: the pixels
     // of those freed from now on are kept, `bytes` of them at most, for new bitmaps of the
-    // same size, which are then spared the kernel's handing out of fresh pages. 0, the
-    // default, gives back what is kept and keeps nothing more. Any thread.
+    // same size, which are then spared the kernel's handing out of fresh pages; a new
+    // bitmap of a size none kept has makes as many of them go, so that what is kept never
+    // adds to what the program held. 0, the default, gives back what is kept and keeps
+    // nothing more. Any thread.
     static void KeepFreedPixels(size_t bytes);
 
     // B_OK; B_BAD_VALUE for invalid bounds, an unknown colour space or an unusable

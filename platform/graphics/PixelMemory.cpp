@@ -33,16 +33,27 @@ struct Block {
 // The released mappings kept for reuse, those released first at the front.
 class Recycler {
 public:
-    // A kept block of exactly `length`, or null.
+    // A kept block of exactly `length`, or null. Without one, kept blocks of other lengths,
+    // the first released first, give back at least `length` bytes: the fresh mapping that
+    // follows then takes their place, and what is kept never adds to the memory the
+    // program held before.
     void* Take(size_t length) {
-        std::lock_guard guard(lock);
-        const auto found = std::find_if(kept.begin(), kept.end(),
-                                        [length](const Block& block) { return block.length == length; });
-        if (found == kept.end())
-            return nullptr;
-        void* pixels = found->pixels;
-        keptBytes -= length;
-        kept.erase(found);
+        std::vector<Block> dropped;
+        void* pixels = nullptr;
+        {
+            std::lock_guard guard(lock);
+            const auto found = std::find_if(kept.begin(), kept.end(), [length](const Block& block) {
+                return block.length == length;
+            });
+            if (found != kept.end()) {
+                pixels = found->pixels;
+                keptBytes -= length;
+                kept.erase(found);
+            } else {
+                DropBeyond(keptBytes > length ? keptBytes - length : 0, dropped);
+            }
+        }
+        Unmap(dropped);
         return pixels;
     }
 

@@ -71,41 +71,43 @@ TEST(PixelMemory, ReleasingGivesEveryMappingBack) {
 }
 
 // A block kept for reuse comes back for the same length only, zeroed when asked although it
-// was written; what no longer fits within what may be kept, the first released first, and
-// everything once nothing may be kept, goes back to the system.
+// was written. A block of a length none kept has makes kept ones of other lengths go, as
+// many bytes as it takes; what no longer fits within what may be kept goes, the first
+// released first; and everything once nothing may be kept.
 TEST(PixelMemory, ReleasedMappingsAreKeptWithinTheLimitForTheSameLength) {
     const size_t photo = 4000 * 3000 * 4 + 12, other = 2000 * 1500 * 4;
     CountMappings();
     const int before = CountMappings();
-    pixel_memory::KeepReleased(photo + other);
+    pixel_memory::KeepReleased(2 * photo);
 
     auto* first = static_cast<uint8_t*>(pixel_memory::Allocate(photo, Contents::Undefined));
     ASSERT_NE(first, nullptr);
     std::memset(first, 0xab, photo);
     pixel_memory::Release(first, photo);
     EXPECT_EQ(pixel_memory::KeptBytes(), photo);
-    void* smaller = pixel_memory::Allocate(other, Contents::Undefined);
-    EXPECT_NE(smaller, first);
-    EXPECT_EQ(pixel_memory::KeptBytes(), photo);
     auto* again = static_cast<uint8_t*>(pixel_memory::Allocate(photo, Contents::Zeroed));
     EXPECT_EQ(again, first);
     EXPECT_TRUE(AllZero(again, photo));
     EXPECT_EQ(pixel_memory::KeptBytes(), 0u);
 
-    pixel_memory::Release(again, photo);
-    pixel_memory::Release(smaller, other);
-    EXPECT_EQ(pixel_memory::KeptBytes(), photo + other);
     void* second = pixel_memory::Allocate(photo, Contents::Undefined);
+    pixel_memory::Release(again, photo);
     pixel_memory::Release(second, photo);
-    EXPECT_EQ(pixel_memory::KeptBytes(), other + photo);
-    // Two photographs do not fit beside the smaller block, nor together.
-    void* third = pixel_memory::Allocate(photo, Contents::Undefined);
-    void* fourth = pixel_memory::Allocate(photo, Contents::Undefined);
-    pixel_memory::Release(third, photo);
-    pixel_memory::Release(fourth, photo);
+    EXPECT_EQ(pixel_memory::KeptBytes(), 2 * photo);
+    // One photograph's block goes for the smaller one, the other stays.
+    void* smaller = pixel_memory::Allocate(other, Contents::Undefined);
     EXPECT_EQ(pixel_memory::KeptBytes(), photo);
+    void* kept = pixel_memory::Allocate(photo, Contents::Undefined);
+    EXPECT_EQ(kept, second);
+
+    // Two photographs do not fit beside the smaller block: the first released goes.
+    void* third = pixel_memory::Allocate(photo, Contents::Undefined);
+    pixel_memory::Release(smaller, other);
+    pixel_memory::Release(kept, photo);
+    pixel_memory::Release(third, photo);
+    EXPECT_EQ(pixel_memory::KeptBytes(), 2 * photo);
     void* last = pixel_memory::Allocate(photo, Contents::Undefined);
-    EXPECT_EQ(last, fourth);
+    EXPECT_TRUE(last == kept || last == third);
     pixel_memory::Release(last, photo);
 
     pixel_memory::KeepReleased(photo - 1);
