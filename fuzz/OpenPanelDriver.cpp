@@ -22,15 +22,15 @@ void WaitIdle(BLooper* looper) {
 
 class Locked {
 public:
-    explicit Locked(BWindow* window) : window_(window) {
-        Require(window_->Lock(), "a window could not be locked");
+    explicit Locked(BWindow* lockedWindow) : window(lockedWindow) {
+        Require(window->Lock(), "a window could not be locked");
     }
-    ~Locked() { window_->Unlock(); }
+    ~Locked() { window->Unlock(); }
     Locked(const Locked&) = delete;
     Locked& operator=(const Locked&) = delete;
 
 private:
-    BWindow* window_;
+    BWindow* window;
 };
 
 }  // namespace
@@ -44,50 +44,50 @@ public:
             BWindow::MessageReceived(message);
             return;
         }
-        std::lock_guard lock(mutex_);
-        count_++;
-        last_ = *message;
+        std::lock_guard lock(mutex);
+        count++;
+        last = *message;
     }
     size_t Count() const {
-        std::lock_guard lock(mutex_);
-        return count_;
+        std::lock_guard lock(mutex);
+        return count;
     }
     BMessage Last() const {
-        std::lock_guard lock(mutex_);
-        return last_;
+        std::lock_guard lock(mutex);
+        return last;
     }
 
 private:
-    mutable std::mutex mutex_;
-    size_t count_ = 0;
-    BMessage last_;
+    mutable std::mutex mutex;
+    size_t count = 0;
+    BMessage last;
 };
 
 OpenPanelDriver::OpenPanelDriver() {
-    setenv("HOME", tree_.Home().c_str(), 1);
+    setenv("HOME", tree.Home().c_str(), 1);
     backend::Select(backend::Kind::Offscreen);
-    application_ = std::make_unique<BApplication>("application/x-vnd.kit-fuzz", 0, nullptr);
-    opened_ = new OpenedFiles();
+    application = std::make_unique<BApplication>("application/x-vnd.kit-fuzz", 0, nullptr);
+    opened = new OpenedFiles();
     {
-        Locked lock(opened_);
-        opened_->Show();
+        Locked lock(opened);
+        opened->Show();
     }
-    BMessenger messenger(opened_);
-    const entry_ref start(tree_.Path().c_str());
-    panel_ = std::make_unique<BFilePanel>(B_OPEN_PANEL, &messenger, &start, 0, true, nullptr,
-                                          nullptr, false, false);
-    panel_->Show();
+    BMessenger messenger(opened);
+    const entry_ref start(tree.Path().c_str());
+    panel = std::make_unique<BFilePanel>(B_OPEN_PANEL, &messenger, &start, 0, true, nullptr,
+                                         nullptr, false, false);
+    panel->Show();
     WaitIdle(Window());
 }
 
 OpenPanelDriver::~OpenPanelDriver() {
-    panel_.reset();
-    if (opened_->Lock())
-        opened_->Quit();
+    panel.reset();
+    if (opened->Lock())
+        opened->Quit();
 }
 
 void OpenPanelDriver::Reset() {
-    Require(panel_->SetPanelDirectory(tree_.Path().c_str()) == B_OK,
+    Require(panel->SetPanelDirectory(tree.Path().c_str()) == B_OK,
             "the panel cannot go back to the tree");
     Locked lock(Window());
     Location()->MakeFocus(true);
@@ -105,7 +105,7 @@ void OpenPanelDriver::Press(const TypedKey& key) {
 
 std::string OpenPanelDriver::Folder() const {
     entry_ref folder;
-    Require(panel_->GetPanelDirectory(&folder) == B_OK, "a panel without a folder");
+    Require(panel->GetPanelDirectory(&folder) == B_OK, "a panel without a folder");
     return folder.path;
 }
 
@@ -120,12 +120,12 @@ std::string OpenPanelDriver::Status() const {
 }
 
 size_t OpenPanelDriver::OpenedCount() const {
-    WaitIdle(opened_);
-    return opened_->Count();
+    WaitIdle(opened);
+    return opened->Count();
 }
 
 BMessage OpenPanelDriver::LastOpened() const {
-    return opened_->Last();
+    return opened->Last();
 }
 
 BTextControl* OpenPanelDriver::Location() const {

@@ -24,7 +24,7 @@ public:
     OpenPanelDriver(const OpenPanelDriver&) = delete;
     OpenPanelDriver& operator=(const OpenPanelDriver&) = delete;
 
-    const ScratchTree& Tree() const { return tree_; }
+    const ScratchTree& Tree() const { return tree; }
 
     // Back in the tree's root with the focus in the location field, which shows that folder.
     void Reset();
@@ -38,11 +38,11 @@ public:
     BMessage LastOpened() const;
 
 private:
-    BWindow* Window() const { return panel_->Window(); }
+    BWindow* Window() const { return panel->Window(); }
     BTextControl* Location() const;
 
-    ScratchTree tree_;
-    std::unique_ptr<BApplication> application_;
-    OpenedFiles* opened_ = nullptr;
-    std::unique_ptr<BFilePanel> panel_;
+    ScratchTree tree;
+    std::unique_ptr<BApplication> application;
+    OpenedFiles* opened = nullptr;
+    std::unique_ptr<BFilePanel> panel;
 };

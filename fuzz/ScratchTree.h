@@ -13,13 +13,13 @@ public:
     ScratchTree(const ScratchTree&) = delete;
     ScratchTree& operator=(const ScratchTree&) = delete;
 
-    const std::string& Path() const { return root_; }
-    std::string Home() const { return root_ + "/home"; }
+    const std::string& Path() const { return root; }
+    std::string Home() const { return root + "/home"; }
 
 private:
     void MakeFolder(const std::string& name) const;
     void MakeFile(const std::string& name) const;
     void MakeLink(const std::string& name, const std::string& target) const;
 
-    std::string root_;
+    std::string root;
 };
