@@ -33,10 +33,10 @@ void BControl::SetValue(int32 value) {
     Invalidate();
 }
 
-void BControl::SetEnabled(bool newEnabled) {
-    if (newEnabled == enabled)
+void BControl::SetEnabled(bool enabled) {
+    if (enabled == enabledState)
         return;
-    enabled = newEnabled;
+    enabledState = enabled;
     Invalidate();
 }
 

@@ -26,7 +26,7 @@ public:
     virtual void SetValue(int32 value);
     int32 Value() const { return controlValue; }
     virtual void SetEnabled(bool enabled);
-    bool IsEnabled() const { return enabled; }
+    bool IsEnabled() const { return enabledState; }
 
     // BInvoker's Invoke with "source" (this control) and "be:value" (int32) added.
     status_t Invoke(BMessage* message = nullptr) override;
@@ -34,5 +34,5 @@ public:
 private:
     std::optional<std::string> labelText;
     int32 controlValue = 0;
-    bool enabled = true;
+    bool enabledState = true;
 };

@@ -175,17 +175,17 @@ status_t BMenu::SetTargetForItems(BMessenger messenger) {
     return B_OK;
 }
 
-void BMenu::SetEnabled(bool newEnabled) {
-    if (newEnabled == enabled)
+void BMenu::SetEnabled(bool enabled) {
+    if (enabled == enabledState)
         return;
-    enabled = newEnabled;
+    enabledState = enabled;
     Invalidate();
     if (superitem != nullptr)
         superitem->InvalidateInMenu();
 }
 
 bool BMenu::IsEnabled() const {
-    return enabled && (superitem == nullptr || superitem->IsEnabled());
+    return enabledState && (superitem == nullptr || superitem->IsEnabled());
 }
 
 BMenu* BMenu::Supermenu() const {

@@ -107,7 +107,7 @@ private:
     menu_layout menuLayout;
     BMenuItem* superitem = nullptr;
     BMenuItem* selected = nullptr;
-    bool enabled = true;
+    bool enabledState = true;
     bool layoutValid = false;
     // The label width limit the layout was made for: the window may have been resized since.
     float laidOutLabelLimit = 0;

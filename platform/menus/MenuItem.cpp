@@ -39,22 +39,22 @@ void BMenuItem::SetLabel(const char* label) {
         ownerMenu->ItemsChanged();
 }
 
-void BMenuItem::SetEnabled(bool newEnabled) {
-    if (newEnabled == enabled)
+void BMenuItem::SetEnabled(bool enabled) {
+    if (enabled == enabledState)
         return;
-    enabled = newEnabled;
+    enabledState = enabled;
     InvalidateInMenu();
 }
 
 bool BMenuItem::IsEnabled() const {
-    return enabled && (attachedSubmenu == nullptr || attachedSubmenu->enabled) &&
+    return enabledState && (attachedSubmenu == nullptr || attachedSubmenu->enabledState) &&
            (ownerMenu == nullptr || ownerMenu->IsEnabled());
 }
 
-void BMenuItem::SetMarked(bool newMarked) {
-    if (newMarked == marked)
+void BMenuItem::SetMarked(bool marked) {
+    if (marked == markedState)
         return;
-    marked = newMarked;
+    markedState = marked;
     InvalidateInMenu();
 }
 

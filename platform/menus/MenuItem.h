@@ -31,7 +31,7 @@ public:
     virtual void SetEnabled(bool enabled);
     bool IsEnabled() const;
     virtual void SetMarked(bool marked);
-    bool IsMarked() const { return marked; }
+    bool IsMarked() const { return markedState; }
     // The modifiers always include B_COMMAND_KEY when there is a shortcut.
     virtual void SetShortcut(char shortcut, uint32 modifiers);
     char Shortcut(uint32* modifiers = nullptr) const;
@@ -75,8 +75,8 @@ private:
     BMenu* ownerMenu = nullptr;
     char shortcutKey = 0;
     uint32 shortcutModifiers = 0;
-    bool enabled = true;
-    bool marked = false;
+    bool enabledState = true;
+    bool markedState = false;
     bool selected = false;
     // Written by the menu's layout.
     BRect itemFrame;
