@@ -59,25 +59,22 @@ off_t BPositionIO::SeekTarget(off_t current, off_t size, off_t position, uint32 
     return target < 0 ? off_t(B_BAD_VALUE) : target;
 }
 
-BMemoryIO::BMemoryIO(void* givenData, size_t givenLength)
-    : data(static_cast<uint8*>(givenData)),
-      capacity(givenLength),
-      length(givenLength),
-      readOnly(false) {}
+BMemoryIO::BMemoryIO(void* data, size_t length)
+    : memory(static_cast<uint8*>(data)), capacity(length), byteLength(length), readOnly(false) {}
 
-BMemoryIO::BMemoryIO(const void* givenData, size_t givenLength)
-    : data(static_cast<uint8*>(const_cast<void*>(givenData))),
-      capacity(givenLength),
-      length(givenLength),
+BMemoryIO::BMemoryIO(const void* data, size_t length)
+    : memory(static_cast<uint8*>(const_cast<void*>(data))),
+      capacity(length),
+      byteLength(length),
       readOnly(true) {}
 
 ssize_t BMemoryIO::ReadAt(off_t position, void* buffer, size_t size) {
     if (buffer == nullptr || position < 0)
         return B_BAD_VALUE;
-    if (size_t(position) >= length)
+    if (size_t(position) >= byteLength)
         return 0;
-    const size_t count = std::min(size, length - size_t(position));
-    std::memcpy(buffer, data + position, count);
+    const size_t count = std::min(size, byteLength - size_t(position));
+    std::memcpy(buffer, memory + position, count);
     return ssize_t(count);
 }
 
@@ -89,13 +86,13 @@ ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size) {
     if (size_t(position) >= capacity)
         return 0;
     const size_t count = std::min(size, capacity - size_t(position));
-    std::memcpy(data + position, buffer, count);
-    length = std::max(length, size_t(position) + count);
+    std::memcpy(memory + position, buffer, count);
+    byteLength = std::max(byteLength, size_t(position) + count);
     return ssize_t(count);
 }
 
 off_t BMemoryIO::Seek(off_t position, uint32 whence) {
-    const off_t target = SeekTarget(currentPosition, off_t(length), position, whence);
+    const off_t target = SeekTarget(currentPosition, off_t(byteLength), position, whence);
     if (target >= 0)
         currentPosition = target;
     return target;
@@ -104,7 +101,7 @@ off_t BMemoryIO::Seek(off_t position, uint32 whence) {
 status_t BMemoryIO::GetSize(off_t* size) const {
     if (size == nullptr)
         return B_BAD_VALUE;
-    *size = off_t(length);
+    *size = off_t(byteLength);
     return B_OK;
 }
 
@@ -113,17 +110,17 @@ status_t BMemoryIO::SetSize(off_t size) {
         return B_NOT_ALLOWED;
     if (size < 0 || size_t(size) > capacity)
         return B_BAD_VALUE;
-    length = size_t(size);
+    byteLength = size_t(size);
     return B_OK;
 }
 
 ssize_t BMallocIO::ReadAt(off_t position, void* buffer, size_t size) {
     if (buffer == nullptr || position < 0)
         return B_BAD_VALUE;
-    if (size_t(position) >= data.size())
+    if (size_t(position) >= memory.size())
         return 0;
-    const size_t count = std::min(size, data.size() - size_t(position));
-    std::memcpy(buffer, data.data() + position, count);
+    const size_t count = std::min(size, memory.size() - size_t(position));
+    std::memcpy(buffer, memory.data() + position, count);
     return ssize_t(count);
 }
 
@@ -133,17 +130,17 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size) {
     const size_t end = size_t(position) + size;
     if (end < size)
         return B_BAD_VALUE;
-    if (end > data.size()) {
+    if (end > memory.size()) {
         status_t resized = SetSize(off_t(end));
         if (resized != B_OK)
             return resized;
     }
-    std::memcpy(data.data() + position, buffer, size);
+    std::memcpy(memory.data() + position, buffer, size);
     return ssize_t(size);
 }
 
 off_t BMallocIO::Seek(off_t position, uint32 whence) {
-    const off_t target = SeekTarget(currentPosition, off_t(data.size()), position, whence);
+    const off_t target = SeekTarget(currentPosition, off_t(memory.size()), position, whence);
     if (target >= 0)
         currentPosition = target;
     return target;
@@ -152,17 +149,17 @@ off_t BMallocIO::Seek(off_t position, uint32 whence) {
 status_t BMallocIO::GetSize(off_t* size) const {
     if (size == nullptr)
         return B_BAD_VALUE;
-    *size = off_t(data.size());
+    *size = off_t(memory.size());
     return B_OK;
 }
 
 status_t BMallocIO::SetSize(off_t size) {
     if (size < 0)
         return B_BAD_VALUE;
-    if (uint64(size) > data.max_size())
+    if (uint64(size) > memory.max_size())
         return B_NO_MEMORY;
     try {
-        data.resize(size_t(size));
+        memory.resize(size_t(size));
     } catch (const std::bad_alloc&) {
         return B_NO_MEMORY;
     }

@@ -56,9 +56,9 @@ public:
     status_t SetSize(off_t size) override;
 
 private:
-    uint8* data;
+    uint8* memory;
     size_t capacity;
-    size_t length;
+    size_t byteLength;
     bool readOnly;
     off_t currentPosition = 0;
 };
@@ -73,10 +73,10 @@ public:
     status_t GetSize(off_t* size) const override;
     status_t SetSize(off_t size) override;
 
-    const void* Buffer() const { return data.data(); }
-    size_t BufferLength() const { return data.size(); }
+    const void* Buffer() const { return memory.data(); }
+    size_t BufferLength() const { return memory.size(); }
 
 private:
-    std::vector<uint8> data;
+    std::vector<uint8> memory;
     off_t currentPosition = 0;
 };
