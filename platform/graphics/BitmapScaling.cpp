@@ -3,6 +3,8 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -10,6 +12,9 @@ namespace {
 // Source rows that one band of halvings reads at most; the band's rows at every halving
 // stay in the caches.
 constexpr int32 kBandRows = 64;
+// Halved rows of the band before that the last pass's samples for the next band may read:
+// the rows sampled, and one more against rounding.
+constexpr int32 kKeptRows = 3;
 
 // A pixman image that lives as long as the scope.
 class Image {
@@ -58,17 +63,24 @@ void SetFilter(pixman_image_t* image, double scaleX, double scaleY) {
                             nullptr, 0);
 }
 
-// Fills all of `to` (width x height) from `from`, whose pixel centres lie `scaleX` by
-// `scaleY` of its pixels apart for each pixel of `to`; beyond its edges `from` repeats them.
+// Fills rows `top` to `top + rows` of `to` (`width` wide) from `from`, whose pixel centres
+// lie `scaleX` by `scaleY` of its pixels apart for each pixel of `to`; beyond its edges
+// `from` repeats them. `from` may hold the rows of a larger picture from `fromTop` on.
 void Resample(pixman_image_t* from, double scaleX, double scaleY, pixman_image_t* to, int32 width,
-              int32 height) {
+              int32 top, int32 rows, int32 fromTop = 0) {
     pixman_transform_t transform;
     pixman_transform_init_scale(&transform, pixman_double_to_fixed(scaleX),
                                 pixman_double_to_fixed(scaleY));
+    transform.matrix[1][2] = pixman_int_to_fixed(-fromTop);
     pixman_image_set_transform(from, &transform);
     pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
     SetFilter(from, scaleX, scaleY);
-    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, width, height);
+    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, top, 0, 0, 0, top, width, rows);
+}
+
+void Resample(pixman_image_t* from, double scaleX, double scaleY, pixman_image_t* to, int32 width,
+              int32 height) {
+    Resample(from, scaleX, scaleY, to, width, 0, height);
 }
 
 // One halving of the smooth way: the picture's size after it and the sides it halves. An
@@ -113,11 +125,20 @@ struct Pixels {
     uint32* Row(int32 y) { return data.data() + size_t(y) * size_t(width); }
 };
 
+// The first row of the halved picture that the last pass's bilinear samples for row `row`
+// of the copy read, and the one below it; pixman samples at the pixel's centre.
+int32 LastRowSampled(int32 row, double scaleY) {
+    return int32(std::floor((row + 0.5) * scaleY - 0.5)) + 1;
+}
+
 // Runs every halving of `plan` over the source a band of rows at a time, each band through
-// all the halvings before the next, and writes the last picture into `last`. A band holds
-// a whole number of pairs at every halving of the height, so bands never need each other's
-// rows.
-void HalveInBands(const BBitmap& source, const std::vector<Halving>& plan, Pixels& last) {
+// all the halvings before the next, and the last, bilinear pass from the halved rows into
+// `to` (width x height) as soon as they hold what its rows sample: the halved picture is
+// never whole in memory, only a band of it and the rows of the band before that the next
+// samples reach back to. A band holds a whole number of pairs at every halving of the
+// height, so bands never need each other's rows until that last pass.
+void ScaleInBands(const BBitmap& source, const std::vector<Halving>& plan, double scaleX,
+                  double scaleY, pixman_image_t* to, int32 width, int32 height) {
     const int32 heightHalvings = HalvingsOfHeight(plan);
     const int32 bandRows = std::max(1, kBandRows >> heightHalvings) << heightHalvings;
     std::vector<Pixels> scratch;
@@ -126,26 +147,51 @@ void HalveInBands(const BBitmap& source, const std::vector<Halving>& plan, Pixel
         rows = plan[i].y ? (rows + 1) / 2 : rows;
         scratch.emplace_back(plan[i].width, rows);
     }
-    const int32 width = source.Bounds().IntegerWidth() + 1;
-    const int32 height = source.Bounds().IntegerHeight() + 1;
+    rows = plan.back().y ? (rows + 1) / 2 : rows;
+    Pixels halvedRows(plan.back().width, kKeptRows + rows);
+    const int32 sourceWidth = source.Bounds().IntegerWidth() + 1;
+    const int32 sourceHeight = source.Bounds().IntegerHeight() + 1;
     auto* sourceRows = static_cast<uint8*>(source.Bits());
-    for (int32 top = 0; top < height; top += bandRows) {
-        int32 bandHeight = std::min(bandRows, height - top);
-        Image band(Wrap(SourceFormat(source.ColorSpace()), width, bandHeight,
+    // Halved rows before `halvedTop` that are still kept at the top of halvedRows.
+    int32 kept = 0;
+    int32 halvedTop = 0;
+    int32 copied = 0;
+    for (int32 top = 0; top < sourceHeight; top += bandRows) {
+        int32 bandHeight = std::min(bandRows, sourceHeight - top);
+        Image band(Wrap(SourceFormat(source.ColorSpace()), sourceWidth, bandHeight,
                         sourceRows + int64(top) * source.BytesPerRow(), source.BytesPerRow()));
         pixman_image_t* from = band.get();
         std::vector<std::unique_ptr<Image>> halved;
         for (size_t i = 0; i < plan.size(); i++) {
             bandHeight = plan[i].y ? (bandHeight + 1) / 2 : bandHeight;
             const bool isLast = i + 1 == plan.size();
-            Pixels& to = isLast ? last : scratch[i];
-            uint32* rowsOut = isLast ? last.Row(top >> heightHalvings) : to.Row(0);
-            halved.push_back(std::make_unique<Image>(
-                Wrap(PIXMAN_a8r8g8b8, plan[i].width, bandHeight, rowsOut, to.BytesPerRow())));
+            Pixels& out = isLast ? halvedRows : scratch[i];
+            halved.push_back(std::make_unique<Image>(Wrap(PIXMAN_a8r8g8b8, plan[i].width,
+                                                          bandHeight, out.Row(isLast ? kept : 0),
+                                                          out.BytesPerRow())));
             Resample(from, plan[i].x ? 2 : 1, plan[i].y ? 2 : 1, halved.back()->get(),
                      plan[i].width, bandHeight);
             from = halved.back()->get();
         }
+        // A row one beyond what the samples read is kept in hand, against rounding.
+        const int32 held = kept + bandHeight;
+        const int32 heldEnd = halvedTop + bandHeight;
+        const bool lastBand = top + bandRows >= sourceHeight;
+        int32 end = copied;
+        while (end < height && (lastBand || LastRowSampled(end, scaleY) + 1 < heldEnd))
+            end++;
+        if (end > copied) {
+            Image heldRows(Wrap(PIXMAN_a8r8g8b8, plan.back().width, held, halvedRows.Row(0),
+                                halvedRows.BytesPerRow()));
+            Resample(heldRows.get(), scaleX, scaleY, to, width, copied, end - copied,
+                     halvedTop - kept);
+            copied = end;
+        }
+        const int32 keep = std::min(kKeptRows, held);
+        std::memmove(halvedRows.Row(0), halvedRows.Row(held - keep),
+                     size_t(keep) * size_t(halvedRows.BytesPerRow()));
+        kept = keep;
+        halvedTop = heldEnd;
     }
 }
 
@@ -186,8 +232,6 @@ std::unique_ptr<BBitmap> ScaleBitmap(const BBitmap& source, int32 width, int32 h
                  width, height);
         return copy;
     }
-    Pixels last(plan.back().width, plan.back().height);
-    HalveInBands(source, plan, last);
     // The halved picture stands for the whole source in its first sourceWidth / 2^n columns
     // (and rows); the odd pixels halving left over lie beyond that and count only as padding.
     double spanX = sourceWidth, spanY = sourceHeight;
@@ -195,8 +239,6 @@ std::unique_ptr<BBitmap> ScaleBitmap(const BBitmap& source, int32 width, int32 h
         spanX /= halving.x ? 2 : 1;
         spanY /= halving.y ? 2 : 1;
     }
-    Image from(
-        Wrap(PIXMAN_a8r8g8b8, last.width, last.height, last.data.data(), last.BytesPerRow()));
-    Resample(from.get(), spanX / width, spanY / height, to.get(), width, height);
+    ScaleInBands(source, plan, spanX / width, spanY / height, to.get(), width, height);
     return copy;
 }

@@ -100,19 +100,20 @@ TEST(ScaleBitmap, AFlatColourStaysExactlyThatColourAtEverySize) {
 }
 
 // The smooth way's halvings make each copied pixel the mean of the block it stands for; the
-// rounding of two halvings and the last bilinear step costs at most two levels.
+// rounding of two halvings and the last bilinear step costs at most two levels. The picture
+// is several bands of rows tall, so the last step meets the bands' seams.
 TEST(ScaleBitmap, SmoothShrinkingByAWholeFactorGivesTheMeanOfEachBlock) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> level(0, 255);
-    const auto source = Painted(96, 72, B_RGBA32, [&](int32, int32) {
+    const auto source = Painted(96, 360, B_RGBA32, [&](int32, int32) {
         return Colour{uint8(level(random)), uint8(level(random)), uint8(level(random)),
                       uint8(level(random))};
     });
     for (int32 factor : {2, 4, 8}) {
         SCOPED_TRACE(factor);
-        const auto copy = ScaleBitmap(*source, 96 / factor, 72 / factor, bitmap_scaling::smooth);
+        const auto copy = ScaleBitmap(*source, 96 / factor, 360 / factor, bitmap_scaling::smooth);
         ASSERT_NE(copy, nullptr);
-        for (int32 y = 0; y < 72 / factor; y++) {
+        for (int32 y = 0; y < 360 / factor; y++) {
             for (int32 x = 0; x < 96 / factor; x++) {
                 double sum[4] = {};
                 for (int32 v = 0; v < factor; v++) {
