@@ -61,7 +61,7 @@ public:
     // With the window locked: whether every file received is shown or skipped and every
     // picture drawn from what was made for its size, nothing left on the workers.
     bool PicturesSettled() const;
-    // The pictures' cache, made by the first references message; null until then.
+    // The pictures' cache, made by the first references message; null before it.
     const CPictureCache* PictureCache() const { return cache.get(); }
 
     // The panel, once "Open..." has made it; for tests.

@@ -52,13 +52,13 @@ CPicture::CPicture(std::shared_ptr<CPictureCache> givenCache,
       bounds(firstDecoding->Decoded().full->Bounds()),
       preview(firstDecoding->Decoded().full) {
     KeepWhole(firstDecoding->Decoded().full);
-    // A new frame shows its picture whole as soon as it is drawn; until then its pixels are
-    // what it is about to show.
+    // A new frame shows its picture whole as soon as it is drawn, so before its first draw
+    // its pixels are what it is about to show.
     shown = whole.bitmap.get();
     decoding = std::move(firstDecoding);
     cache->JobStarted();
     // A preview made already is taken at once, but room is made by whoever puts the picture
-    // in its window, once its frame is there: until then the frames it is to cover count as
+    // in its window, once its frame is there: before that the frames it is to cover count as
     // on screen, and its own whole picture, about to be shown, as not.
     if (decoding->Done()) {
         const std::shared_ptr<CDecodeJob> decoded = decoding;

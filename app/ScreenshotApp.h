@@ -13,7 +13,7 @@ public:
     void ReadyToRun() override;
     void MessageReceived(BMessage* message) override;
 
-    // The result of writing the file; B_NO_INIT until then.
+    // The result of writing the file; B_NO_INIT before it is written.
     status_t WriteStatus() const { return writeStatus; }
 
 private:

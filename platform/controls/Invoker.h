@@ -28,7 +28,7 @@ public:
 
     // A handler and its looper, or a looper's preferred handler when `handler` is null.
     // A handler alone means the handler's own looper; one that is in no looper yet is
-    // resolved when invoking, so it must stay alive until then. Null for both clears the
+    // resolved when invoking, so it must still be alive then. Null for both clears the
     // target. On failure the invoker is left without a target: B_MISMATCHED_VALUES when
     // the handler belongs to another looper than `looper`, B_BAD_HANDLER when a looper is
     // given for a handler that is in none.

@@ -34,7 +34,7 @@ public:
 
 TEST_F(ZOrderCheck, ListsLeftByTheOperationsPass) {
     Check();
-    // A child linked later is outside the list until then.
+    // A child not yet linked into the z-order is outside the list.
     manager.AddChild(new PaintedChild(BRect(0, 0, 9, 9), kBlue));
     Check();
     manager.Z_SendToBack(views[2]);
