@@ -11,6 +11,7 @@
 // through CloseView.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -191,6 +192,12 @@ private:
     // The hidden client area shown again, all clipping recomputed, the bars fitted.
     void ShowClientArea();
     void RefreshBeforeHiding();
+    // Runs `place` in a z-order batch with the data rectangle and the bars updated after it,
+    // and once more when the bars' going gave this view more room.
+    void ArrangeFillingTheRoom(const std::function<void()>& place);
+    // The frames' places and sizes of a tiling or a stack in the bounds as they are.
+    void PlaceTiles(bool horizontal);
+    void PlaceStack();
     // Fits one bar; true when that showed or hid it, which changes the room of the other.
     bool FitScrollBar(orientation direction);
     // The thickness a bar takes from this view: 0 without one.

@@ -11,8 +11,37 @@ constexpr float kStackStep = 30.0f;
 }  // namespace
 
 void CMDIClientView::TileViews(bool horizontal) {
-    // Each move and resize would re-clip the frames below it; the batch clips once at the end.
-    CZOrderBatch batch(this);
+    ArrangeFillingTheRoom([this, horizontal] { PlaceTiles(horizontal); });
+}
+
+void CMDIClientView::StackViews() {
+    ArrangeFillingTheRoom([this] { PlaceStack(); });
+}
+
+// An arrangement fills the bounds it is made in. When the bars that the frames needed before go
+// once it is made, this view grows into their room, and the arrangement is made once more in the
+// larger bounds, so that no strip is left where a bar was. Bounds that shrink mean frames held at
+// their minimum size reach past them: the bars that came are needed, and it is left as it is.
+void CMDIClientView::ArrangeFillingTheRoom(const std::function<void()>& place) {
+    BRect before = Bounds();
+    for (int pass = 0; pass < 2; pass++) {
+        {
+            // Each move and resize would re-clip the frames below it; the batch clips once at
+            // the end.
+            CZOrderBatch batch(this);
+            place();
+            UpdateDataRect(kUpdateScrollBars);
+        }
+        BRect after = Bounds();
+        bool grew = after.Width() >= before.Width() && after.Height() >= before.Height() &&
+                    (after.Width() > before.Width() || after.Height() > before.Height());
+        if (!grew)
+            return;
+        before = after;
+    }
+}
+
+void CMDIClientView::PlaceTiles(bool horizontal) {
     int32 count = CountVisibleMDIViews();
     if (count > 0) {
         float width = Bounds().Width(), height = Bounds().Height();
@@ -35,11 +64,9 @@ void CMDIClientView::TileViews(bool horizontal) {
             where += step;
         }
     }
-    UpdateDataRect(kUpdateScrollBars);
 }
 
-void CMDIClientView::StackViews() {
-    CZOrderBatch batch(this);
+void CMDIClientView::PlaceStack() {
     int32 count = CountVisibleMDIViews();
     if (count > 0) {
         CMDIView* first = GetNextVisibleMDIView(nullptr);
@@ -54,5 +81,4 @@ void CMDIClientView::StackViews() {
             where += BPoint(kStackStep, kStackStep);
         }
     }
-    UpdateDataRect(kUpdateScrollBars);
 }

@@ -175,6 +175,27 @@ TEST_P(Arrangements, StartAtTheOriginEvenWhenScrolled) {
     EXPECT_FALSE(Bar(B_HORIZONTAL)->IsHidden());
 }
 
+// A frame reaching past both edges brings up both bars, which take their room from the client
+// view; the arrangement, made in what is left, needs no bar, and once they go it is made again in
+// the whole room, leaving no strip where they were.
+TEST_P(Arrangements, ArrangingWhileTheBarsShowFillsTheRoomTheyLeave) {
+    client->titleHeight = 20;
+    CMDIView* frame = Add(BRect(400, 100, 900, 600), kBlue, "Wide");
+    {
+        WindowLock lock(window);
+        ASSERT_FALSE(Bar(B_HORIZONTAL)->IsHidden());
+        ASSERT_FALSE(Bar(B_VERTICAL)->IsHidden());
+        Arrange(client, GetParam());
+        EXPECT_TRUE(Bar(B_HORIZONTAL)->IsHidden());
+        EXPECT_TRUE(Bar(B_VERTICAL)->IsHidden());
+        EXPECT_EQ(frame->Frame(), BRect(0, 20, kClientWidth, kClientHeight));
+    }
+    harness.WaitIdle(window);
+    BPoint corner = kScrollerOrigin + BPoint(kClientWidth, kClientHeight);
+    EXPECT_NE(window->PixelAt(int32(corner.x), int32(corner.y)), harness::Rgb(kBackground))
+        << "the bars' old room is left as background";
+}
+
 TEST_P(Arrangements, FramesThatCannotBeResizedAreOnlyMoved) {
     client->titleHeight = 20;
     CMDIView* fixed = Add(BRect(300, 100, 500, 300), kBlue, "Fixed", MDI_NOT_RESIZABLE);
