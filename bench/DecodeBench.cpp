@@ -4,8 +4,9 @@
 // The baselines do only that with TurboJPEG or libpng (file read, header, allocation,
 // decode into blue-green-red-alpha); the roster adds its file stream, content sniffing,
 // header checks and the bitmap. Judged by the printed ratios, roster / bare (goal ≤ 1.1).
-// A third comparison decodes the same JPEGs tagged EXIF orientation 6 through the roster,
-// against their unturned twins: turning them as they are decoded should cost little.
+// A third comparison decodes the same JPEGs tagged with each EXIF orientation, 1 to 8,
+// through the roster, against their untagged twins: turning them as they are decoded should
+// cost little, and orientation 1 (tagged, nothing to turn) is the control.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ namespace {
 constexpr int kImageCount = 20;
 constexpr int32 kWidth = 2000;
 constexpr int32 kHeight = 1500;
+constexpr int kOrientations = 8;
 
 class BenchImages {
 public:
@@ -45,8 +47,11 @@ public:
             const RgbaImage image = i % 2 == 0 ? SunsetLandscape(kWidth, kHeight, uint32(i))
                                                : MountainLake(kWidth, kHeight, uint32(i));
             jpegs_.push_back(Write("photo-" + std::to_string(i) + ".jpg", EncodeJpeg(image, 90)));
-            turnedJpegs_.push_back(
-                Write("turned-" + std::to_string(i) + ".jpg", EncodeJpeg(image, 90, 6)));
+            for (int orientation = 1; orientation <= kOrientations; orientation++)
+                turnedJpegs_[orientation - 1].push_back(
+                    Write("turned-" + std::to_string(orientation) + "-" + std::to_string(i) +
+                              ".jpg",
+                          EncodeJpeg(image, 90, orientation)));
             pngs_.push_back(Write("photo-" + std::to_string(i) + ".png", EncodePng(image)));
         }
     }
@@ -56,7 +61,10 @@ public:
     }
 
     const std::vector<std::string>& Jpegs() const { return jpegs_; }
-    const std::vector<std::string>& TurnedJpegs() const { return turnedJpegs_; }
+    // The JPEGs tagged EXIF orientation `orientation` (1 to 8).
+    const std::vector<std::string>& TurnedJpegs(int orientation) const {
+        return turnedJpegs_[size_t(orientation - 1)];
+    }
     const std::vector<std::string>& Pngs() const { return pngs_; }
 
 private:
@@ -71,7 +79,7 @@ private:
 
     std::string folder_;
     std::vector<std::string> jpegs_;
-    std::vector<std::string> turnedJpegs_;
+    std::vector<std::string> turnedJpegs_[kOrientations];
     std::vector<std::string> pngs_;
 };
 
@@ -146,7 +154,8 @@ void BM_JpegRosterVersusTurboJpeg(benchmark::State& state) {
 }
 
 void BM_TurnedJpegVersusItsTwin(benchmark::State& state) {
-    CompareDecoders(state, Images().TurnedJpegs(), DecodeWithRoster, Images().Jpegs());
+    CompareDecoders(state, Images().TurnedJpegs(int(state.range(0))), DecodeWithRoster,
+                    Images().Jpegs());
 }
 
 void BM_PngRosterVersusLibpng(benchmark::State& state) {
@@ -155,7 +164,15 @@ void BM_PngRosterVersusLibpng(benchmark::State& state) {
 
 BENCHMARK(BM_JpegRosterVersusTurboJpeg)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PngRosterVersusLibpng)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_TurnedJpegVersusItsTwin)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_TurnedJpegVersusItsTwin)
+    ->DenseRange(1, kOrientations)
+    ->ArgName("orientation")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+
+std::string NameWithArguments(const benchmark::BenchmarkName& name) {
+    return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+}
 
 // Keeps the median ratio of each comparison for the lines printed at the end.
 class RatioCollector : public benchmark::ConsoleReporter {
@@ -165,7 +182,7 @@ public:
             const auto ratio = run.counters.find("ratio");
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
                 ratio != run.counters.end())
-                medians_[run.run_name.function_name] = ratio->second.value;
+                medians_[NameWithArguments(run.run_name)] = ratio->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -189,8 +206,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("JPEG: roster / bare decoder", "BM_JpegRosterVersusTurboJpeg");
     reporter.PrintRatio("PNG: roster / bare decoder", "BM_PngRosterVersusLibpng");
-    reporter.PrintRatio("JPEG tagged EXIF orientation 6: roster / its unturned twin",
-                        "BM_TurnedJpegVersusItsTwin");
+    for (int orientation = 1; orientation <= kOrientations; orientation++) {
+        const std::string label = "JPEG tagged EXIF orientation " + std::to_string(orientation) +
+                                  ": roster / its unturned twin";
+        const std::string benchmark =
+            "BM_TurnedJpegVersusItsTwin/orientation:" + std::to_string(orientation);
+        reporter.PrintRatio(label.c_str(), benchmark.c_str());
+    }
     benchmark::Shutdown();
     return 0;
 }
