@@ -128,6 +128,35 @@ bool MirrorsRows(ImageOrientation orientation) {
            orientation == ImageOrientation::Rotate180;
 }
 
+// Stored row `from` mirrored into `to`, four pixels at a time.
+void CopyMirrored(const uint32* from, int32 width, uint32* to) {
+    uint32* end = to + width;
+    int32 x = 0;
+#if defined(__SSE2__)
+    constexpr int kReversed = _MM_SHUFFLE(0, 1, 2, 3);
+    for (; x + 4 <= width; x += 4)
+        StoreFour(end - x - 4, _mm_shuffle_epi32(LoadFour(from + x), kReversed));
+#endif
+    for (; x < width; x++)
+        end[-1 - x] = from[x];
+}
+
+// Orientations whose rows are decoded into the band and copied from there; the others'
+// are decoded straight into their place.
+bool NeedsBand(ImageOrientation orientation) {
+    return SwapsAxes(orientation) || MirrorsRows(orientation);
+}
+
+// libjpeg-turbo writes a row that starts on a 32-byte boundary with non-temporal stores,
+// which keep it out of the cache: right for the bitmap, but the band is read straight back.
+// Each band row starts one pixel past such a boundary, so that it is still cached.
+constexpr int64 kBandAlignment = 8;  // pixels
+constexpr int64 kBandOffset = 1;
+
+int64 BandStride(int32 storedWidth) {
+    return (storedWidth + kBandAlignment - 1) / kBandAlignment * kBandAlignment;
+}
+
 }  // namespace
 
 ImageOrientation OrientationFromExif(const uint8* data, size_t length) {
@@ -161,40 +190,48 @@ UprightRows::UprightRows(BBitmap* givenTarget, int32 givenStoredWidth, int32 giv
       storedWidth(givenStoredWidth),
       storedHeight(givenStoredHeight),
       orientation(givenOrientation) {
-    if (!SwapsAxes(givenOrientation))
+    if (!NeedsBand(givenOrientation))
         return;
-    band.reset(new (std::nothrow) uint32[size_t(givenStoredWidth) * kBandRows]);
-    pixel_memory::Prefault(givenTarget->Bits(), size_t(givenTarget->BitsLength()));
+    bandStride = BandStride(givenStoredWidth);
+    bandMemory.reset(new (std::nothrow) uint32[size_t(bandStride * kBandRows + kBandAlignment)]);
+    if (bandMemory == nullptr)
+        return;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(bandMemory.get());
+    const uintptr_t boundary = kBandAlignment * sizeof(uint32);
+    band = reinterpret_cast<uint32*>((address + boundary - 1) / boundary * boundary) + kBandOffset;
+    // Every band reaches every row of a turned bitmap: fault its pages in at once rather
+    // than one by one, 128 bytes written to each.
+    if (SwapsAxes(givenOrientation))
+        pixel_memory::Prefault(givenTarget->Bits(), size_t(givenTarget->BitsLength()));
 }
 
 status_t UprightRows::InitCheck() const {
-    return SwapsAxes(orientation) && band == nullptr ? B_NO_MEMORY : B_OK;
+    return NeedsBand(orientation) && band == nullptr ? B_NO_MEMORY : B_OK;
 }
 
 uint8** UprightRows::NextRows(int32* count) {
     *count = std::min(kBandRows, storedHeight - nextRow);
     for (int32 i = 0; i < *count; i++) {
         const int32 y = nextRow + i;
-        if (band != nullptr) {
-            rows[i] = reinterpret_cast<uint8*>(band.get() + int64(i) * storedWidth);
-            continue;
-        }
-        const int32 row = FlipsRows(orientation) ? storedHeight - 1 - y : y;
-        rows[i] = static_cast<uint8*>(target->Bits()) + int64(row) * target->BytesPerRow();
+        rows[i] = band != nullptr ? reinterpret_cast<uint8*>(band + i * bandStride)
+                                  : reinterpret_cast<uint8*>(TargetRow(y));
     }
     return rows;
 }
 
 void UprightRows::RowsDone(int32 count) {
-    if (band != nullptr) {
+    if (SwapsAxes(orientation)) {
         TurnBand(count);
-    } else if (MirrorsRows(orientation)) {
-        for (int32 i = 0; i < count; i++) {
-            uint32* row = reinterpret_cast<uint32*>(rows[i]);
-            std::reverse(row, row + storedWidth);
-        }
+    } else if (band != nullptr) {
+        for (int32 i = 0; i < count; i++)
+            CopyMirrored(band + i * bandStride, storedWidth, TargetRow(nextRow + i));
     }
     nextRow += count;
+}
+
+uint32* UprightRows::TargetRow(int32 storedRow) const {
+    const int32 row = FlipsRows(orientation) ? storedHeight - 1 - storedRow : storedRow;
+    return PixelsOf(target) + int64(row) * StrideOf(target);
 }
 
 // Four stored columns at a time, each a row of the target: the band's pixels are read as
@@ -203,12 +240,11 @@ void UprightRows::RowsDone(int32 count) {
 void UprightRows::TurnBand(int32 count) {
     const PixelMapping map = MappingFor(orientation, storedWidth, storedHeight, StrideOf(target));
     uint32* to = PixelsOf(target) + map.origin + int64(nextRow) * map.yStep;
-    const uint32* bandRows = band.get();
     int32 x = 0;
     for (; x + 4 <= storedWidth; x += 4)
-        TurnFourColumns(bandRows + x, storedWidth, count, to + x * map.xStep, map.xStep, map.yStep);
+        TurnFourColumns(band + x, bandStride, count, to + x * map.xStep, map.xStep, map.yStep);
     for (; x < storedWidth; x++)
-        TurnColumn(bandRows + x, storedWidth, count, to + x * map.xStep, map.yStep);
+        TurnColumn(band + x, bandStride, count, to + x * map.xStep, map.yStep);
 }
 
 UprightPlaces::UprightPlaces(BBitmap* target, int32 storedWidth, int32 storedHeight,
