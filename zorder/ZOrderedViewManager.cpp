@@ -330,10 +330,13 @@ void CZOrderedViewManager::ReclipDeferred() {
 // a visit to the view's memory.
 void CZOrderedViewManager::ReclipMeeting(BRect changed) {
     RectProbe meetsLimit(LimitOfChange(topView, changed, nullptr)), meetsChange(changed);
+    // Hidden with this view or its window, every child is; asked once, so that each child is
+    // asked only for itself.
+    const bool allHidden = IsHidden();
     BRegion clip(FullArea());
     for (CZOrderedView* view = NextMeeting(topView, meetsLimit, nullptr); view != nullptr;
          view = NextMeeting(view->belowView, meetsLimit, nullptr)) {
-        bool hidden = view->IsHidden();
+        bool hidden = allHidden || view->IsHidden(this);
         if (meetsChange.Meets(view->screenRect))
             ApplyNearPart(view, hidden, clip);
         if (!hidden)

@@ -301,22 +301,35 @@ private:
     rgb_color PatternColor(const pattern& p) const;
     float DrawStringAt(const char* string, int32 length, BPoint where);
 
+    // What the z-order engine's walks and the clipping read of every view of a long list come
+    // first and together, in few cache lines: where the view lies, whether it is hidden, its
+    // constraint and its children.
     BWindow* ownerWindow = nullptr;
     BView* parentView = nullptr;
-    size_t indexInParent = 0;  // where this view is in its parent's children; kept by the parent
+    BRect frameRect;
+    BPoint scroll;
+    mutable Location location;
+    mutable uint64 cachedClipGeneration = 0;
+    bool hiddenState = false;
+    // During the update pass the clip is the pass's part of the view (base), with the
+    // constraint applied when there is one (passClip); outside it, the view's whole drawable
+    // area, cached for one layout generation of the window.
+    bool inPass = false;
+    // Whether `constraint` binds the drawing. The region is held in place: a whole list of
+    // views gets one at the end of a batch, and each would otherwise be an allocation.
+    bool constrained = false;
+    BRegion constraint;
     std::vector<BView*> children;
+    size_t indexInParent = 0;  // where this view is in its parent's children; kept by the parent
     // The children's frames (or, for hidden ones, a rectangle that meets nothing), index for
     // index: the update pass and clipping walk them without touching each child.
     std::vector<BRect> childFrames;
 
-    BRect frameRect;
-    BPoint scroll;
     // Not owned; each bar clears its slot when it stops targeting this view.
     BScrollBar* horizontalScrollBar = nullptr;
     BScrollBar* verticalScrollBar = nullptr;
     uint32 followMode;
     uint32 flagBits;
-    bool hiddenState = false;
 
     rgb_color viewColor;
     rgb_color highColor;
@@ -325,20 +338,13 @@ private:
     BPoint drawingOrigin;
     BPoint penLocation;
     BFont currentFont;
-    std::unique_ptr<BRegion> constraint;
     std::vector<LineArrayEntry> lineArray;
     bool inLineArray = false;
 
     uint32 eventMask = 0;
     uint32 eventOptions = 0;
 
-    // During the update pass the clip is the pass's part of the view (base), with the
-    // constraint applied when there is one (passClip); outside it, the view's whole drawable area,
-    // cached for one layout generation of the window.
-    bool inPass = false;
     BRegion passBase;
     BRegion passClip;
     mutable BRegion cachedClip;
-    mutable uint64 cachedClipGeneration = 0;
-    mutable Location location;
 };

@@ -108,24 +108,24 @@ void BView::ExcludeChildren(BRegion& region, BPoint origin,
 }
 
 void BView::ApplyConstraint(BRegion& region) const {
-    if (!constraint)
+    if (!constrained)
         return;
     // The region, mostly one rectangle, goes to the constraint's coordinates and back: a
     // constraint cut by many siblings is costly to copy.
     const Pixel& origin = CurrentLocation().pixelInWindow;
     region.OffsetBy(-origin.x, -origin.y);
-    region.IntersectWith(*constraint);
+    region.IntersectWith(constraint);
     region.OffsetBy(origin.x, origin.y);
 }
 
 bool BView::ConstraintExcludes(BRect rect, BPoint origin) const {
-    if (!constraint)
+    if (!constrained)
         return false;
     pixman_box32_t box;
     if (!pixel::BoxOf(rect, box))
         return true;
     int32 dx = pixel::Of(origin.x), dy = pixel::Of(origin.y);
-    return !constraint->Intersects(
+    return !constraint.Intersects(
         BRect(box.x1 - dx, box.y1 - dy, box.x2 - 1 - dx, box.y2 - 1 - dy));
 }
 
@@ -138,7 +138,7 @@ BRegion BView::ComputeClip() const {
 
 void BView::BeginPass(BRegion&& base) {
     passBase = std::move(base);
-    if (constraint) {
+    if (constrained) {
         passClip = passBase;
         ApplyConstraint(passClip);
     }
@@ -153,7 +153,7 @@ void BView::EndPass() {
 
 const BRegion& BView::DrawingClip() const {
     if (inPass)
-        return constraint ? passClip : passBase;
+        return constrained ? passClip : passBase;
     uint64 generation = ownerWindow ? ownerWindow->LayoutGeneration() : 0;
     if (cachedClipGeneration != generation) {
         cachedClip = ComputeClip();
@@ -165,12 +165,11 @@ const BRegion& BView::DrawingClip() const {
 void BView::ConstrainClippingRegion(BRegion* region) {
     // The z-order engine sets a constraint on every drag step: the region is copied into the
     // storage the view already has.
-    if (region == nullptr)
-        constraint.reset();
-    else if (constraint)
-        *constraint = *region;
+    constrained = region != nullptr;
+    if (constrained)
+        constraint = *region;
     else
-        constraint = std::make_unique<BRegion>(*region);
+        constraint.MakeEmpty();
     cachedClipGeneration = 0;
     if (inPass) {
         passClip = passBase;
