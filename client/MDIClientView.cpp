@@ -327,6 +327,12 @@ int32 CMDIClientView::CountVisibleMDIViews() const {
 }
 
 void CMDIClientView::UpdateWindowTitle() {
+    // Each add of a batch activates its frame; the window, whose title may travel to the
+    // display server, is told once when the batch ends.
+    if (Z_InBatch()) {
+        windowTitleDeferred = true;
+        return;
+    }
     BWindow* window = Window();
     if (window == nullptr)
         return;

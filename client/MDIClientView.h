@@ -171,9 +171,10 @@ protected:
     // The window's title as it was at the first title update; the frame's part is added to it.
     std::optional<std::string> baseTitle;
     // An UpdateDataRect asked for inside a z-order batch, and whether it was to update the
-    // scroll bars; run once when the batch ends.
+    // scroll bars, and an UpdateWindowTitle; each run once when the batch ends.
     bool dataRectDeferred = false;
     bool scrollBarsDeferred = false;
+    bool windowTitleDeferred = false;
 
 private:
     // The frame named by a frame command, found among this view's frames without

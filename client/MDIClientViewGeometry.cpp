@@ -140,6 +140,10 @@ void CMDIClientView::UpdateDataRect(bool updateScrollBars) {
 }
 
 void CMDIClientView::Z_BatchEnded() {
+    if (windowTitleDeferred) {
+        windowTitleDeferred = false;
+        UpdateWindowTitle();
+    }
     if (!dataRectDeferred)
         return;
     bool updateScrollBars = scrollBarsDeferred;

@@ -49,6 +49,17 @@ TEST_F(ClientTest, FramesAddedInABatchFitTheDataRectangleAndTheBarsOnceAtItsEnd)
     EXPECT_EQ(BarsOf(Bar(B_HORIZONTAL), Bar(B_VERTICAL)), bars);
 }
 
+TEST_F(ClientTest, TheWindowTitleNamesTheFrameActiveWhenTheBatchEnds) {
+    WindowLock lock(window);
+    {
+        CZOrderBatch batch(client);
+        client->AddMDIView(MakeFrame(BRect(20, 40, 119, 139), kRed, "First"));
+        client->AddMDIView(MakeFrame(BRect(60, 80, 159, 179), kBlue, "Second"));
+        EXPECT_STREQ(window->Title(), kWindowTitle) << "told once, when the batch ends";
+    }
+    EXPECT_STREQ(window->Title(), "Pictavo - Second");
+}
+
 TEST_F(ClientTest, TilingAndStackingInsideABatchLeaveTheirLayoutAndBarsAtItsEnd) {
     CMDIView* back = Add(BRect(40, 60, 200, 200), kRed, "Back");
     CMDIView* front = Add(BRect(700, 500, 900, 700), kBlue, "Front");
