@@ -7,9 +7,9 @@
 
 #include <csetjmp>
 #include <memory>
-#include <new>
 
 #include "DecodeStop.h"
+#include "JpegFileSource.h"
 #include "JpegHeader.h"
 #include "Orientation.h"
 
@@ -19,11 +19,6 @@ namespace {
 // the size its header gives but padding meant to make the reader allocate.
 constexpr uint64 kMaxCompressedBytesPerPixel = 4;
 constexpr uint64 kMaxMetadataBytes = 16u << 20;
-
-struct CompressedData {
-    std::unique_ptr<uint8[]> bytes;
-    size_t size = 0;
-};
 
 // A file far smaller than its frame needs would be decoded into a picture grey for most of
 // its height, after the whole of it had been allocated: it is refused before that.
@@ -35,22 +30,6 @@ status_t CheckFileSize(off_t size, const JpegHeader& header) {
         return B_ILLEGAL_DATA;
     return B_OK;
 }
-
-status_t ReadCompressedData(BPositionIO* source, const JpegHeader& header, CompressedData* data) {
-    off_t size = 0;
-    status_t status = source->GetSize(&size);
-    if (status != B_OK || (status = CheckFileSize(size, header)) != B_OK)
-        return status;
-    data->bytes.reset(new (std::nothrow) uint8[size_t(size)]);
-    if (data->bytes == nullptr)
-        return B_NO_MEMORY;
-    data->size = size_t(size);
-    const ssize_t read = source->ReadAt(0, data->bytes.get(), data->size);
-    if (read < 0)
-        return status_t(read);
-    return size_t(read) == data->size ? B_OK : B_IO_ERROR;
-}
-
 
 // libjpeg's errors come back through a jump to the call that met them. Its warnings are
 // seen one and all: those that say the data ended before the picture did are noted, since
@@ -139,7 +118,7 @@ uint32 ReductionCovering(uint32 frameWidth, uint32 frameHeight, int32 width, int
 // never jumps across C++ frames that need unwinding.
 class JpegDecoding {
 public:
-    explicit JpegDecoding(const CompressedData& givenData) : data(givenData) {}
+    explicit JpegDecoding(JpegFileSource& givenSource) : source(givenSource) {}
     ~JpegDecoding() {
         if (created)
             jpeg_destroy_decompress(&info);
@@ -165,7 +144,12 @@ private:
         return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     }
 
-    const CompressedData& data;
+    // What a jump back means: the file could not be read, or as the error manager says.
+    status_t Failure() const {
+        return source.ReadStatus() != B_OK ? source.ReadStatus() : errors.Failure();
+    }
+
+    JpegFileSource& source;
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     jpeg_progress_mgr progress{};
@@ -177,19 +161,19 @@ status_t JpegDecoding::ReadHeader() {
     errors.manager.error_exit = JumpBack;
     errors.manager.emit_message = NoteMessage;
     if (setjmp(errors.jump) != 0)
-        return errors.Failure();
+        return Failure();
     jpeg_create_decompress(&info);
     created = true;
     progress.progress_monitor = WatchProgress;
     info.progress = &progress;
-    jpeg_mem_src(&info, data.bytes.get(), static_cast<unsigned long>(data.size));
+    source.Attach(&info);
     jpeg_read_header(&info, TRUE);
     return B_OK;
 }
 
 status_t JpegDecoding::Start(uint32 reduction) {
     if (setjmp(errors.jump) != 0)
-        return errors.Failure();
+        return Failure();
     info.out_color_space = IsCmyk() ? JCS_CMYK : JCS_EXT_BGRA;
     info.scale_num = 1;
     info.scale_denom = reduction;
@@ -199,7 +183,7 @@ status_t JpegDecoding::Start(uint32 reduction) {
 
 status_t JpegDecoding::ReadRows(UprightRows& rows) {
     if (setjmp(errors.jump) != 0)
-        return errors.Failure();
+        return Failure();
     while (info.output_scanline < info.output_height) {
         int32 count = 0;
         uint8** band = rows.NextRows(&count);
@@ -217,15 +201,18 @@ status_t JpegDecoding::ReadRows(UprightRows& rows) {
     return errors.endedEarly ? B_ILLEGAL_DATA : B_OK;
 }
 
-// Reads and decodes the whole stream, upright, at the largest reduction that still covers
-// coverWidth x coverHeight; the compressed data is freed on return.
+// Decodes the whole stream, upright, at the largest reduction that still covers
+// coverWidth x coverHeight, reading it a block at a time.
 status_t DecodeUpright(BPositionIO* source, const JpegHeader& header, uint64 maxPixels,
                        int32 coverWidth, int32 coverHeight, std::unique_ptr<BBitmap>* bitmap) {
-    CompressedData data;
-    status_t status = ReadCompressedData(source, header, &data);
-    if (status != B_OK)
+    off_t size = 0;
+    status_t status = source->GetSize(&size);
+    if (status != B_OK || (status = CheckFileSize(size, header)) != B_OK)
         return status;
-    JpegDecoding decoding(data);
+    JpegFileSource compressed(source, size);
+    if ((status = compressed.InitCheck()) != B_OK)
+        return status;
+    JpegDecoding decoding(compressed);
     if ((status = decoding.ReadHeader()) != B_OK)
         return status;
     // The decoder's own reading of the frame is what gets allocated; check it too.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "DecodeFixtures.h"
@@ -179,6 +181,79 @@ TEST(JpegTranslator, WantedSmallerItDecodesAtTheSmallestReductionThatCovers) {
         ASSERT_EQ(decoded.status, B_OK);
         EXPECT_EQ(Width(*decoded.bitmap), c.width);
         EXPECT_EQ(Height(*decoded.bitmap), c.height);
+    }
+}
+
+// The compressed data is read a block at a time as the decoding goes; these pictures are
+// several blocks long.
+constexpr size_t kReadBlock = 64 * 1024;
+
+// A stream whose reads fail with `failure` once they reach `failAt`, though its size tells
+// of more: a disk that fails, or a file cut short while it is being read (`failure` 0).
+class FailingIO : public BMemoryIO {
+public:
+    FailingIO(const Bytes& bytes, size_t givenFailAt, ssize_t givenFailure)
+        : BMemoryIO(static_cast<const void*>(bytes.data()), bytes.size()),
+          failAt(givenFailAt),
+          failure(givenFailure) {}
+
+    ssize_t ReadAt(off_t position, void* buffer, size_t size) override {
+        if (size_t(position) >= failAt)
+            return failure;
+        return BMemoryIO::ReadAt(position, buffer, std::min(size, failAt - size_t(position)));
+    }
+
+private:
+    const size_t failAt;
+    const ssize_t failure;
+};
+
+TEST(JpegTranslator, ReadingThatFailsPartWayIsReportedAndNothingShown) {
+    const Bytes jpeg = EncodeJpeg(Textured(900, 700), 95);
+    ASSERT_GT(jpeg.size(), 3 * kReadBlock) << "the failure should come at a later block";
+    const struct {
+        const char* name;
+        ssize_t failure;
+        status_t expected;
+    } cases[] = {
+        {"the stream's error", B_FILE_ERROR, B_FILE_ERROR},
+        {"cut short after its size was taken", 0, B_IO_ERROR},
+    };
+    for (const auto& c : cases) {
+        for (size_t failAt : {kReadBlock, jpeg.size() * 3 / 4}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", at byte " << failAt);
+            FailingIO source(jpeg, failAt, c.failure);
+            Decoded decoded = DecodeStream(&source, JpegOnly());
+            EXPECT_EQ(decoded.status, c.expected) << strerror(decoded.status);
+            EXPECT_EQ(decoded.bitmap, nullptr);
+        }
+    }
+}
+
+// `count` APP2 segments of the largest size, as ICC profiles are written, after the start
+// marker: segments the decoder has no use for and jumps over, across its read blocks.
+Bytes WithLargeSegments(Bytes jpeg, int count) {
+    Bytes segments;
+    for (int i = 0; i < count; i++) {
+        segments.insert(segments.end(), {0xff, 0xe2, 0xff, 0xff});
+        segments.insert(segments.end(), 0xffff - 2, uint8(0x41 + i));
+    }
+    jpeg.insert(jpeg.begin() + 2, segments.begin(), segments.end());
+    return jpeg;
+}
+
+TEST(JpegTranslator, SegmentsLargerThanAReadBlockAreSkippedToTheSameFrame) {
+    const Bytes plain = EncodeJpeg(Textured(300, 200), 90);
+    Decoded expected = DecodeBytes(plain, JpegOnly());
+    ASSERT_EQ(expected.status, B_OK);
+    for (int count : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << count << " segments");
+        Decoded decoded = DecodeBytes(WithLargeSegments(plain, count), JpegOnly());
+        ASSERT_EQ(decoded.status, B_OK) << strerror(decoded.status);
+        ASSERT_EQ(decoded.bitmap->BitsLength(), expected.bitmap->BitsLength());
+        EXPECT_EQ(std::memcmp(decoded.bitmap->Bits(), expected.bitmap->Bits(),
+                              size_t(expected.bitmap->BitsLength())),
+                  0);
     }
 }
 
