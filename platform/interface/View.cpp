@@ -13,7 +13,8 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
       flagBits(flags),
       viewColor(ui_color(B_PANEL_BACKGROUND_COLOR)),
       highColor(make_color(0, 0, 0)),
-      lowColor(ui_color(B_PANEL_BACKGROUND_COLOR)),
+      // The same colour, read once: the colours are looked up under a lock.
+      lowColor(viewColor),
       currentFont(*be_plain_font) {}
 
 BView::~BView() {
