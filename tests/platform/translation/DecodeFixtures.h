@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "BitmapStream.h"
@@ -104,6 +107,28 @@ inline RgbaImage Textured(int32 width, int32 height) {
             image.Set(x, y, {uint8(x * 7 + y), uint8(x * y), uint8(255 - y * 3), 255});
     }
     return image;
+}
+
+inline uint64 ProcessKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoull(line.substr(field.size() + 1));
+    }
+    return 0;
+}
+
+// How far resident memory rose above what it was while `work` ran, in bytes; none when the
+// kernel cannot reset the process's peak.
+inline std::optional<uint64> PeakRiseOf(const std::function<void()>& work) {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";  // the peak of resident memory starts again from what is resident now
+    reset.close();
+    if (!reset)
+        return std::nullopt;
+    const uint64 before = ProcessKilobytes("VmRSS");
+    work();
+    return (ProcessKilobytes("VmHWM") - before) * 1024;
 }
 
 inline uint32 Crc32(const uint8* data, size_t length) {

@@ -1,6 +1,7 @@
 #include "JpegTranslator.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -240,6 +241,33 @@ Bytes WithLargeSegments(Bytes jpeg, int count) {
     }
     jpeg.insert(jpeg.begin() + 2, segments.begin(), segments.end());
     return jpeg;
+}
+
+// Only a block of the compressed file is held at a time: decoding a detailed photograph
+// takes the memory a flat picture of its size takes, whose file is a few kilobytes, not
+// the photograph's file on top.
+TEST(JpegTranslator, DecodingPeaksAtItsPixelsWithoutItsFileBeside) {
+    constexpr int32 w = 2000, h = 1500;
+    constexpr uint64 kPictureBytes = uint64(w) * h * 4;
+    constexpr uint64 kAllowance = 1u << 20;
+    // Large blocks are mapped and given back one by one, so that what the heap kept from
+    // earlier work (encoding the files) does not hide an allocation.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    const Bytes detailed = EncodeJpeg(Textured(w, h), 100);
+    const Bytes flat = EncodeJpeg(RgbaImage(w, h, kGreen), 50);
+    ASSERT_GT(detailed.size(), flat.size() + 2 * kAllowance)
+        << "the file should outweigh the allowance";
+    const auto riseOf = [](const Bytes& jpeg) {
+        return PeakRiseOf([&] { EXPECT_EQ(DecodeBytes(jpeg, JpegOnly()).status, B_OK); });
+    };
+    const std::optional<uint64> flatRise = riseOf(flat);
+    if (!flatRise.has_value())
+        GTEST_SKIP() << "this kernel does not let a process reset its peak of memory";
+    EXPECT_GE(*flatRise, kPictureBytes * 9 / 10) << "the measurement must see the picture";
+    const uint64 detailedRise = *riseOf(detailed);
+    EXPECT_LE(detailedRise, *flatRise + kAllowance)
+        << "file " << detailed.size() / 1024 << " KB, peak rise " << detailedRise / 1024
+        << " KB against " << *flatRise / 1024 << " KB";
 }
 
 TEST(JpegTranslator, SegmentsLargerThanAReadBlockAreSkippedToTheSameFrame) {

@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#include <fstream>
-#include <functional>
-#include <optional>
-#include <string>
-
 #include "DecodeFixtures.h"
 
 namespace {
@@ -145,28 +140,6 @@ TEST(Orientation, TurnedPictureHoldsItsTwinsPixelsMovedExactly) {
             EXPECT_EQ(wrong, 0);
         }
     }
-}
-
-uint64 ProcessKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stoull(line.substr(field.size() + 1));
-    }
-    return 0;
-}
-
-// How far resident memory rose above what it was while `work` ran, in bytes; none when the
-// kernel cannot reset the process's peak.
-std::optional<uint64> PeakRiseOf(const std::function<void()>& work) {
-    std::ofstream reset("/proc/self/clear_refs");
-    reset << "5";  // the peak of resident memory starts again from what is resident now
-    reset.close();
-    if (!reset)
-        return std::nullopt;
-    const uint64 before = ProcessKilobytes("VmRSS");
-    work();
-    return (ProcessKilobytes("VmHWM") - before) * 1024;
 }
 
 // No second copy of a turned picture: decoding it in any of the ways above takes the memory
