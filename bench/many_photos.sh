@@ -7,11 +7,12 @@
 # - every frame in (the window named after the last file, which ends active), against the
 #   sum of TurboJPEG's bare decoding of the same files on one thread (bare-jpeg-decode),
 #   divided by the viewer's workers, one per core the process may run on and at most eight
-#   (goal <= 1.3 x); the bare decoding reuses freed pixel memory as the viewer does while it
-#   loads, and runs after the viewer's starts; beside it, for what the machine's cores and
-#   memory give at once, the same decoding on as many threads as workers, and the bare
-#   decoding into fresh mappings, as a program that lets the C library map each picture
-#   anew pays for it;
+#   (goal <= 1.3 x); the judged bare decoding keeps its pictures up to the viewer's memory
+#   budget and then decodes into the memory of the oldest, as the viewer does, and runs after
+#   the viewer's starts; beside it, unjudged, the same decoding on as many threads as
+#   workers (what the machine's cores and memory give at once), the bare decoding reusing
+#   one picture's memory from the second picture on, and the one into fresh mappings, as a
+#   program that lets the C library map each picture anew pays for it;
 # - Ctrl+Q sent at moments during the load and after it: the time until the process has
 #   ended (goal <= 0.5 s);
 # - the peak resident memory of a run that opens them all and quits (goal <= 1.5 GB).
@@ -77,7 +78,7 @@ load() {  # load FILE...: "first-frame-seconds all-in-seconds"
         "MDI Pictavo - $(basename "${@: -1}")" 120 "$pictavo" "$@"
 }
 
-single=() first=() all=() bare=() together=() fresh=()
+single=() first=() all=() bare=() together=() reused=() fresh=()
 load "${files[0]}" >/dev/null
 one_photo() { single+=("$(load "${files[0]}" | cut -d' ' -f1)"); }
 all_photos() {
@@ -99,8 +100,9 @@ for ((round = 0; round < rounds; round++)); do
     fi
 done
 for ((round = 0; round < rounds; round++)); do
-    bare+=("$("$build/bench/bare-jpeg-decode" --reuse "${files[@]}")")
-    together+=("$("$build/bench/bare-jpeg-decode" --reuse --threads "$workers" "${files[@]}")")
+    bare+=("$("$build/bench/bare-jpeg-decode" --keep "${files[@]}")")
+    together+=("$("$build/bench/bare-jpeg-decode" --keep --threads "$workers" "${files[@]}")")
+    reused+=("$("$build/bench/bare-jpeg-decode" --reuse "${files[@]}")")
     fresh+=("$("$build/bench/bare-jpeg-decode" "${files[@]}")")
 done
 s=$(printf '%s\n' "${single[@]}" | median)
@@ -110,11 +112,15 @@ b=$(printf '%s\n' "${bare[@]}" | median)
 share=$(awk -v b="$b" -v w="$workers" 'BEGIN { printf "%.4f", b / w }')
 echo "$count photos: first frame ${f} s, one photo alone ${s} s, ratio $(ratio "$f" "$s") (goal <= 2; medians of $rounds)"
 t=$(printf '%s\n' "${together[@]}" | median)
-echo "$count photos: all in ${a} s, bare TurboJPEG ${b} s / $workers workers = ${share} s, ratio $(ratio "$a" "$share") (goal <= 1.3)"
+echo "$count photos: all in ${a} s, bare TurboJPEG keeping its pictures within the budget ${b} s / $workers workers = ${share} s, ratio $(ratio "$a" "$share") (goal <= 1.3)"
 echo "$count photos: bare TurboJPEG on $workers threads at once ${t} s, all in / that = $(ratio "$a" "$t") (what the machine gives; not judged)"
-n=$(printf '%s\n' "${fresh[@]}" | median)
-freshShare=$(awk -v b="$n" -v w="$workers" 'BEGIN { printf "%.4f", b / w }')
-echo "$count photos: bare TurboJPEG into fresh mappings ${n} s / $workers workers = ${freshShare} s, all in / that = $(ratio "$a" "$freshShare") (not judged)"
+unjudged() {  # unjudged SECONDS WHAT: the bare decoding's share and the ratio to it
+    local share
+    share=$(awk -v b="$1" -v w="$workers" 'BEGIN { printf "%.4f", b / w }')
+    echo "$count photos: bare TurboJPEG $2 ${1} s / $workers workers = ${share} s, all in / that = $(ratio "$a" "$share") (not judged)"
+}
+unjudged "$(printf '%s\n' "${reused[@]}" | median)" "reusing one picture's memory from the second on"
+unjudged "$(printf '%s\n' "${fresh[@]}" | median)" "into fresh mappings"
 
 # Ctrl+Q at these moments after the start; "in" waits until every frame is in.
 quit_after() {  # quit_after SECONDS|in: prints the seconds from Ctrl+Q to the process's end
