@@ -1,6 +1,7 @@
-// Decoding a file again on a worker for a copy smaller than the picture: a JPEG is decoded
-// at a reduced scale that still covers the copy, and the copy comes out as a fresh smooth
-// scaling of the whole picture would, within what the reduced decoding changes. A job
+// A first decoding's preview, made while the rows are decoded, is the picture smoothly
+// scaled. Decoding a file again on a worker for a copy smaller than the picture: a JPEG is
+// decoded at a reduced scale that still covers the copy, and the copy comes out as a fresh
+// smooth scaling of the whole picture would, within what the reduced decoding changes. A job
 // cancelled while it decodes stops the decoding under way.
 #include "DecodeJob.h"
 
@@ -37,8 +38,9 @@ RgbaImage PhotoLike(int32 width, int32 height) {
             auto channel = [&](double base, double weight) {
                 return uint8(std::clamp(int(base + weight * stripes) + noise, 0, 255));
             };
-            image.Set(x, y, {channel(60 + 150 * shade, 40), channel(90 + 100 * shade, 30),
-                             channel(200 - 120 * shade, 50), 255});
+            image.Set(x, y,
+                      {channel(60 + 150 * shade, 40), channel(90 + 100 * shade, 30),
+                       channel(200 - 120 * shade, 50), 255});
         }
     }
     return image;
@@ -66,6 +68,86 @@ Difference Compare(const BBitmap& a, const BBitmap& b) {
     return difference;
 }
 
+// Each preview pixel against the mean of the picture's pixels whose centres fall in the
+// block it stands for: an area average, the smoothest scaling there is.
+Difference CompareWithAreaMean(const BBitmap& preview, const BBitmap& picture) {
+    const int32 width = fixtures::Width(preview), height = fixtures::Height(preview);
+    const double blockX = double(fixtures::Width(picture)) / width;
+    const double blockY = double(fixtures::Height(picture)) / height;
+    Difference difference;
+    double sum = 0;
+    for (int32 y = 0; y < height; y++) {
+        const int32 top = int32(std::ceil(y * blockY - 0.5));
+        const int32 bottom = int32(std::ceil((y + 1) * blockY - 0.5));
+        for (int32 x = 0; x < width; x++) {
+            const int32 left = int32(std::ceil(x * blockX - 0.5));
+            const int32 right = int32(std::ceil((x + 1) * blockX - 0.5));
+            double mean[3] = {};
+            for (int32 v = top; v < bottom; v++) {
+                for (int32 u = left; u < right; u++) {
+                    const Rgba p = fixtures::PixelAt(picture, u, v);
+                    mean[0] += p.red, mean[1] += p.green, mean[2] += p.blue;
+                }
+            }
+            const Rgba got = fixtures::PixelAt(preview, x, y);
+            const int channels[3] = {got.red, got.green, got.blue};
+            for (int i = 0; i < 3; i++) {
+                const double d =
+                    std::abs(channels[i] - mean[i] / ((bottom - top) * (right - left)));
+                sum += d;
+                difference.largest = std::max(difference.largest, int(std::lround(d)));
+            }
+        }
+    }
+    difference.mean = sum / (3.0 * width * height);
+    return difference;
+}
+
+// Rows that stay rows in their order are scaled as they come, the others once the picture is
+// whole; a height that is no whole number of bands, a PNG and a picture no larger than a
+// preview, which is its own. Every preview is the one a smooth scaling of the decoded picture
+// makes, pixel for pixel, and close to the area mean: on these pictures 1.2 levels of 255
+// apart on average and at most 9, where the stripes are finest (the bounds leave a little
+// room); a band out of place or a coarse filter is far off.
+TEST(DecodeJob, AFirstDecodingsPreviewIsTheWholePictureSmoothlyScaled) {
+    ImageFolder folder;
+    const struct {
+        const char* name;
+        Bytes file;
+        int32 previewWidth, previewHeight;
+    } cases[] = {
+        {"upright", EncodeJpeg(PhotoLike(kWidth, kHeight + 3), 90), 512, 385},
+        {"mirrored", EncodeJpeg(PhotoLike(kWidth, kHeight), 90, 2), 512, 384},
+        {"upside down", EncodeJpeg(PhotoLike(kWidth, kHeight), 90, 3), 512, 384},
+        {"turned", EncodeJpeg(PhotoLike(kWidth, kHeight), 90, 6), 384, 512},
+        {"png", EncodePng(PhotoLike(kHeight, kWidth)), 384, 512},
+        {"small", EncodeJpeg(PhotoLike(400, 300), 90), 400, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const entry_ref ref(folder.Write(std::string(c.name) + ".file", c.file).c_str());
+        CDecodeJob job(*BTranslatorRoster::Default(), ref);
+        job.Perform();
+        const std::shared_ptr<const BBitmap>& full = job.Decoded().full;
+        const std::shared_ptr<const BBitmap>& preview = job.Decoded().preview;
+        ASSERT_NE(full, nullptr);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(fixtures::Width(*preview), c.previewWidth);
+        ASSERT_EQ(fixtures::Height(*preview), c.previewHeight);
+        if (fixtures::Width(*full) == c.previewWidth) {
+            EXPECT_EQ(preview, full);
+            continue;
+        }
+        const std::unique_ptr<BBitmap> fresh =
+            ScaleBitmap(*full, c.previewWidth, c.previewHeight, bitmap_scaling::smooth);
+        const Difference fromFresh = Compare(*preview, *fresh);
+        EXPECT_EQ(fromFresh.largest, 0);
+        const Difference fromMean = CompareWithAreaMean(*preview, *full);
+        EXPECT_LT(fromMean.mean, 1.5);
+        EXPECT_LE(fromMean.largest, 12);
+    }
+}
+
 // Libjpeg's reduced scales average each 8 x 8 block in the frequency domain, where the smooth
 // scaling averages decoded pixels, and the colour planes are upsampled at another size: the
 // roundings differ. On this picture the copies differ from a fresh scaling by 0.4 to 1.2
@@ -84,8 +166,8 @@ TEST(DecodeJob, ACopyDecodedAtAReducedScaleEqualsAFreshSmoothScaleOfTheWhole) {
         {6, 200, 300},  // turned, at 1/4
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "orientation " << c.tag << ", copy " << c.width
-                                        << " x " << c.height);
+        SCOPED_TRACE(testing::Message()
+                     << "orientation " << c.tag << ", copy " << c.width << " x " << c.height);
         const std::string path =
             folder.Write("photo.jpg", EncodeJpeg(PhotoLike(kWidth, kHeight), 90, c.tag));
         const entry_ref ref(path.c_str());
@@ -114,7 +196,8 @@ TEST(DecodeJob, ACopyDecodedAtAReducedScaleEqualsAFreshSmoothScaleOfTheWhole) {
 TEST(DecodeJob, ACancelledJobStopsItsDecodingUnderWay) {
     constexpr int32 kGatedWidth = 37;
     ImageFolder folder;
-    const entry_ref ref(folder.Png("tall.png", Solid(kGatedWidth, 2000, {10, 200, 30, 255})).c_str());
+    const entry_ref ref(
+        folder.Png("tall.png", Solid(kGatedWidth, 2000, {10, 200, 30, 255})).c_str());
     BTranslatorRoster roster;
     auto translator = std::make_unique<GatedPng>(kGatedWidth);
     GatedPng* gate = translator.get();
