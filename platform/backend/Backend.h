@@ -90,10 +90,14 @@ enum class Kind { Automatic, Sdl, Offscreen };
 // "offscreen") and otherwise takes SDL. Fails with B_NO_DISPLAY when SDL finds no display.
 status_t Select(Kind kind);
 // The selected backend, selecting Automatic on first use, or again the kind chosen last
-// after a Shutdown.
+// after a Shutdown. Any thread; threads using it first at once get the same backend.
 Backend& Current();
 // Whether a backend is there.
 bool IsSelected();
+// Any thread: wakes the backend's Run if there is a backend. Without one there is nothing to
+// wake, and none is made: Run drains the application's messages as it starts, and the
+// backend is made on the main thread.
+void WakeIfSelected();
 // Destroys the backend, on the main thread, once every window is gone: the application
 // calls it at the end of Run. Nothing else does, not even the exit of the process, so
 // that a thread still running then never finds it destroyed.

@@ -88,8 +88,7 @@ void BApplication::QueueStartMessages() {
 void BApplication::Quit() {
     messagePort->Close();
     // Run's loop only looks at the queue when woken.
-    if (backend::IsSelected())
-        backend::Current().Wake();
+    backend::WakeIfSelected();
 }
 
 bool BApplication::QuitRequested() {
@@ -187,7 +186,7 @@ void BApplication::DispatchArgv(BMessage* message) {
 }
 
 void BApplication::MessagePosted() {
-    backend::Current().Wake();
+    backend::WakeIfSelected();
 }
 
 void BApplication::RegisterWindow(BLooper* window) {

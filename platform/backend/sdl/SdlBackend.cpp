@@ -122,7 +122,10 @@ void SdlBackend::Wake() {
         return;
     SDL_Event event{};
     event.type = wakeEvent;
-    SDL_PushEvent(&event);
+    // One SDL turned away (its queue full) must not keep the next ones from trying: the
+    // loop would never look at the queues again.
+    if (SDL_PushEvent(&event) != 1)
+        wakePending = false;
 }
 
 void SdlBackend::Run(const std::function<bool()>& drain, const BMessenger& givenApplication) {

@@ -242,10 +242,13 @@ protected:
     static void SetUpTestSuite() {
         // SDL's in-memory driver: real SDL windows and surfaces, no window system.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_EQ(Select(Kind::Sdl), B_OK);
     }
 
     void SetUp() override {
+        // On the main thread before the window thread starts, as a program's main thread
+        // does: the application's Run of the test before shut SDL down, and the test's
+        // window thread pushes SDL events of its own, which needs SDL up.
+        ASSERT_EQ(Select(Kind::Sdl), B_OK);
         recorder = new Recorder();
         recorder->Run();
     }
@@ -669,6 +672,25 @@ TEST_F(SdlBackendTest, MessagesPostedAtTheStartAreHandledBeforeTheDisplayWorkQue
     std::future<size_t> refsSeen = refsWhenTheCommandRan.get_future();
     RunBesideTheLoop([&] { refsSeen.wait(); });
     EXPECT_EQ(refsSeen.get(), 1u);
+}
+
+int TurnAwayUserEvents(void*, SDL_Event* event) {
+    return event->type < SDL_USEREVENT;
+}
+
+// SDL turns events away when its queue is full; the wake after one it turned away gets
+// through, or the application would never handle another message.
+TEST_F(SdlBackendTest, AWakeThatSdlTurnsAwayDoesNotSilenceTheNextOnes) {
+    // A backend of its own, with no wake of an earlier test still in SDL's queue.
+    Shutdown();
+    ASSERT_EQ(Select(Kind::Sdl), B_OK);
+    SDL_SetEventFilter(TurnAwayUserEvents, nullptr);
+    Sdl().Wake();
+    SDL_SetEventFilter(nullptr, nullptr);
+    Sdl().Wake();
+    SDL_Event queued[4];
+    EXPECT_EQ(SDL_PeepEvents(queued, 4, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 1);
+    Shutdown();
 }
 
 TEST_F(SdlBackendTest, ScreenFrameIsTheDisplayWithItsEdgesIncluded) {

@@ -4,6 +4,7 @@
 #include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppDefs.h"
@@ -105,6 +106,20 @@ TEST_F(Application, ASingleArgumentSendsNoArgv) {
     app.quitWhenReady = true;
     app.Run();
     EXPECT_EQ(app.log, (std::vector<std::string>{"ready"}));
+}
+
+// The display belongs to the main thread: a thread posting to the application before Run
+// has nothing to wake, as Run handles the message when it starts, and makes no backend.
+TEST_F(Application, AMessageFromAnotherThreadBeforeRunLeavesTheBackendToRun) {
+    backend::Shutdown();
+    char program[] = "pictavo";
+    char* argv[] = {program, nullptr};
+    LoggingApp app(kSignature, 1, argv);
+    app.quitWhenReady = true;
+    std::thread([&app] { app.PostMessage('erly'); }).join();
+    EXPECT_FALSE(backend::IsSelected());
+    app.Run();
+    EXPECT_EQ(app.log, (std::vector<std::string>{"ready", "early"}));
 }
 
 TEST_F(Application, TheProcessArgumentsAreReadWhenNotGiven) {
