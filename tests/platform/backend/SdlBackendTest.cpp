@@ -214,10 +214,10 @@ public:
         return refs_.size();
     }
 
-    // Waits a second for `count` messages and hands over what came.
+    // Waits at most five seconds for `count` messages and hands over what came.
     std::vector<BMessage> TakeRefs(size_t count) {
         std::unique_lock lock(mutex_);
-        arrived_.wait_for(lock, 1s, [&] { return refs_.size() >= count; });
+        arrived_.wait_for(lock, 5s, [&] { return refs_.size() >= count; });
         return std::move(refs_);
     }
 
@@ -672,6 +672,37 @@ TEST_F(SdlBackendTest, MessagesPostedAtTheStartAreHandledBeforeTheDisplayWorkQue
     std::future<size_t> refsSeen = refsWhenTheCommandRan.get_future();
     RunBesideTheLoop([&] { refsSeen.wait(); });
     EXPECT_EQ(refsSeen.get(), 1u);
+}
+
+// Threads posting while the loop handles what came before and goes back to waiting: a wake
+// lost between the two leaves the round's last messages unhandled. A window is shown, as
+// SDL waits for a window system's events only with one.
+TEST_F(SdlBackendTest, EveryMessagePostedFromOtherThreadsIsHandled) {
+    constexpr size_t kRounds = 300;
+    constexpr size_t kThreads = 4;
+    constexpr size_t kEach = 5;
+    RunBesideTheLoop([&] {
+        auto display = OpenWindow(BRect(0, 0, 63, 47));
+        ASSERT_NE(WaitForSdlWindow(), nullptr);
+        display->Show();
+        for (size_t round = 0; round < kRounds; round++) {
+            std::vector<std::thread> posters;
+            for (size_t thread = 0; thread < kThreads; thread++) {
+                posters.emplace_back([&] {
+                    for (size_t index = 0; index < kEach; index++) {
+                        BMessage message(B_REFS_RECEIVED);
+                        EXPECT_EQ(application.PostMessage(&message), B_OK);
+                        // Spread out, so that some come while the loop handles others.
+                        std::this_thread::sleep_for(200us);
+                    }
+                });
+            }
+            for (std::thread& poster : posters)
+                poster.join();
+            ASSERT_EQ(application.TakeRefs(kThreads * kEach).size(), kThreads * kEach)
+                << "round " << round;
+        }
+    });
 }
 
 int TurnAwayUserEvents(void*, SDL_Event* event) {
