@@ -71,7 +71,7 @@ void CZOrderedViewManager::Z_RemoveView(CZOrderedView* view) {
         bottomView = view->aboveView;
     view->RemoveSelf();
     view->RemoveFromZOrder();
-    kit_checks::CheckZOrderLinks(*this, topView, bottomView);
+    CheckLinks();
 }
 
 void CZOrderedViewManager::Z_BringToFront(CZOrderedView* view) {
@@ -92,7 +92,7 @@ void CZOrderedViewManager::Z_BringToFront(CZOrderedView* view) {
     if (bottomView == nullptr)
         bottomView = view;
     topView = view;
-    kit_checks::CheckZOrderLinks(*this, topView, bottomView);
+    CheckLinks();
 
     if (view->Window() != nullptr) {
         Z_UpdateClipping(view);
@@ -116,7 +116,7 @@ void CZOrderedViewManager::Z_SendToBack(CZOrderedView* view) {
     if (topView == nullptr)
         topView = view;
     bottomView = view;
-    kit_checks::CheckZOrderLinks(*this, topView, bottomView);
+    CheckLinks();
 
     if (view->Window() != nullptr) {
         BRect rect = view->screenRect;
@@ -287,6 +287,10 @@ void CZOrderedViewManager::Z_BeginBatch() {
 void CZOrderedViewManager::Z_EndBatch() {
     if (batchDepth == 0 || --batchDepth > 0)
         return;
+    if (linksCheckDeferred) {
+        linksCheckDeferred = false;
+        kit_checks::CheckZOrderLinks(*this, topView, bottomView);
+    }
     ReclipDeferred();
     Z_BatchEnded();
 }
@@ -296,6 +300,15 @@ bool CZOrderedViewManager::Z_InBatch() const {
 }
 
 void CZOrderedViewManager::Z_BatchEnded() {}
+
+// The check walks the whole list: once for a batch, so that a batch of adds stays linear in
+// the number of children with the checks built in.
+void CZOrderedViewManager::CheckLinks() {
+    if (Z_InBatch())
+        linksCheckDeferred = kit_checks::kEnabled;
+    else
+        kit_checks::CheckZOrderLinks(*this, topView, bottomView);
+}
 
 // Kept in this view's coordinates, so that it stays right if the view moves on screen before
 // the batch ends.

@@ -103,12 +103,15 @@ private:
     // Records a change whose re-clipping waits for the end of the batch.
     void DeferReclip(BRect changed);
     void ReclipDeferred();
+    // With KIT_CHECKS, checks the z-order list now or, in a batch, at its end.
+    void CheckLinks();
 
     int32 batchDepth = 0;
     // The union of the changes of the open batch, in this view's coordinates; invalid when
     // none waits.
     BRect deferredChange;
     bool recalcDeferred = false;  // a recomputation from scratch waits for the batch's end
+    bool linksCheckDeferred = false;
 };
 
 // Holds a batch of `manager` open for a scope, so that it ends on every way out.

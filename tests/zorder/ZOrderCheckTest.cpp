@@ -77,11 +77,20 @@ TEST_F(ZOrderCheck, BrokenLinksAbortNamingThem) {
     }
 }
 
+// In a batch the list is checked once, at the batch's end: a link broken inside it is
+// caught there.
 TEST_F(ZOrderCheck, TheManagersOperationsRunTheCheck) {
     if (!kit_checks::kEnabled)
         GTEST_SKIP() << "built without KIT_CHECKS";
     EXPECT_DEATH(
         {
+            views[1]->aboveView = nullptr;
+            manager.Z_BringToFront(views[0]);
+        },
+        "broken invariant: z-order links");
+    EXPECT_DEATH(
+        {
+            CZOrderBatch batch(&manager);
             views[1]->aboveView = nullptr;
             manager.Z_BringToFront(views[0]);
         },
