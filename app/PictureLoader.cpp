@@ -5,6 +5,7 @@
 #include "Bitmap.h"
 #include "DecodePool.h"
 #include "Message.h"
+#include "MessageRunner.h"
 #include "Messenger.h"
 #include "StartupLoader.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr uint32 kDecoded = 'pDEC';
 constexpr uint32 kHandOverMore = 'pMOR';
+constexpr uint32 kRestEnded = 'pRST';
 
 // What a photograph of 12 megapixels takes, until a picture shows what they take.
 constexpr uint64 kFirstEstimate = uint64(4000) * 3000 * 4;
@@ -21,6 +23,13 @@ constexpr size_t kMostStarted = 1024;
 // Pictures handed over at once, at least: the window draws and reads its input between
 // batches.
 constexpr size_t kLeastBatch = 64;
+// The rest after a hand-over, at least: while files trickle in, new frames come at most 25
+// times a second, which looks as continuous as one by one, and each batch's pass over all
+// the frames is paid for a few pictures rather than for each.
+constexpr bigtime_t kLeastRest = 40 * 1000;
+// The rest against what the hand-over cost the window, so that most of the window's time
+// during a load is left to its input and its drawing, however many frames it holds.
+constexpr bigtime_t kRestPerCost = 4;
 
 }  // namespace
 
@@ -51,7 +60,7 @@ void CPictureLoader::Load(const BMessage& refs) {
     if (Busy())
         BBitmap::KeepFreedPixels(size_t(cache->Budget()));
     StartMore();
-    HandOver();
+    HandOverWhenDue();
 }
 
 void CPictureLoader::MessageReceived(BMessage* message) {
@@ -63,7 +72,12 @@ void CPictureLoader::MessageReceived(BMessage* message) {
             break;
         case kHandOverMore:
             moreAnnounced = false;
-            HandOver();
+            HandOverWhenDue();
+            StartMore();
+            break;
+        case kRestEnded:
+            rest.reset();
+            HandOverWhenDue();
             StartMore();
             break;
         default:
@@ -78,8 +92,30 @@ void CPictureLoader::Decoded(uint64 ticket) {
             break;
         }
     }
-    HandOver();
+    HandOverWhenDue();
     StartMore();
+}
+
+// During a rest only a full batch goes, or the last files of the load: there is nothing to
+// wait for then.
+void CPictureLoader::HandOverWhenDue() {
+    const size_t ready = ReadyInOrder();
+    if (ready > 0 && (rest == nullptr || ready >= BatchLimit() || ready == waiting.size()))
+        HandOver();
+}
+
+// The files counted ready stay ready, so each file is looked at about once however many
+// messages come.
+size_t CPictureLoader::ReadyInOrder() {
+    while (readyInOrder < started && waiting[readyInOrder].job->WholeReady())
+        readyInOrder++;
+    return readyInOrder;
+}
+
+void CPictureLoader::RestAfter(bigtime_t handOverCost) {
+    const BMessage ended(kRestEnded);
+    rest = std::make_unique<BMessageRunner>(BMessenger(this), &ended,
+                                            std::max(kLeastRest, kRestPerCost * handOverCost), 1);
 }
 
 // The room set aside for the picture becomes what it really takes. A file may be handed over
@@ -128,35 +164,33 @@ void CPictureLoader::Start(Waiting& file) {
 
 void CPictureLoader::HandOver() {
     std::vector<std::unique_ptr<CPicture>> ready;
-    const size_t most = BatchLimit();
-    size_t taken = 0;
-    for (; taken < most && FirstIsReady(); taken++) {
+    const size_t taken = std::min(ReadyInOrder(), BatchLimit());
+    for (size_t i = 0; i < taken; i++) {
         Waiting file = std::move(waiting.front());
         waiting.pop_front();
-        started--;
         Measure(file);
         cache->Unreserve(file.reserved);
         if (file.job->Decoded().full != nullptr)
             ready.push_back(std::make_unique<CPicture>(cache, std::move(file.job)));
     }
+    started -= taken;
+    readyInOrder -= taken;
     handedOver += ready.size();
     if (!ready.empty()) {
+        const bigtime_t began = system_time();
         receive(std::move(ready));
+        RestAfter(system_time() - began);
         // Previews made already were taken without making room: now the new frames are in
         // the window, on screen, and the frames they cover are not.
         cache->MakeRoom(0);
     }
-    if (FirstIsReady() && !moreAnnounced) {
+    // What is ready beyond the batch goes after the window's input.
+    if (ReadyInOrder() > 0 && !moreAnnounced) {
         moreAnnounced = true;
         BMessenger(this).SendMessage(kHandOverMore);
     }
     if (!Busy())
         BBitmap::KeepFreedPixels(0);
-}
-
-// The picture is shown as soon as it is decoded; its preview follows.
-bool CPictureLoader::FirstIsReady() const {
-    return started > 0 && waiting.front().job->WholeReady();
 }
 
 // Every batch costs the window a pass over all its frames, to clip and draw them: batches

@@ -1,10 +1,15 @@
 // Opens the files of references messages as pictures, in the messages' order, without the
 // window ever waiting for a decoder: the files are decoded on the workers, as many at once as
 // the memory budget has room for (one until the first picture is handed over), and the pictures
-// go to the window as soon as each one and all before it are decoded, in batches when
-// several are ready at once. A picture decoded early waits for the ones before it; a file
-// that cannot be decoded is skipped silently. A handler of the window, on whose thread it
-// lives; what is on its way when it goes is cancelled.
+// go to the window in the references' order: a picture decoded early waits for the ones
+// before it; a file that cannot be decoded is skipped silently. Every hand-over costs the
+// window a pass over all its frames, so that handing over each picture alone would make a
+// load of many files grow with the square of their number; the pictures go in batches
+// instead, without delaying what is seen. A picture ready after a pause goes at once, the
+// first one above all; after each hand-over the loader rests a while, longer the more the
+// hand-over cost the window, and what is ready meanwhile goes together when the rest is over,
+// or as soon as it makes a full batch or ends the load. A handler of the window, on whose
+// thread it lives; what is on its way when it goes is cancelled.
 #pragma once
 
 #include <deque>
@@ -19,6 +24,7 @@
 #include "PictureCache.h"
 
 class BMessage;
+class BMessageRunner;
 class CStartupLoader;
 
 class CPictureLoader : public BHandler {
@@ -48,13 +54,17 @@ private:
     };
 
     void Decoded(uint64 ticket);
+    // Hands over what is ready, unless the loader rests and what is ready can wait.
+    void HandOverWhenDue();
+    // How many files from the first on are decoded or found broken.
+    size_t ReadyInOrder();
+    void RestAfter(bigtime_t handOverCost);
     void Measure(Waiting& file);
     // Starts decoding files while there is room for them.
     void StartMore();
     void Start(Waiting& file);
-    // Hands the pictures that are ready in order to the window.
+    // Hands the pictures that are ready in order to the window, at most a batch of them.
     void HandOver();
-    bool FirstIsReady() const;
     size_t BatchLimit() const;
 
     std::shared_ptr<CPictureCache> cache;
@@ -63,9 +73,13 @@ private:
     // In the references' order; the first `started` ones are being decoded or are decoded.
     std::deque<Waiting> waiting;
     size_t started = 0;
+    // The first ones of the started files, known to be ready.
+    size_t readyInOrder = 0;
     size_t handedOver = 0;
     // What a picture on its way is expected to take: the largest one so far.
     uint64 estimate;
     bool sawPicture = false;
     bool moreAnnounced = false;
+    // Set while the loader rests after a hand-over; its message ends the rest.
+    std::unique_ptr<BMessageRunner> rest;
 };

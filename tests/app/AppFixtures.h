@@ -67,8 +67,10 @@ private:
 };
 
 // Blocks until every file the window received is shown or skipped and every picture is
-// drawn from what was made for its size; fails the test after 20 seconds.
+// drawn from what was made for its size; fails the test after 20 seconds. The test's clock
+// moves on meanwhile, so that pictures waiting for the loader's rest to end go.
 inline void WaitUntilSettled(harness::Harness& harness, CPictavoWindow* window) {
+    constexpr bigtime_t kClockStep = 50 * 1000;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
         harness.WaitIdle(window);
@@ -82,6 +84,7 @@ inline void WaitUntilSettled(harness::Harness& harness, CPictavoWindow* window) 
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        harness.AdvanceClock(window, kClockStep);
     }
 }
 

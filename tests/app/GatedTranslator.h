@@ -1,12 +1,13 @@
-// A PNG translator for the loading tests: it counts the decodings it starts, and holds those
-// of pictures of one width at a gate until the test opens it (or, so that a failing test
-// cannot hang, until a while has passed).
+// A PNG translator for the loading tests: it counts the decodings it starts and those it has
+// ended, and holds those of pictures of one width at a gate until the test opens it (or, so
+// that a failing test cannot hang, until a while has passed).
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "PngTranslator.h"
 
@@ -26,6 +27,7 @@ public:
     }
 
     status_t Decode(BPositionIO* source, uint64 maxPixels, BBitmap** outBitmap) const override {
+        std::this_thread::sleep_for(pace_);
         std::unique_lock lock(mutex_);
         started_++;
         if (WidthOf(source) == gatedWidth_) {
@@ -36,14 +38,23 @@ public:
         }
         lock.unlock();
         source->Seek(0, SEEK_SET);
-        return png_.Decode(source, maxPixels, outBitmap);
+        const status_t status = png_.Decode(source, maxPixels, outBitmap);
+        lock.lock();
+        finished_++;
+        return status;
     }
 
+    // Every decoding takes `pace` longer, as a larger file would. Before the first decoding.
+    void SetPace(std::chrono::microseconds pace) { pace_ = pace; }
     void Open() { SetOpen(true); }
     void Close() { SetOpen(false); }
     int32 Started() const {
         std::lock_guard lock(mutex_);
         return started_;
+    }
+    int32 Finished() const {
+        std::lock_guard lock(mutex_);
+        return finished_;
     }
     // Blocks until a decoding waits at the gate.
     void WaitUntilOneWaits() const {
@@ -70,9 +81,11 @@ private:
     PngTranslator png_;
     const int32 gatedWidth_;
     const std::chrono::milliseconds longest_;
+    std::chrono::microseconds pace_{0};
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     mutable int32 started_ = 0;
+    mutable int32 finished_ = 0;
     mutable int32 waiting_ = 0;
     bool open_ = false;
 };
