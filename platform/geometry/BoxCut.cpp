@@ -139,8 +139,12 @@ bool ForEachBand(const pixman_region32_t& region, Band band) {
 }  // namespace
 
 bool Subtract(pixman_region32_t& region, const pixman_box32_t& cut) {
+    // A cut that lies wholly in the region's holes, as a view covered by those above it lies
+    // in the clip carried down a z-order, leaves it as it is: rebuilt, it would only trade
+    // its storage for a copy.
     if (!pixman_region32_not_empty(&region) || IsEmptyBox(cut) ||
-        Apart(cut, *pixman_region32_extents(&region)))
+        Apart(cut, *pixman_region32_extents(&region)) ||
+        pixman_region32_contains_rectangle(&region, &cut) == PIXMAN_REGION_OUT)
         return true;
     BandWriter writer;
     bool stored =

@@ -91,6 +91,9 @@ TEST(BoxCut, CutsAndClipsLikePixman) {
          {10, 0, 20, 10}},
         {"a cut through two columns", {{0, 0, 10, 50}, {20, 0, 30, 50}}, {5, 10, 25, 20}},
         {"a cut between columns", {{0, 0, 10, 50}, {20, 0, 30, 50}}, {10, 10, 20, 20}},
+        {"a cut inside a hole",
+         {{0, 0, 100, 30}, {0, 30, 30, 70}, {70, 30, 100, 70}, {0, 70, 100, 100}},
+         {40, 40, 60, 60}},
         {"an empty cut", {{0, 0, 10, 10}}, {5, 5, 5, 9}},
         {"an empty region", {}, {0, 0, 10, 10}},
     };
@@ -123,6 +126,20 @@ TEST(BoxCut, RandomRegionsCutAndClipLikePixman) {
             ASSERT_TRUE(box_cut::Subtract(region.region, next));
         }
     }
+}
+
+// The clip carried down a long z-order is cut by every view, and most views lie in what
+// the views above them took already.
+TEST(BoxCut, ACutInsideAHoleKeepsTheRegionAsItIs) {
+    Region ring;
+    for (pixman_box32_t box : std::vector<pixman_box32_t>{
+             {0, 0, 100, 30}, {0, 30, 30, 70}, {70, 30, 100, 70}, {0, 70, 100, 100}})
+        ring.Add(box);
+    auto boxes = ring.Boxes();
+    const pixman_box32_t* storage = pixman_region32_rectangles(&ring.region, nullptr);
+    EXPECT_TRUE(box_cut::Subtract(ring.region, {40, 40, 60, 60}));
+    EXPECT_EQ(ring.Boxes(), boxes);
+    EXPECT_EQ(pixman_region32_rectangles(&ring.region, nullptr), storage) << "not rebuilt";
 }
 
 TEST(BoxCut, LeavesTooLargeRegionsToPixman) {
