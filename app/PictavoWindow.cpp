@@ -9,7 +9,6 @@
 #include "BitmapView.h"
 #include "DecodePool.h"
 #include "DisplayName.h"
-#include "Entry.h"
 #include "FilePanel.h"
 #include "KeyLabelMenuItem.h"
 #include "MDIClientView.h"
@@ -19,7 +18,6 @@
 #include "MenuBar.h"
 #include "MenuItem.h"
 #include "Message.h"
-#include "Path.h"
 #include "PictavoClientView.h"
 #include "Picture.h"
 #include "PictureCache.h"
@@ -291,9 +289,9 @@ void CPictavoWindow::AddFrames(std::vector<std::unique_ptr<CPicture>>&& pictures
     // Clipped once for all the frames, instead of each frame re-clipping every one below it.
     CZOrderBatch batch(clientView);
     for (std::unique_ptr<CPicture>& picture : pictures) {
-        BEntry entry(&picture->Ref());
-        BPath path(&entry);
-        const std::string title = DisplayName(path.Leaf() != nullptr ? path.Leaf() : "");
+        // The reference's own leaf: asking the file system for it would cost a call for every
+        // frame of a batch.
+        const std::string title = DisplayName(picture->Ref().Name());
         const BRect bounds = picture->Bounds();
         auto* content = new CBitmapView(bounds, std::move(picture));
         content->SetKeepProportions(settings.keepProportions);

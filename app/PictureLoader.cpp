@@ -86,12 +86,9 @@ void CPictureLoader::MessageReceived(BMessage* message) {
 }
 
 void CPictureLoader::Decoded(uint64 ticket) {
-    for (size_t i = 0; i < started; i++) {
-        if (waiting[i].job->Ticket() == ticket) {
-            Measure(waiting[i]);
-            break;
-        }
-    }
+    const auto found = decoding.find(ticket);
+    if (found != decoding.end())
+        Measure(*found->second);
     HandOverWhenDue();
     StartMore();
 }
@@ -159,6 +156,7 @@ void CPictureLoader::Start(Waiting& file) {
     }
     file.reserved = estimate;
     cache->Reserve(estimate);
+    decoding[file.job->Ticket()] = &file;
     file.job->NotifyWhenWholeReady(BMessenger(this), BMessage(kDecoded));
 }
 
@@ -166,6 +164,7 @@ void CPictureLoader::HandOver() {
     std::vector<std::unique_ptr<CPicture>> ready;
     const size_t taken = std::min(ReadyInOrder(), BatchLimit());
     for (size_t i = 0; i < taken; i++) {
+        decoding.erase(waiting.front().job->Ticket());
         Waiting file = std::move(waiting.front());
         waiting.pop_front();
         Measure(file);

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "DecodeJob.h"
@@ -72,6 +73,10 @@ private:
     Receiver receive;
     // In the references' order; the first `started` ones are being decoded or are decoded.
     std::deque<Waiting> waiting;
+    // The started ones by their jobs' tickets, so that a decoding's notice finds its file at
+    // once however many are started; the deque's elements stay where they are while files
+    // come and go at its ends.
+    std::unordered_map<uint64, Waiting*> decoding;
     size_t started = 0;
     // The first ones of the started files, known to be ready.
     size_t readyInOrder = 0;
