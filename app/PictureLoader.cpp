@@ -104,9 +104,15 @@ void CPictureLoader::HandOverWhenDue() {
 // The files counted ready stay ready, so each file is looked at about once however many
 // messages come.
 size_t CPictureLoader::ReadyInOrder() {
-    while (readyInOrder < started && waiting[readyInOrder].job->WholeReady())
-        readyInOrder++;
+    readyInOrder = ReadyToHandOver();
     return readyInOrder;
+}
+
+size_t CPictureLoader::ReadyToHandOver() const {
+    size_t ready = readyInOrder;
+    while (ready < started && waiting[ready].job->WholeReady())
+        ready++;
+    return ready;
 }
 
 void CPictureLoader::RestAfter(bigtime_t handOverCost) {

@@ -43,6 +43,8 @@ public:
     void Load(const BMessage& refs);
     // Whether files are still waiting to be shown or skipped.
     bool Busy() const { return !waiting.empty(); }
+    // How many files from the first on are decoded or found broken, ready to be handed over.
+    size_t ReadyToHandOver() const;
 
     void MessageReceived(BMessage* message) override;
 
@@ -57,7 +59,7 @@ private:
     void Decoded(uint64 ticket);
     // Hands over what is ready, unless the loader rests and what is ready can wait.
     void HandOverWhenDue();
-    // How many files from the first on are decoded or found broken.
+    // ReadyToHandOver(), kept for the next call.
     size_t ReadyInOrder();
     void RestAfter(bigtime_t handOverCost);
     void Measure(Waiting& file);

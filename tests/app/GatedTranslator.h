@@ -1,6 +1,6 @@
-// A PNG translator for the loading tests: it counts the decodings it starts and those it has
-// ended, and holds those of pictures of one width at a gate until the test opens it (or, so
-// that a failing test cannot hang, until a while has passed).
+// A PNG translator for the loading tests: it counts the decodings it starts, and holds those of
+// pictures of one width at a gate until the test opens it (or, so that a failing test cannot
+// hang, until a while has passed).
 #pragma once
 
 #include <chrono>
@@ -38,10 +38,7 @@ public:
         }
         lock.unlock();
         source->Seek(0, SEEK_SET);
-        const status_t status = png_.Decode(source, maxPixels, outBitmap);
-        lock.lock();
-        finished_++;
-        return status;
+        return png_.Decode(source, maxPixels, outBitmap);
     }
 
     // Every decoding takes `pace` longer, as a larger file would. Before the first decoding.
@@ -51,10 +48,6 @@ public:
     int32 Started() const {
         std::lock_guard lock(mutex_);
         return started_;
-    }
-    int32 Finished() const {
-        std::lock_guard lock(mutex_);
-        return finished_;
     }
     // Blocks until a decoding waits at the gate.
     void WaitUntilOneWaits() const {
@@ -85,7 +78,6 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     mutable int32 started_ = 0;
-    mutable int32 finished_ = 0;
     mutable int32 waiting_ = 0;
     bool open_ = false;
 };

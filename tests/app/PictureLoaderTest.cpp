@@ -75,14 +75,22 @@ protected:
         return batches;
     }
 
-    // Waits until the translator has ended `count` decodings, and a while longer for their
-    // notices to reach the window.
-    void WaitUntilDecoded(int32 count) {
+    // Waits until `count` files are ready to be handed over: their decodings have ended,
+    // which the loader sees whether or not their notices have reached it.
+    void WaitUntilReady(size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (gate->Finished() < count && std::chrono::steady_clock::now() < deadline)
+        for (;;) {
+            {
+                WindowLock lock(window);
+                if (loader->ReadyToHandOver() >= count)
+                    break;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "fewer than " << count << " files got ready";
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_EQ(gate->Finished(), count);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         harness.WaitIdle(window);
     }
 
@@ -134,7 +142,7 @@ TEST_F(PictureLoaderTest, PicturesReadyWhileTheLoaderRestsGoTogetherWhenTheRestI
     MakeLoader();
     Load(paths);
     gate->WaitUntilOneWaits();
-    WaitUntilDecoded(4);
+    WaitUntilReady(3);
     EXPECT_EQ(Batches(), (std::vector<std::vector<std::string>>{{"first.png"}}));
 
     harness.AdvanceClock(window, kPastTheRest);
