@@ -15,8 +15,6 @@ constexpr uint32 kDecoded = 'pDEC';
 constexpr uint32 kHandOverMore = 'pMOR';
 constexpr uint32 kRestEnded = 'pRST';
 
-// What a photograph of 12 megapixels takes, until a picture shows what they take.
-constexpr uint64 kFirstEstimate = uint64(4000) * 3000 * 4;
 // Decodings on their way at most, however small their pictures: the workers' queue stays
 // short enough for a picture someone looks at to be decoded again soon.
 constexpr size_t kMostStarted = 1024;
@@ -141,12 +139,10 @@ void CPictureLoader::Measure(Waiting& file) {
 
 // Started files wait with their pictures for those before them, so the room they take in the
 // budget bounds what is held for order. One is started in any case, so that loading goes on
-// when the budget is too small for it. Until the first picture is shown only one decodes at a
-// time: decodings side by side share the memory's bandwidth, and slowed the first picture
-// of 200 photographs to twice the time it takes alone.
+// when the budget is too small for it.
 void CPictureLoader::StartMore() {
     while (started < waiting.size() && started < kMostStarted) {
-        if (started > 0 && (handedOver == 0 || !cache->MakeRoom(estimate)))
+        if (started > 0 && !cache->MakeRoom(estimate))
             return;
         Start(waiting[started]);
         started++;

@@ -1,11 +1,10 @@
 // Opens the files of references messages as pictures, in the messages' order, without the
 // window ever waiting for a decoder: the files are decoded on the workers, as many at once as
-// the memory budget has room for (one until the first picture is handed over), and the pictures
-// go to the window in the references' order: a picture decoded early waits for the ones
-// before it; a file that cannot be decoded is skipped silently. Every hand-over costs the
-// window a pass over all its frames, so that handing over each picture alone would make a
-// load of many files grow with the square of their number; the pictures go in batches
-// instead, without delaying what is seen. A picture ready after a pause goes at once, the
+// the memory budget has room for, and the pictures go to the window in the references'
+// order: a picture decoded early waits for the ones before it; a file that cannot be decoded
+// is skipped silently. Every hand-over costs the window a pass over all its frames, so that
+// handing over each picture alone would make a load of many files grow with the square of
+// their number; the pictures go in batches instead, without delaying what is seen. A picture ready after a pause goes at once, the
 // first one above all; after each hand-over the loader rests a while, longer the more the
 // hand-over cost the window, and what is ready meanwhile goes together when the rest is over,
 // or as soon as it makes a full batch or ends the load. A handler of the window, on whose
@@ -31,6 +30,10 @@ class CStartupLoader;
 class CPictureLoader : public BHandler {
 public:
     typedef std::function<void(std::vector<std::unique_ptr<CPicture>>&& pictures)> Receiver;
+
+    // What a picture is expected to take until one shows what they take: a photograph of
+    // 12 megapixels.
+    static constexpr uint64 kFirstEstimate = uint64(4000) * 3000 * 4;
 
     // `startup`, when not null, may have started decoding some of the files already; it must
     // outlive the loader. `receive` gets the pictures in order, as they are ready, and puts

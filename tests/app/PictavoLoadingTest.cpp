@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "DecodePool.h"
 #include "GatedTranslator.h"
 #include "MenuBar.h"
 #include "MenuItem.h"
@@ -50,14 +51,14 @@ protected:
     GatedPng* gate;
 };
 
-// Until the first picture is shown, one file decodes at a time; so a slow first picture holds
-// back the decoding of the others.
-TEST_F(PictavoLoading, UntilTheFirstPictureIsShownOneFileDecodesAtATime) {
+// A slow first picture holds back the frames of the others, not their decoding: the workers
+// besides the one that waits decode them meanwhile.
+TEST_F(PictavoLoading, ASlowFirstPictureHoldsBackTheFramesOfTheOthersNotTheirDecoding) {
     Start(0, &roster);
     Send({folder.Png("slow.png", Solid(kSlowWidth, 30, kRed)),
           folder.Png("b.png", Solid(40, 30, kGreen)), folder.Png("c.png", Solid(40, 30, kBlue))});
     gate->WaitUntilOneWaits();
-    ExpectStarted(1);
+    ExpectStarted(CDecodePool::DefaultWorkerCount() > 1 ? 3 : 1);
     EXPECT_EQ(FrameCount(), 0);
     gate->Open();
     WaitUntilSettled(harness, window);

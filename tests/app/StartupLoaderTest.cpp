@@ -1,13 +1,16 @@
-// The start-up loader: the command line's first image decoded ahead of the window on the
-// workers, its decoding claimed once.
+// The start-up loader: the command line's first images decoded ahead of the window on the
+// workers, as many as there are workers and the budget has room for, each decoding claimed
+// once.
 #include "StartupLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
 #include "AppFixtures.h"
+#include "PictureLoader.h"
 
 using namespace app_test;
 
@@ -39,33 +42,62 @@ Picture Describe(const std::shared_ptr<CDecodeJob>& job) {
             Packed(fixtures::PixelAt(*bitmap, 0, 0))};
 }
 
-// Only the first image the command line names is decoded ahead: claimed by its path once,
-// decoded or found broken; nothing else is there to claim.
-TEST(StartupLoader, HandsOverTheDecodingOfTheFirstImageOnceToWhoNamesIt) {
+// The first images the command line names are decoded ahead: each claimed by its path once,
+// decoded or found broken; a path named twice is decoded twice; nothing else is there to
+// claim.
+TEST(StartupLoader, HandsOverEachDecodingAheadOnceToWhoNamesIt) {
     ImageFolder folder;
     const std::string red = folder.Png("red.png", Solid(40, 30, kRed));
     const std::string blue = folder.Png("blue.png", Solid(24, 16, kBlue));
+    const std::string green = folder.Png("green.png", Solid(8, 4, kGreen));
     const std::string broken = folder.Write("broken.png", Truncated(EncodePng(Solid(8, 8, kRed))));
     const std::string missing = folder / "missing.png";
+    const Picture redPicture{40, 30, Packed(kRed)}, bluePicture{24, 16, Packed(kBlue)};
     const struct {
         std::vector<std::string> arguments;
-        Picture first;
+        std::vector<Picture> pictures;
     } cases[] = {
-        {{red, blue, red}, {40, 30, Packed(kRed)}},
-        {{broken, red}, {}},
-        {{missing, red}, {}},
+        {{red, blue, red}, {redPicture, bluePicture, redPicture}},
+        {{broken, red}, {{}, redPicture}},
+        {{missing, blue}, {{}, bluePicture}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());
         Arguments arguments(c.arguments);
         CStartupLoader loader(arguments.Count(), arguments.Vector());
-        EXPECT_EQ(loader.Claim(entry_ref(blue.c_str())), nullptr);
-        const std::shared_ptr<CDecodeJob> job =
-            loader.Claim(entry_ref(c.arguments.front().c_str()));
-        ASSERT_NE(job, nullptr);
-        EXPECT_EQ(Describe(job), c.first);
-        EXPECT_EQ(loader.Claim(entry_ref(c.arguments.front().c_str())), nullptr);
-        EXPECT_EQ(loader.Claim(entry_ref(c.arguments.back().c_str())), nullptr);
+        const size_t ahead = std::min(c.arguments.size(), size_t(loader.Pool()->WorkerCount()));
+        EXPECT_EQ(loader.Claim(entry_ref(green.c_str())), nullptr);
+        for (size_t i = 0; i < ahead; i++) {
+            const std::shared_ptr<CDecodeJob> job = loader.Claim(entry_ref(c.arguments[i].c_str()));
+            ASSERT_NE(job, nullptr) << i;
+            EXPECT_EQ(Describe(job), c.pictures[i]) << i;
+        }
+        for (const std::string& path : c.arguments)
+            EXPECT_EQ(loader.Claim(entry_ref(path.c_str())), nullptr);
+    }
+}
+
+// However many workers, a budget with room for fewer photographs than that decodes fewer
+// ahead, and one in any case.
+TEST(StartupLoader, DecodesNoMorePhotographsAheadThanTheBudgetHasRoomFor) {
+    ImageFolder folder;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; i++)
+        paths.push_back(folder.Png("p" + std::to_string(i) + ".png", Solid(8, 8, kRed)));
+    const struct {
+        uint64 budget;
+        size_t ahead;
+    } cases[] = {{1 << 20, 1}, {CPictureLoader::kFirstEstimate * 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        Arguments arguments(paths);
+        CStartupLoader loader(arguments.Count(), arguments.Vector(), *BTranslatorRoster::Default(),
+                              c.budget);
+        const size_t ahead = std::min(c.ahead, size_t(loader.Pool()->WorkerCount()));
+        for (size_t i = 0; i < paths.size(); i++) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(loader.Claim(entry_ref(paths[i].c_str())) != nullptr, i < ahead);
+        }
     }
 }
 
