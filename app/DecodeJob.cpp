@@ -2,65 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "BitmapScaling.h"
-#include "DecodeRowsWatch.h"
 #include "DecodeStop.h"
 #include "ImageFile.h"
-
-namespace {
-
-// A first decoding's preview, made from the picture's rows as the decoder writes them, each
-// band while it is still in the caches: a pass over the whole picture once it is decoded
-// would read all of it again from memory.
-class PreviewInBands {
-public:
-    void RowsReady(const BBitmap& picture, int32 rows);
-    // The preview of `full`, with the rows it was not told of scaled now.
-    std::shared_ptr<const BBitmap> Finish(const std::shared_ptr<const BBitmap>& full);
-
-private:
-    void Begin(const BBitmap& picture);
-
-    const BBitmap* source = nullptr;
-    // None when the picture is its own preview.
-    std::unique_ptr<BSmoothScaler> scaler;
-};
-
-// Without the memory for the scaler here, Finish tries again once the decoding is over.
-void PreviewInBands::RowsReady(const BBitmap& picture, int32 rows) {
-    try {
-        if (&picture != source || rows == 0)
-            Begin(picture);
-        if (scaler != nullptr)
-            scaler->RowsReady(rows);
-    } catch (const std::bad_alloc&) {
-        source = nullptr;
-        scaler = nullptr;
-    }
-}
-
-void PreviewInBands::Begin(const BBitmap& picture) {
-    source = &picture;
-    scaler = nullptr;
-    const int32 width = picture.Bounds().IntegerWidth() + 1;
-    const int32 height = picture.Bounds().IntegerHeight() + 1;
-    int32 previewWidth, previewHeight;
-    PreviewSize(width, height, &previewWidth, &previewHeight);
-    if (previewWidth != width || previewHeight != height)
-        scaler = std::make_unique<BSmoothScaler>(picture, previewWidth, previewHeight);
-}
-
-std::shared_ptr<const BBitmap> PreviewInBands::Finish(const std::shared_ptr<const BBitmap>& full) {
-    if (source != full.get())
-        Begin(*full);
-    if (scaler == nullptr)
-        return full;
-    return scaler->Finish();
-}
-
-}  // namespace
 
 void PreviewSize(int32 width, int32 height, int32* previewWidth, int32* previewHeight) {
     const int32 longest = std::max(width, height);
@@ -89,21 +34,14 @@ CDecodeJob::CDecodeJob(const BTranslatorRoster& givenRoster, entry_ref givenRef,
 // A job cancelled meanwhile stops the decoding under way and does nothing more: its result
 // is never read.
 void CDecodeJob::Run() {
-    PreviewInBands preview;
     {
         const DecodeStop stop(CancelledFlag());
-        const DecodeRowsWatch watch(
-            IsFirstDecoding()
-                ? DecodeRowsWatch::Watcher([&preview](const BBitmap& picture, int32 rows) {
-                      preview.RowsReady(picture, rows);
-                  })
-                : DecodeRowsWatch::Watcher());
         DecodeWhole();
     }
     if (IsFirstDecoding()) {
         wholeReady.Raise();
         if (result.full != nullptr && !Cancelled())
-            result.preview = preview.Finish(result.full);
+            result.preview = PreviewOf(result.full);
         return;
     }
     if (result.full != nullptr && copyWidth > 0 && copyHeight > 0 && !Cancelled()) {
@@ -148,4 +86,14 @@ bool CDecodeJob::IsWhatWasRead(const BBitmap& picture) const {
         return picture.Bounds() == expectedBounds;
     return IsWholeOrReduced(picture.Bounds().IntegerWidth() + 1,
                             picture.Bounds().IntegerHeight() + 1, expectedBounds);
+}
+
+std::shared_ptr<const BBitmap> CDecodeJob::PreviewOf(const std::shared_ptr<const BBitmap>& full) {
+    const int32 width = full->Bounds().IntegerWidth() + 1;
+    const int32 height = full->Bounds().IntegerHeight() + 1;
+    int32 previewWidth, previewHeight;
+    PreviewSize(width, height, &previewWidth, &previewHeight);
+    if (previewWidth == width && previewHeight == height)
+        return full;
+    return ScaleBitmap(*full, previewWidth, previewHeight, bitmap_scaling::smooth);
 }

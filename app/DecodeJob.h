@@ -67,6 +67,7 @@ protected:
 private:
     void DecodeWhole();
     bool IsWhatWasRead(const BBitmap& picture) const;
+    static std::shared_ptr<const BBitmap> PreviewOf(const std::shared_ptr<const BBitmap>& full);
 
     const BTranslatorRoster& roster;
     const entry_ref ref;

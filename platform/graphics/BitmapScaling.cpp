@@ -205,22 +205,77 @@ int32 LastRowSampled(int32 row, double scaleY) {
     return int32(std::floor((row + 0.5) * scaleY - 0.5)) + 1;
 }
 
-bool IsScalable(const BBitmap& source, int32 width, int32 height) {
-    return source.IsValid() && IsSupported(source.ColorSpace()) && width > 0 && height > 0;
-}
-
-// The whole source sampled straight into the copy, written as a8r8g8b8 so that opaque
-// pictures get opaque alpha in it.
-void SampleWhole(const BBitmap& source, BBitmap& copy) {
+// Runs every halving of `plan` over the source a band of rows at a time, each band through
+// all the halvings before the next, and the last, bilinear pass from the halved rows into
+// `to` (width x height) as soon as they hold what its rows sample: the halved picture is
+// never whole in memory, only a band of it and the rows of the band before that the next
+// samples reach back to. A band holds a whole number of pairs at every halving of the
+// height, so bands never need each other's rows until that last pass.
+void ScaleInBands(const BBitmap& source, const std::vector<Halving>& plan, double scaleX,
+                  double scaleY, pixman_image_t* to, int32 width, int32 height) {
+    const int32 heightHalvings = HalvingsOfHeight(plan);
+    const int32 bandRows = std::max(1, kBandRows >> heightHalvings) << heightHalvings;
+    std::vector<Pixels> scratch;
+    int32 rows = bandRows;
+    for (size_t i = 0; i + 1 < plan.size(); i++) {
+        rows = plan[i].y ? (rows + 1) / 2 : rows;
+        scratch.emplace_back(plan[i].width, rows);
+    }
+    rows = plan.back().y ? (rows + 1) / 2 : rows;
+    Pixels halvedRows(plan.back().width, kKeptRows + rows);
     const int32 sourceWidth = source.Bounds().IntegerWidth() + 1;
     const int32 sourceHeight = source.Bounds().IntegerHeight() + 1;
-    const int32 width = copy.Bounds().IntegerWidth() + 1;
-    const int32 height = copy.Bounds().IntegerHeight() + 1;
-    Image from(Wrap(SourceFormat(source.ColorSpace()), sourceWidth, sourceHeight, source.Bits(),
-                    source.BytesPerRow()));
-    Image to(Wrap(PIXMAN_a8r8g8b8, width, height, copy.Bits(), copy.BytesPerRow()));
-    Resample(from.get(), double(sourceWidth) / width, double(sourceHeight) / height, to.get(),
-             width, height);
+    auto* sourceRows = static_cast<uint8*>(source.Bits());
+    const bool opaque = source.ColorSpace() != B_RGBA32;
+    const bool fourBytes = source.ColorSpace() != B_RGB24;
+    // Halved rows before `halvedTop` that are still kept at the top of halvedRows.
+    int32 kept = 0;
+    int32 halvedTop = 0;
+    int32 copied = 0;
+    for (int32 top = 0; top < sourceHeight; top += bandRows) {
+        int32 bandHeight = std::min(bandRows, sourceHeight - top);
+        uint8* bandStart = sourceRows + int64(top) * source.BytesPerRow();
+        Image band(Wrap(SourceFormat(source.ColorSpace()), sourceWidth, bandHeight, bandStart,
+                        source.BytesPerRow()));
+        Rows from{band.get(), bandStart, source.BytesPerRow(), sourceWidth, bandHeight, fourBytes};
+        std::vector<std::unique_ptr<Image>> halved;
+        for (size_t i = 0; i < plan.size(); i++) {
+            const int32 halvedHeight = plan[i].y ? (from.height + 1) / 2 : from.height;
+            const bool isLast = i + 1 == plan.size();
+            Pixels& out = isLast ? halvedRows : scratch[i];
+            uint8* outRows = reinterpret_cast<uint8*>(out.Row(isLast ? kept : 0));
+            halved.push_back(std::make_unique<Image>(
+                Wrap(PIXMAN_a8r8g8b8, plan[i].width, halvedHeight, outRows, out.BytesPerRow())));
+            if (plan[i].x && plan[i].y && from.fourBytes)
+                HalveBoth(from.bits, from.bytesPerRow, from.width, from.height, outRows,
+                          out.BytesPerRow(), opaque);
+            else
+                Resample(from.image, plan[i].x ? 2 : 1, plan[i].y ? 2 : 1, halved.back()->get(),
+                         plan[i].width, halvedHeight);
+            from = Rows{halved.back()->get(), outRows,      out.BytesPerRow(),
+                        plan[i].width,        halvedHeight, true};
+        }
+        bandHeight = from.height;
+        // A row one beyond what the samples read is kept in hand, against rounding.
+        const int32 held = kept + bandHeight;
+        const int32 heldEnd = halvedTop + bandHeight;
+        const bool lastBand = top + bandRows >= sourceHeight;
+        int32 end = copied;
+        while (end < height && (lastBand || LastRowSampled(end, scaleY) + 1 < heldEnd))
+            end++;
+        if (end > copied) {
+            Image heldRows(Wrap(PIXMAN_a8r8g8b8, plan.back().width, held, halvedRows.Row(0),
+                                halvedRows.BytesPerRow()));
+            Resample(heldRows.get(), scaleX, scaleY, to, width, copied, end - copied,
+                     halvedTop - kept);
+            copied = end;
+        }
+        const int32 keep = std::min(kKeptRows, held);
+        std::memmove(halvedRows.Row(0), halvedRows.Row(held - keep),
+                     size_t(keep) * size_t(halvedRows.BytesPerRow()));
+        kept = keep;
+        halvedTop = heldEnd;
+    }
 }
 
 std::unique_ptr<BBitmap> NewCopy(int32 width, int32 height, color_space sourceSpace) {
@@ -234,151 +289,6 @@ std::unique_ptr<BBitmap> NewCopy(int32 width, int32 height, color_space sourceSp
 
 }  // namespace
 
-// Every halving of the plan runs over the source a band of rows at a time, each band through
-// all the halvings before the next, and the last, bilinear pass from the halved rows into the
-// copy as soon as they hold what its rows sample: the halved picture is never whole in
-// memory, only a band of it and the rows of the band before that the next samples reach back
-// to. A band holds a whole number of pairs at every halving of the height, so bands never
-// need each other's rows until that last pass.
-struct BSmoothScaler::Bands {
-    Bands(const BBitmap& givenSource, std::vector<Halving> givenPlan, BBitmap& copy)
-        : source(givenSource),
-          plan(std::move(givenPlan)),
-          width(copy.Bounds().IntegerWidth() + 1),
-          height(copy.Bounds().IntegerHeight() + 1),
-          sourceWidth(givenSource.Bounds().IntegerWidth() + 1),
-          sourceHeight(givenSource.Bounds().IntegerHeight() + 1),
-          to(Wrap(PIXMAN_a8r8g8b8, width, height, copy.Bits(), copy.BytesPerRow())),
-          bandRows(std::max(1, kBandRows >> HalvingsOfHeight(plan)) << HalvingsOfHeight(plan)),
-          halvedRows(plan.back().width, kKeptRows + RowsAfter(plan.size())) {
-        // The halved picture stands for the whole source in its first sourceWidth / 2^n
-        // columns (and rows); the odd pixels halving left over lie beyond that and count only
-        // as padding.
-        double spanX = sourceWidth, spanY = sourceHeight;
-        for (const Halving& halving : plan) {
-            spanX /= halving.x ? 2 : 1;
-            spanY /= halving.y ? 2 : 1;
-        }
-        scaleX = spanX / width;
-        scaleY = spanY / height;
-        for (size_t i = 0; i + 1 < plan.size(); i++)
-            scratch.emplace_back(plan[i].width, RowsAfter(i + 1));
-    }
-
-    // A band's rows after the first `halvings` of the plan.
-    int32 RowsAfter(size_t halvings) const {
-        int32 rows = bandRows;
-        for (size_t i = 0; i < halvings; i++)
-            rows = plan[i].y ? (rows + 1) / 2 : rows;
-        return rows;
-    }
-
-    void ScaleBand();
-
-    const BBitmap& source;
-    const std::vector<Halving> plan;
-    const int32 width;
-    const int32 height;
-    const int32 sourceWidth;
-    const int32 sourceHeight;
-    const Image to;
-    const int32 bandRows;
-    double scaleX = 1;
-    double scaleY = 1;
-    std::vector<Pixels> scratch;
-    Pixels halvedRows;
-    // The source's first row not yet scaled.
-    int32 top = 0;
-    // Halved rows before `halvedTop` that are still kept at the top of halvedRows.
-    int32 kept = 0;
-    int32 halvedTop = 0;
-    int32 copied = 0;
-};
-
-void BSmoothScaler::Bands::ScaleBand() {
-    int32 bandHeight = std::min(bandRows, sourceHeight - top);
-    auto* sourceRows = static_cast<uint8*>(source.Bits());
-    Image band(Wrap(SourceFormat(source.ColorSpace()), sourceWidth, bandHeight,
-                    sourceRows + int64(top) * source.BytesPerRow(), source.BytesPerRow()));
-    Rows from{band.get(),           sourceRows + int64(top) * source.BytesPerRow(),
-              source.BytesPerRow(), sourceWidth,
-              bandHeight,           source.ColorSpace() != B_RGB24};
-    const bool opaque = source.ColorSpace() != B_RGBA32;
-    std::vector<std::unique_ptr<Image>> halved;
-    for (size_t i = 0; i < plan.size(); i++) {
-        const int32 rows = plan[i].y ? (from.height + 1) / 2 : from.height;
-        const bool isLast = i + 1 == plan.size();
-        Pixels& out = isLast ? halvedRows : scratch[i];
-        uint8* outRows = reinterpret_cast<uint8*>(out.Row(isLast ? kept : 0));
-        halved.push_back(std::make_unique<Image>(
-            Wrap(PIXMAN_a8r8g8b8, plan[i].width, rows, outRows, out.BytesPerRow())));
-        if (plan[i].x && plan[i].y && from.fourBytes)
-            HalveBoth(from.bits, from.bytesPerRow, from.width, from.height, outRows,
-                      out.BytesPerRow(), opaque);
-        else
-            Resample(from.image, plan[i].x ? 2 : 1, plan[i].y ? 2 : 1, halved.back()->get(),
-                     plan[i].width, rows);
-        from = Rows{halved.back()->get(), outRows, out.BytesPerRow(), plan[i].width, rows, true};
-    }
-    bandHeight = from.height;
-    // A row one beyond what the samples read is kept in hand, against rounding.
-    const int32 held = kept + bandHeight;
-    const int32 heldEnd = halvedTop + bandHeight;
-    top += bandRows;
-    const bool lastBand = top >= sourceHeight;
-    int32 end = copied;
-    while (end < height && (lastBand || LastRowSampled(end, scaleY) + 1 < heldEnd))
-        end++;
-    if (end > copied) {
-        Image heldRows(Wrap(PIXMAN_a8r8g8b8, plan.back().width, held, halvedRows.Row(0),
-                            halvedRows.BytesPerRow()));
-        Resample(heldRows.get(), scaleX, scaleY, to.get(), width, copied, end - copied,
-                 halvedTop - kept);
-        copied = end;
-    }
-    const int32 keep = std::min(kKeptRows, held);
-    std::memmove(halvedRows.Row(0), halvedRows.Row(held - keep),
-                 size_t(keep) * size_t(halvedRows.BytesPerRow()));
-    kept = keep;
-    halvedTop = heldEnd;
-}
-
-BSmoothScaler::BSmoothScaler(const BBitmap& givenSource, int32 width, int32 height)
-    : source(givenSource) {
-    if (!IsScalable(source, width, height))
-        return;
-    copy = NewCopy(width, height, source.ColorSpace());
-    if (copy == nullptr)
-        return;
-    std::vector<Halving> plan = PlanHalvings(source.Bounds().IntegerWidth() + 1,
-                                             source.Bounds().IntegerHeight() + 1, width, height);
-    if (!plan.empty())
-        bands = std::make_unique<Bands>(source, std::move(plan), *copy);
-}
-
-BSmoothScaler::~BSmoothScaler() = default;
-
-void BSmoothScaler::RowsReady(int32 rows) {
-    if (bands == nullptr)
-        return;
-    rows = std::min(rows, bands->sourceHeight);
-    while (bands->top < bands->sourceHeight &&
-           (bands->top + bands->bandRows <= rows || rows == bands->sourceHeight))
-        bands->ScaleBand();
-}
-
-std::unique_ptr<BBitmap> BSmoothScaler::Finish() {
-    if (copy == nullptr)
-        return nullptr;
-    if (bands == nullptr) {
-        SampleWhole(source, *copy);
-    } else {
-        RowsReady(bands->sourceHeight);
-        bands.reset();
-    }
-    return std::move(copy);
-}
-
 bool EnlargesSharply(double scaleX, double scaleY) {
     constexpr double kSharpFrom = 2.0;
     return scaleX >= kSharpFrom && scaleY >= kSharpFrom;
@@ -386,12 +296,32 @@ bool EnlargesSharply(double scaleX, double scaleY) {
 
 std::unique_ptr<BBitmap> ScaleBitmap(const BBitmap& source, int32 width, int32 height,
                                      bitmap_scaling scaling) {
-    if (scaling == bitmap_scaling::smooth)
-        return BSmoothScaler(source, width, height).Finish();
-    if (!IsScalable(source, width, height))
+    if (!source.IsValid() || !IsSupported(source.ColorSpace()) || width <= 0 || height <= 0)
         return nullptr;
     std::unique_ptr<BBitmap> copy = NewCopy(width, height, source.ColorSpace());
-    if (copy != nullptr)
-        SampleWhole(source, *copy);
+    if (copy == nullptr)
+        return nullptr;
+    const int32 sourceWidth = source.Bounds().IntegerWidth() + 1;
+    const int32 sourceHeight = source.Bounds().IntegerHeight() + 1;
+    // Written as a8r8g8b8 so that opaque pictures get opaque alpha in the copy.
+    Image to(Wrap(PIXMAN_a8r8g8b8, width, height, copy->Bits(), copy->BytesPerRow()));
+    const std::vector<Halving> plan = scaling == bitmap_scaling::smooth
+                                          ? PlanHalvings(sourceWidth, sourceHeight, width, height)
+                                          : std::vector<Halving>();
+    if (plan.empty()) {
+        Image from(Wrap(SourceFormat(source.ColorSpace()), sourceWidth, sourceHeight, source.Bits(),
+                        source.BytesPerRow()));
+        Resample(from.get(), double(sourceWidth) / width, double(sourceHeight) / height, to.get(),
+                 width, height);
+        return copy;
+    }
+    // The halved picture stands for the whole source in its first sourceWidth / 2^n columns
+    // (and rows); the odd pixels halving left over lie beyond that and count only as padding.
+    double spanX = sourceWidth, spanY = sourceHeight;
+    for (const Halving& halving : plan) {
+        spanX /= halving.x ? 2 : 1;
+        spanY /= halving.y ? 2 : 1;
+    }
+    ScaleInBands(source, plan, spanX / width, spanY / height, to.get(), width, height);
     return copy;
 }

@@ -28,37 +28,9 @@ bool EnlargesSharply(double scaleX, double scaleY);
 
 // A new bitmap of `width` x `height` pixels holding all of `source`, stretched or shrunk on
 // each axis on its own: B_RGBA32 with straight alpha when `source` is B_RGBA32, B_RGB32
-// otherwise; enlarged sharply as EnlargesSharply says. Null when `source` is not valid, a side is
-// not positive or the pixels cannot be had. The smooth way needs, besides the copy, a few rows of
-// the source at each halving and the last halved picture (at most four times the copy's pixels).
-// Reads only the source's Bits(), so any thread may scale a bitmap while others draw it.
+// otherwise; enlarged sharply as EnlargesSharply says. Null when `source` is not valid, a side is not positive or the pixels cannot be
+// had. The smooth way needs, besides the copy, a few rows of the source at each halving and
+// the last halved picture (at most four times the copy's pixels). Reads only the source's
+// Bits(), so any thread may scale a bitmap while others draw it.
 std::unique_ptr<BBitmap> ScaleBitmap(const BBitmap& source, int32 width, int32 height,
                                      bitmap_scaling scaling);
-
-// The smooth way of ScaleBitmap for a source whose rows are still being written, top to
-// bottom, as a decoder writes them: each band of rows is halved and sampled while it is
-// still in the caches, instead of a pass over the whole picture once it is there. The copy
-// is the one ScaleBitmap makes. Any thread, one at a time.
-class BSmoothScaler {
-public:
-    // `source` must outlive the scaler and keep its pixels; nothing is read of it yet.
-    BSmoothScaler(const BBitmap& source, int32 width, int32 height);
-    ~BSmoothScaler();
-    BSmoothScaler(const BSmoothScaler&) = delete;
-    BSmoothScaler& operator=(const BSmoothScaler&) = delete;
-
-    // The source's first `rows` rows hold their final pixels: the bands they complete are
-    // scaled now.
-    void RowsReady(int32 rows);
-    // Once every row of the source holds its final pixels: the copy, null on the same terms
-    // as ScaleBitmap's. Call it once.
-    std::unique_ptr<BBitmap> Finish();
-
-private:
-    struct Bands;
-
-    const BBitmap& source;
-    std::unique_ptr<BBitmap> copy;
-    // None when the copy is sampled straight from the whole source.
-    std::unique_ptr<Bands> bands;
-};

@@ -7,7 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "DecodeRowsWatch.h"
 #include "PixelMemory.h"
 
 #if defined(__SSE2__)
@@ -191,7 +190,6 @@ UprightRows::UprightRows(BBitmap* givenTarget, int32 givenStoredWidth, int32 giv
       storedWidth(givenStoredWidth),
       storedHeight(givenStoredHeight),
       orientation(givenOrientation) {
-    DecodeRowsWatch::Tell(*givenTarget, 0);
     if (!NeedsBand(givenOrientation))
         return;
     bandStride = BandStride(givenStoredWidth);
@@ -229,15 +227,6 @@ void UprightRows::RowsDone(int32 count) {
             CopyMirrored(band + i * bandStride, storedWidth, TargetRow(nextRow + i));
     }
     nextRow += count;
-    DecodeRowsWatch::Tell(*target, RowsFinal());
-}
-
-// Stored rows that stay rows in their order are final as they come; others fill the target
-// from the bottom or a column at a time.
-int32 UprightRows::RowsFinal() const {
-    if (!SwapsAxes(orientation) && !FlipsRows(orientation))
-        return nextRow;
-    return nextRow == storedHeight ? target->Bounds().IntegerHeight() + 1 : 0;
 }
 
 uint32* UprightRows::TargetRow(int32 storedRow) const {
@@ -260,7 +249,6 @@ void UprightRows::TurnBand(int32 count) {
 
 UprightPlaces::UprightPlaces(BBitmap* target, int32 storedWidth, int32 storedHeight,
                              ImageOrientation orientation) {
-    DecodeRowsWatch::Tell(*target, 0);
     const PixelMapping map = MappingFor(orientation, storedWidth, storedHeight, StrideOf(target));
     origin = PixelsOf(target) + map.origin;
     xStep = map.xStep;

@@ -1,8 +1,8 @@
-// A first decoding's preview, made while the rows are decoded, is the picture smoothly
-// scaled. Decoding a file again on a worker for a copy smaller than the picture: a JPEG is
-// decoded at a reduced scale that still covers the copy, and the copy comes out as a fresh
-// smooth scaling of the whole picture would, within what the reduced decoding changes. A job
-// cancelled while it decodes stops the decoding under way.
+// A first decoding's preview is the picture smoothly scaled. Decoding a file again on a
+// worker for a copy smaller than the picture: a JPEG is decoded at a reduced scale that still
+// covers the copy, and the copy comes out as a fresh smooth scaling of the whole picture
+// would, within what the reduced decoding changes. A job cancelled while it decodes stops the
+// decoding under way.
 #include "DecodeJob.h"
 
 #include <gtest/gtest.h>
@@ -103,12 +103,11 @@ Difference CompareWithAreaMean(const BBitmap& preview, const BBitmap& picture) {
     return difference;
 }
 
-// Rows that stay rows in their order are scaled as they come, the others once the picture is
-// whole; a height that is no whole number of bands, a PNG and a picture no larger than a
-// preview, which is its own. Every preview is the one a smooth scaling of the decoded picture
-// makes, pixel for pixel, and close to the area mean: on these pictures 1.2 levels of 255
-// apart on average and at most 9, where the stripes are finest (the bounds leave a little
-// room); a band out of place or a coarse filter is far off.
+// Upright, mirrored and turned, a height of no whole number of the scaling's bands, a PNG,
+// and a picture no larger than a preview, which is its own. Each preview is close to the area
+// mean: on these pictures 1.2 levels of 255 apart on average and at most 9, where the stripes
+// are finest (the bounds leave a little room); a band out of place, a turn or a coarse filter
+// is far off.
 TEST(DecodeJob, AFirstDecodingsPreviewIsTheWholePictureSmoothlyScaled) {
     ImageFolder folder;
     const struct {
@@ -138,10 +137,6 @@ TEST(DecodeJob, AFirstDecodingsPreviewIsTheWholePictureSmoothlyScaled) {
             EXPECT_EQ(preview, full);
             continue;
         }
-        const std::unique_ptr<BBitmap> fresh =
-            ScaleBitmap(*full, c.previewWidth, c.previewHeight, bitmap_scaling::smooth);
-        const Difference fromFresh = Compare(*preview, *fresh);
-        EXPECT_EQ(fromFresh.largest, 0);
         const Difference fromMean = CompareWithAreaMean(*preview, *full);
         EXPECT_LT(fromMean.mean, 1.5);
         EXPECT_LE(fromMean.largest, 12);

@@ -27,12 +27,11 @@ ImageOrientation OrientationFromExif(const uint8* data, size_t length);
 bool SwapsAxes(ImageOrientation orientation);
 
 // Writes a picture upright into a bitmap of the upright shape as a decoder gives its stored
-// rows, top to bottom, a band at a time, and tells a DecodeRowsWatch of the rows done. Rows
-// that stay rows as they are (orientations 1 and 4) are decoded straight into their place;
-// rows that are mirrored (2 and 3) or become columns (5 to 8) are decoded into one band of
-// kBandRows rows and copied into their place mirrored or turned, so that the picture exists
-// once, no pixel is handled twice in the bitmap, and the band is all the memory turning it
-// takes.
+// rows, top to bottom, a band at a time. Rows that stay rows as they are (orientations 1 and
+// 4) are decoded straight into their place; rows that are mirrored (2 and 3) or become
+// columns (5 to 8) are decoded into one band of kBandRows rows and copied into their place
+// mirrored or turned, so that the picture exists once, no pixel is handled twice in the
+// bitmap, and the band is all the memory turning it takes.
 class UprightRows {
 public:
     // A band of a 4000-pixel-wide picture is 512 KB, within a core's L2 cache.
@@ -54,8 +53,6 @@ private:
     void TurnBand(int32 count);
     // Where stored row `storedRow` goes, for orientations whose rows stay rows.
     uint32* TargetRow(int32 storedRow) const;
-    // The target's rows from the top that hold their final pixels.
-    int32 RowsFinal() const;
 
     BBitmap* target;
     const int32 storedWidth;

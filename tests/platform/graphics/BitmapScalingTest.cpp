@@ -1,11 +1,9 @@
 // Copies of bitmaps at other sizes: what the smooth and the fast way keep of the source, in
-// every colour space, and what they refuse; the smooth way made while the source's rows are
-// still being written.
+// every colour space, and what they refuse.
 #include "BitmapScaling.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -198,7 +196,7 @@ TEST(ScaleBitmap, EnlargingTwiceOrMoreCopiesPixelsSharply) {
     const struct {
         int32 width, height;
         bool sharp;
-    } cases[] = {{20, 16, true},  {30, 24, true},  {70, 56, true}, {25, 21, true},
+    } cases[] = {{20, 16, true}, {30, 24, true}, {70, 56, true},  {25, 21, true},
                  {19, 16, false}, {15, 12, false}, {40, 12, false}};
     for (bitmap_scaling scaling : kBothWays) {
         for (const auto& each : cases) {
@@ -260,47 +258,6 @@ TEST(ScaleBitmap, RefusesSidesItCannotMakeAndSourcesWithoutPixels) {
         EXPECT_EQ(ScaleBitmap(*source, BBitmap::kMaxSide + 1, 1, scaling), nullptr);
         EXPECT_EQ(ScaleBitmap(invalid, 5, 5, scaling), nullptr);
         EXPECT_EQ(ScaleBitmap(otherSpace, 5, 5, scaling), nullptr);
-    }
-}
-
-// A decoder writes the source's rows a band at a time and tells the scaler after each: the
-// copy is the one made of the whole source, and no row is read before it is told, so rows
-// not yet written may hold anything. Bands of odd heights meet the scaler's own bands at
-// every offset; one copy needs no halvings at all.
-TEST(BSmoothScaler, ACopyMadeAsTheRowsComeIsTheOneMadeOfTheWholeSource) {
-    constexpr int32 kWidth = 230, kHeight = 517;
-    std::mt19937 random(77);
-    std::uniform_int_distribution<int> level(0, 255);
-    const auto finished = Painted(kWidth, kHeight, B_RGB32, [&](int32, int32) {
-        return Colour{uint8(level(random)), uint8(level(random)), uint8(level(random)), 255};
-    });
-    const Size copies[] = {{97, 61}, {17, 400}, {230, 5}, {1, 1}, {200, 450}};
-    for (const Size& size : copies) {
-        for (int32 band : {1, 7, 32, 100, kHeight}) {
-            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
-                         ", rows told " + std::to_string(band) + " at a time");
-            const auto whole =
-                ScaleBitmap(*finished, size.width, size.height, bitmap_scaling::smooth);
-            ASSERT_NE(whole, nullptr);
-            auto writing = Painted(kWidth, kHeight, B_RGB32, [](int32, int32) {
-                return Colour{255, 0, 255, 255};
-            });
-            BSmoothScaler scaler(*writing, size.width, size.height);
-            for (int32 done = 0; done < kHeight;) {
-                const int32 rows = std::min(band, kHeight - done);
-                std::memcpy(PixelOf(*writing, 0, done), PixelOf(*finished, 0, done),
-                            size_t(rows) * size_t(finished->BytesPerRow()));
-                done += rows;
-                scaler.RowsReady(done);
-            }
-            const auto copy = scaler.Finish();
-            ASSERT_NE(copy, nullptr);
-            ASSERT_EQ(copy->Bounds(), whole->Bounds());
-            for (int32 y = 0; y < size.height; y++) {
-                for (int32 x = 0; x < size.width; x++)
-                    ASSERT_EQ(At(*copy, x, y), At(*whole, x, y)) << x << ", " << y;
-            }
-        }
     }
 }
 
